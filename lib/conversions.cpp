@@ -1,0 +1,256 @@
+#include "conversions.h"
+
+#include "constants.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace orlix {
+
+UnknownUnit::UnknownUnit(std::string_view code)
+    : std::invalid_argument("Unknown unit: " + std::string(code))
+{
+}
+
+double toOzt(std::string_view unit, double amount)
+{
+    if (unit == "ozt")
+        return amount;
+    if (unit == "dwt")
+        return amount / 20;
+    if (unit == "grams")
+        return amount / gramsPerOzt;
+    if (unit == "dollars")
+        return amount * oztPerFaceDollar;
+    if (unit == "each")
+        return amount;
+    throw UnknownUnit(unit);
+}
+
+double convertUnits(std::string_view from, std::string_view to, double amount)
+{
+    const double oz = toOzt(from, amount);
+    if (to == "ozt")
+        return oz;
+    if (to == "dwt")
+        return oz * 20;
+    if (to == "grams")
+        return oz * gramsPerOzt;
+    if (to == "dollars")
+        return oz / oztPerFaceDollar;
+    throw UnknownUnit(to);
+}
+
+std::vector<std::string> _purityLabels(std::string_view choice)
+{
+    std::vector<std::string> labels;
+    for (const PurityOption& option : purityOptions(choice))
+        labels.push_back(option.label);
+    return labels;
+}
+
+std::vector<std::string> _unitItemsForMetal(std::string_view choice)
+{
+    const auto& sizes = sizeOptions(choice);
+    if (!sizes.empty()) {
+        std::vector<std::string> labels;
+        for (const SizeOption& size : sizes)
+            labels.push_back(size.label);
+        return labels;
+    }
+    if (choice == otherChoice)
+        return {"ozt", "dwt", "grams", "dollars", "each"};
+    if (choice == "Gold - Numismatic")
+        return {"each"};
+    if (choice == "Gold - Watch" || choice == "Silver - Weighted")
+        return {"ozt", "dwt", "grams"};
+    return {"ozt", "dwt", "grams", "dollars"};
+}
+
+std::optional<double> _metalPerUnit(std::string_view choice, std::string_view unit)
+{
+    for (const SizeOption& size : sizeOptions(choice)) {
+        if (size.label == unit)
+            return size.ozt;
+    }
+    return std::nullopt;
+}
+
+std::string defaultPurityFor(std::string_view choice)
+{
+    if (choice == "Gold - Watch")
+        return "14k";
+    const auto& options = purityOptions(choice);
+    if (options.empty())
+        return {};
+    // The weighted list runs finest first; every other list ends with its finest.
+    return choice == "Silver - Weighted" ? options.front().label : options.back().label;
+}
+
+std::string defaultUnitFor(std::string_view choice, bool combination)
+{
+    const auto& sizes = sizeOptions(choice);
+    if (!sizes.empty())
+        return sizes.front().label;
+    if (choice == "Gold - Numismatic")
+        return "each";
+    if (choice == "Gold - Watch" || choice == "Silver - Weighted")
+        return "grams";
+    if (choice == otherChoice && combination)
+        return "each";
+    return "ozt";
+}
+
+double _getGoldDiscount(const FactorMap& factors, std::string_view karat)
+{
+    if (const auto found = factors.find(karat); found != factors.end())
+        return found->second / 100;
+    for (const auto& [label, percent] : defaultGoldDiscounts()) {
+        if (label == karat)
+            return percent / 100;
+    }
+    return 1.0;
+}
+
+double _getPayFactor(const FactorMap& factors, std::string_view choice)
+{
+    const auto found = factors.find(choice);
+    return found == factors.end() ? 1.0 : found->second / 100;
+}
+
+namespace {
+const CurrencyOption& currencyFor(std::string_view code)
+{
+    const auto& options = currencyOptions();
+    const auto found =
+        std::find_if(options.begin(), options.end(), [code](const CurrencyOption& o) { return o.code == code; });
+    return found == options.end() ? options.front() : *found;
+}
+} // namespace
+
+std::string currencySymbolFor(std::string_view code)
+{
+    return currencyFor(code).symbol;
+}
+
+double currencyFactorFor(std::string_view code, const RateMap& rates)
+{
+    const CurrencyOption& currency = currencyFor(code);
+    if (!currency.rateKey)
+        return 1.0;
+    const auto found = rates.find(*currency.rateKey);
+    return found == rates.end() ? 1.0 : found->second;
+}
+
+std::string _formatCurrency(std::string_view symbol, double amount)
+{
+    return std::string(symbol) + fixedDecimals(amount, 2);
+}
+
+std::string _wtG(double ozt)
+{
+    return fixedDecimals(ozt * gramsPerOzt, 2);
+}
+
+std::string fixedDecimals(double amount, int decimals)
+{
+    if (std::isnan(amount))
+        return "NaN";
+    if (std::isinf(amount))
+        return amount < 0 ? "-Infinity" : "Infinity";
+    decimals = std::max(decimals, 0);
+
+    // amount = M * 2^(exponent - 53) with M a whole number, so its decimal expansion ends
+    // after at most 53 - exponent digits: printing that many digits is exact, and the
+    // rounding below then sees the true value, not a pre-rounded one.
+    int exponent = 0;
+    std::frexp(amount, &exponent);
+    const int exactDigits = std::max({53 - exponent, decimals + 1, 1});
+    std::vector<char> buffer(static_cast<std::size_t>(exactDigits) + 330);
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", exactDigits, std::fabs(amount));
+    const std::string exact(buffer.data());
+
+    const auto point = exact.find('.');
+    std::string digits = exact.substr(0, point) + exact.substr(point + 1, static_cast<std::size_t>(decimals));
+    const bool roundUp = exact[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
+    if (roundUp) {
+        int i = static_cast<int>(digits.size()) - 1;
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+            digits[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[static_cast<std::size_t>(i)];
+    }
+    const bool allZero = digits.find_first_not_of('0') == std::string::npos;
+    std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+    if (decimals > 0)
+        text += "." + digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+    // A value that rounds to zero reads 0.00, never -0.00.
+    if (amount < 0 && !allZero)
+        text.insert(text.begin(), '-');
+    return text;
+}
+
+std::optional<double> parseNumber(std::string_view text)
+{
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+
+    // Check the shape first: from_chars alone would accept "inf", "nan" and hex digits.
+    std::size_t i = 0;
+    const auto digitsFrom = [&text](std::size_t at) {
+        std::size_t end = at;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        return end - at;
+    };
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    const std::size_t numberStart = i;
+    const std::size_t whole = digitsFrom(i);
+    i += whole;
+    std::size_t fraction = 0;
+    if (i < text.size() && text[i] == '.') {
+        fraction = digitsFrom(i + 1);
+        i += 1 + fraction;
+    }
+    if (whole + fraction == 0)
+        return std::nullopt;
+    long decimalExponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t at = i + 1;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        const std::size_t expDigits = digitsFrom(at);
+        if (expDigits == 0)
+            return std::nullopt;
+        std::from_chars(text.data() + i + 1 + (text[i + 1] == '+' ? 1 : 0), text.data() + at + expDigits,
+                        decimalExponent);
+        i = at + expDigits;
+    }
+    if (i != text.size())
+        return std::nullopt;
+
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data() + numberStart, text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Too small for a double reads as zero; too large is no number.
+        if (decimalExponent < 0 && static_cast<long>(whole) + decimalExponent < 0)
+            value = 0;
+        else
+            return std::nullopt;
+    } else if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+} // namespace orlix

@@ -1,0 +1,167 @@
+#include "main.h"
+
+#include "platform/engine_api.h"
+#include "screens/calculator_screen.h"
+#include "screens/splash_screen.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <memory>
+
+namespace orlix {
+
+AppRoot::AppRoot(platform::Platform& platform, QWidget* parent, const QString& logoPath)
+    : QWidget(parent)
+    , _platform(platform)
+    , _stack(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("app-root"));
+    QPointer<AppRoot> self(this);
+    auto onDone = [self] {
+        if (self) // the root may be gone when a late timer fires
+            self->_onSplashDone();
+    };
+    _splash = logoPath.isEmpty() ? new SplashScreen(onDone) : new SplashScreen(onDone, logoPath);
+    _splash->setOnFirstFrame([self] {
+        if (self && self->_showSplash)
+            self->buildCalculator();
+    });
+    _stack->addWidget(_splash);
+}
+
+void AppRoot::buildCalculator()
+{
+    if (_calculator)
+        return;
+    _calculator = new CalculatorScreen(_platform);
+    _stack->addWidget(_calculator);
+    // Lay out and polish it now, while the splash is up.
+    _calculator->resize(size());
+    _calculator->ensurePolished();
+    if (_calculator->layout())
+        _calculator->layout()->activate();
+}
+
+void AppRoot::_onSplashDone()
+{
+    if (!_showSplash)
+        return;
+    _showSplash = false;
+    buildCalculator();
+    _stack->setCurrentWidget(_calculator);
+    _calculator->setFocus();
+    if (_splash)
+        _splash->deleteLater();
+    _calculator->initState();
+    Q_EMIT calculatorShown();
+}
+
+AppRoot* OrlixApp::build(platform::Platform& platform, QWidget* parent)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return nullptr;
+    // The window's orientation is fixed on a desktop; nothing to request.
+    theme::apply(*app);
+    if (parent)
+        parent->window()->setWindowTitle(QString::fromLatin1(title));
+    auto* root = new AppRoot(platform, parent);
+    if (parent) {
+        auto* layout = parent->layout() ? parent->layout() : new QVBoxLayout(parent);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(root);
+    }
+    return root;
+}
+
+namespace {
+
+class AppRegistrar : public platform::Registrar {
+public:
+    AppRegistrar(const char* name, platform::Platform& platform)
+        : _name(name)
+        , _platform(platform)
+    {
+    }
+    const char* name() const override { return _name; }
+    bool registerPlugin(platform::Plugin* plugin) override
+    {
+        return plugin && std::strcmp(plugin->kind(), _name) == 0 && _platform.install(plugin);
+    }
+
+private:
+    const char* _name;
+    platform::Platform& _platform;
+};
+
+class AppEngine : public engine::Engine {
+public:
+    explicit AppEngine(std::vector<std::string> arguments)
+        : _arguments(std::move(arguments))
+    {
+        for (const char* kind : {platform::kinds::fileChooser, platform::kinds::secretStore,
+                                 platform::kinds::permissions, platform::kinds::printing, platform::kinds::share,
+                                 platform::kinds::launcher})
+            _registrars.push_back(std::make_unique<AppRegistrar>(kind, _platform));
+    }
+
+    ~AppEngine() override { delete _root.data(); }
+
+    platform::Registrar* registrar(const char* name) override
+    {
+        for (auto& registrar : _registrars) {
+            if (name && std::strcmp(registrar->name(), name) == 0)
+                return registrar.get();
+        }
+        return nullptr;
+    }
+
+    QWidget* createView(QWidget* parent) override
+    {
+        if (_root)
+            return nullptr;
+        _root = OrlixApp::build(_platform, parent);
+        return _root;
+    }
+
+    void onNextFrame(std::function<void()> callback) override { _frameCallbacks.push_back(std::move(callback)); }
+
+    void requestFrame() override
+    {
+        QTimer::singleShot(0, &_context, [this] {
+            // Drawing the view once, even while its window is hidden, lays out, polishes
+            // and paints every widget: that is the first frame.
+            if (_root)
+                _root->grab();
+            for (auto& callback : std::exchange(_frameCallbacks, {}))
+                callback();
+        });
+    }
+
+    const std::vector<std::string>& arguments() const override { return _arguments; }
+
+private:
+    QObject _context; // timers of this engine end with it
+    platform::Platform _platform;
+    std::vector<std::unique_ptr<AppRegistrar>> _registrars;
+    std::vector<std::string> _arguments;
+    QPointer<AppRoot> _root;
+    std::vector<std::function<void()>> _frameCallbacks;
+};
+
+} // namespace
+
+} // namespace orlix
+
+extern "C" Q_DECL_EXPORT orlix::engine::Engine* orlix_engine_create(int argc, const char* const* argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.emplace_back(argv[i] ? argv[i] : "");
+    return new orlix::AppEngine(std::move(arguments));
+}

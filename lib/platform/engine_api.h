@@ -1,0 +1,38 @@
+#pragma once
+// What crosses between the host program and the application library: the host loads
+// data/app.so, resolves the one entry below, hands it its arguments, registers the
+// platform plug-ins through the engine's registrars and attaches the engine's view to
+// its window. Each side owns and frees its own objects.
+
+#include "platform/platform.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace orlix::engine {
+
+class Engine {
+public:
+    virtual ~Engine() = default; // shuts the application down
+    // The registrar for one plug-in kind (platform::kinds), or null for an unknown name.
+    virtual platform::Registrar* registrar(const char* name) = 0;
+    // Creates the application's view as a child of parent; null when it cannot be made.
+    virtual QWidget* createView(QWidget* parent) = 0;
+    // Runs callback once, after the next frame of the view has been drawn.
+    virtual void onNextFrame(std::function<void()> callback) = 0;
+    // Asks for a frame to be drawn even while the window is still hidden.
+    virtual void requestFrame() = 0;
+    // The entry-point arguments as handed over, UTF-8, in order.
+    virtual const std::vector<std::string>& arguments() const = 0;
+};
+
+} // namespace orlix::engine
+
+extern "C" {
+// argv holds argc UTF-8 texts: the command-line arguments without the program's path.
+using OrlixEngineCreate = orlix::engine::Engine* (*)(int argc, const char* const* argv);
+}
+inline constexpr const char* orlixEngineEntry = "orlix_engine_create";

@@ -1,0 +1,122 @@
+#pragma once
+// The six services the application takes from the desktop: the host program supplies
+// the real ones, tests supply recording ones. The application reaches the operating
+// system only through a Platform instance handed to it; it owns none of the plug-ins.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace orlix::platform {
+
+// Empty text means success; otherwise a message fit to show the user.
+using Done = std::function<void(const QString& error)>;
+
+class Plugin {
+public:
+    virtual ~Plugin() = default;
+    // The registrar name this plug-in belongs to (one of the kind names below).
+    virtual const char* kind() const = 0;
+};
+
+namespace kinds {
+inline constexpr const char* fileChooser = "file_chooser";
+inline constexpr const char* secretStore = "secret_store";
+inline constexpr const char* permissions = "permissions";
+inline constexpr const char* printing = "printing";
+inline constexpr const char* share = "share";
+inline constexpr const char* launcher = "url_launcher";
+} // namespace kinds
+
+class FileChooser : public Plugin {
+public:
+    const char* kind() const override { return kinds::fileChooser; }
+    // Calls done with the chosen path, or nothing when the user cancelled.
+    using Chosen = std::function<void(const std::optional<QString>& path)>;
+    virtual void openFile(QWidget* parent, const QString& title, const QStringList& nameFilters,
+                          Chosen done) = 0;
+    virtual void saveFile(QWidget* parent, const QString& title, const QString& suggestedPath,
+                          const QStringList& nameFilters, Chosen done) = 0;
+};
+
+// The operating system's protected store. Never falls back to plain text.
+class SecretStore : public Plugin {
+public:
+    const char* kind() const override { return kinds::secretStore; }
+    virtual void write(const QString& key, const QByteArray& secret, Done done) = 0;
+    // A key that holds nothing gives no secret and no error.
+    using Read = std::function<void(const std::optional<QByteArray>& secret, const QString& error)>;
+    virtual void read(const QString& key, Read done) = 0;
+    // Removing a key that holds nothing succeeds.
+    virtual void remove(const QString& key, Done done) = 0;
+};
+
+class Permissions : public Plugin {
+public:
+    const char* kind() const override { return kinds::permissions; }
+    enum class Permission { Camera, Photos, Storage };
+    virtual void request(Permission permission, std::function<void(bool granted)> done) = 0;
+};
+
+// Shows a finished PDF in a print preview; what is printed is the PDF as given.
+class PrintPreview : public Plugin {
+public:
+    const char* kind() const override { return kinds::printing; }
+    // done runs when the user has closed the preview (printed or not).
+    virtual void showPdf(QWidget* parent, const QByteArray& pdf, const QString& jobName, Done done) = 0;
+};
+
+// The desktop form of sharing a file: the user picks where a copy of it goes.
+class Share : public Plugin {
+public:
+    const char* kind() const override { return kinds::share; }
+    // done gets an error text when the copy failed; a cancelled choice counts as an error
+    // ("Sharing was cancelled.") so that the caller can offer another way.
+    virtual void shareFile(QWidget* parent, const QString& path, const QString& mimeType,
+                           const QString& subject, const QString& text, Done done) = 0;
+};
+
+struct EmailDraft {
+    QString subject;
+    QStringList recipients;
+    QString body; // plain text
+    QString attachmentPath; // one attachment, or empty
+};
+
+class Launcher : public Plugin {
+public:
+    const char* kind() const override { return kinds::launcher; }
+    virtual void openUrl(const QUrl& url, Done done) = 0;
+    virtual void composeEmail(const EmailDraft& draft, Done done) = 0;
+};
+
+// Hands one plug-in to the application. The host asks the engine for the registrar of
+// each kind and passes it to the module that provides that kind.
+class Registrar {
+public:
+    virtual ~Registrar() = default;
+    virtual const char* name() const = 0;
+    // False when the plug-in is not of this registrar's kind.
+    virtual bool registerPlugin(Plugin* plugin) = 0;
+};
+
+// The plug-ins in force; any of them may be missing when its module failed to start.
+struct Platform {
+    FileChooser* fileChooser = nullptr;
+    SecretStore* secretStore = nullptr;
+    Permissions* permissions = nullptr;
+    PrintPreview* printPreview = nullptr;
+    Share* share = nullptr;
+    Launcher* launcher = nullptr;
+
+    // Stores the plug-in in the slot of its kind; false for an unknown kind.
+    bool install(Plugin* plugin);
+};
+
+} // namespace orlix::platform

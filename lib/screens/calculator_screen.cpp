@@ -1,0 +1,522 @@
+#include "screens/calculator_screen.h"
+
+#include "i18n.h"
+#include "theme.h"
+#include "widgets/overlay_layer.h"
+#include "widgets/picker_widget.h"
+#include "widgets/section_widget.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace orlix {
+
+namespace {
+
+constexpr int columnMaxWidth = 760; // keeps the cards readable on a wide window
+constexpr int spotCellWidth = 160;
+const char* const spotMetals[] = {"Gold", "Silver", "Platinum", "Palladium"};
+const char* const headerLine = "Brackenlow PRECIOUS ORLIX and PAWNSHOP Calculator  V1.2.3";
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QStringList qList(const std::vector<std::string>& texts)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const auto& text : texts)
+        list << q(text);
+    return list;
+}
+
+} // namespace
+
+CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent)
+    : QWidget(parent)
+    , _numSearchCtrl(new QLineEdit(this))
+    , _mvWatchStyle(watchStyles().front())
+    , _ccWatchStyle(watchStyles().front())
+    , _otherNameCtrl(new QLineEdit(this))
+    , _otherPurityCtrl(new QLineEdit(this))
+    , _otherValueCtrl(new QLineEdit(this))
+    , _queryOfferCtrl(new QLineEdit(this))
+    , _mvWeightCtrl(new QLineEdit(this))
+    , _ccWeightCtrl(new QLineEdit(this))
+    , _ucValueCtrl(new QLineEdit)
+    , _platform(platform)
+{
+    setObjectName(QStringLiteral("calculator-screen"));
+    // Fields that belong to views and sections not on the screen yet stay hidden until a
+    // view or section takes them into its own layout.
+    for (QLineEdit* field : {_numSearchCtrl, _otherNameCtrl, _otherPurityCtrl, _otherValueCtrl, _queryOfferCtrl,
+                             _mvWeightCtrl, _ccWeightCtrl})
+        field->hide();
+
+    for (const std::string& choice : metalChoices()) {
+        _payFactors[choice] = holdsOffset(choice) ? 0.0 : 100.0;
+        _spotPrices[choice] = 0.0;
+    }
+    for (const auto& [karat, percent] : defaultGoldDiscounts())
+        _goldDiscountFactors[karat] = percent;
+
+    _page = new QWidget(this);
+    _page->setObjectName(QStringLiteral("page"));
+    _page->setAttribute(Qt::WA_StyledBackground);
+    auto* pageLayout = new QVBoxLayout(_page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    pageLayout->addWidget(_buildAppHeader());
+
+    _scroll = new QScrollArea;
+    _scroll->setObjectName(QStringLiteral("page-scroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* canvas = new QWidget;
+    canvas->setObjectName(QStringLiteral("page-column"));
+    auto* centring = new QHBoxLayout(canvas);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget;
+    column->setMaximumWidth(columnMaxWidth);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(8, 8, 8, 30);
+    columnLayout->setSpacing(8);
+    _spotSection = _buildSpotPricesSection();
+    columnLayout->addWidget(_spotSection);
+    _meltValuePlace = new QVBoxLayout;
+    _meltValuePlace->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addLayout(_meltValuePlace);
+    _combinationPlace = new QVBoxLayout;
+    _combinationPlace->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addLayout(_combinationPlace);
+    _converterSection = _buildUnitConverterSection();
+    columnLayout->addWidget(_converterSection);
+    columnLayout->addStretch(1);
+    centring->addStretch(1);
+    centring->addWidget(column, 100);
+    centring->addStretch(1);
+    _scroll->setWidget(canvas);
+    pageLayout->addWidget(_scroll, 1);
+
+    build();
+}
+
+CalculatorScreen::~CalculatorScreen() = default;
+
+void CalculatorScreen::initState()
+{
+    if (_started)
+        return;
+    _started = true;
+    for (const auto& work : _startupWork)
+        work();
+}
+
+void CalculatorScreen::setState(const std::function<void()>& change)
+{
+    change();
+    build();
+}
+
+QString CalculatorScreen::_t(std::string_view key) const
+{
+    return q(orlix::tr(_language, key));
+}
+
+std::string CalculatorScreen::_currencySymbol() const
+{
+    return currencySymbolFor(_currency);
+}
+
+double CalculatorScreen::_currencyFactor() const
+{
+    return currencyFactorFor(_currency, _currencyRates);
+}
+
+QString CalculatorScreen::_fc(double usd) const
+{
+    return q(_formatCurrency(_currencySymbol(), usd / _currencyFactor()));
+}
+
+double CalculatorScreen::total() const
+{
+    double sum = 0.0;
+    for (const ComboItem& item : _comboItems)
+        sum += item.valueUsd;
+    return sum;
+}
+
+// ---- Header ----------------------------------------------------------------------
+
+QWidget* CalculatorScreen::_buildAppHeader()
+{
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("app-header"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(14, 6, 14, 8);
+    row->setSpacing(6);
+    auto* line = new QLabel(QString::fromUtf8(headerLine));
+    line->setObjectName(QStringLiteral("header-line"));
+    row->addWidget(line, 1);
+    _setupButton = _headerBtn(QString(), [this] { setState([this] { _showSetup = true; }); });
+    _setupButton->setObjectName(QStringLiteral("header-setup"));
+    row->addWidget(_setupButton);
+    _helpButton = new QPushButton(QStringLiteral("?"));
+    _helpButton->setObjectName(QStringLiteral("header-help"));
+    _helpButton->setCursor(Qt::PointingHandCursor);
+    connect(_helpButton, &QPushButton::clicked, this, [this] { setState([this] { _showHelp = true; }); });
+    row->addWidget(_helpButton);
+    _exitButton = new QPushButton(QStringLiteral("✕"));
+    _exitButton->setObjectName(QStringLiteral("header-exit"));
+    _exitButton->setCursor(Qt::PointingHandCursor);
+    connect(_exitButton, &QPushButton::clicked, this, &CalculatorScreen::_confirmExit);
+    row->addWidget(_exitButton);
+    return header;
+}
+
+QPushButton* CalculatorScreen::_headerBtn(const QString& label, std::function<void()> action)
+{
+    auto* button = new QPushButton(label);
+    button->setProperty("role", "header");
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+    return button;
+}
+
+void CalculatorScreen::_confirmExit()
+{
+    auto* dialog = new DialogLayer(
+        this, _t("exitTitle"), _t("exitMsg"),
+        {{_t("cancel"), theme::grey, nullptr, QStringLiteral("exit-cancel")},
+         {_t("exitTitle"), theme::red, [this] { window()->close(); }, QStringLiteral("exit-confirm")}},
+        0, 0);
+    dialog->setObjectName(QStringLiteral("exit-dialog"));
+    _showDialog(dialog);
+}
+
+void CalculatorScreen::_alert(const QString& title, const QString& message)
+{
+    auto* dialog = new DialogLayer(this, title, message,
+                                   {{QStringLiteral("OK"), theme::blue, nullptr, QStringLiteral("alert-ok")}}, 0, 0);
+    dialog->setObjectName(QStringLiteral("alert-dialog"));
+    _showDialog(dialog);
+}
+
+void CalculatorScreen::_showDialog(DialogLayer* dialog)
+{
+    // One dialog at a time: a newer one replaces an older one that is still open.
+    if (_dialog)
+        _dialog->deleteLater();
+    _dialog = dialog;
+    connect(dialog, &DialogLayer::closed, this, [this] { build(); });
+    build();
+    dialog->raise();
+}
+
+// ---- Spot prices -------------------------------------------------------------------
+
+SectionWidget* CalculatorScreen::_buildSpotPricesSection()
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    _spotGrid = new QGridLayout;
+    _spotGrid->setContentsMargins(0, 0, 0, 0);
+    _spotGrid->setHorizontalSpacing(0);
+    _spotGrid->setVerticalSpacing(4);
+    for (const char* metal : spotMetals) {
+        auto* cell = new QLabel;
+        cell->setObjectName(QStringLiteral("spot-") + QString::fromLatin1(metal).toLower());
+        cell->setFixedWidth(spotCellWidth);
+        _spotCells.push_back(cell);
+    }
+    column->addLayout(_spotGrid);
+    _layoutSpotCells();
+    _lastUpdatedLabel = new QLabel;
+    _lastUpdatedLabel->setObjectName(QStringLiteral("spot-last-updated"));
+    _lastUpdatedLabel->setProperty("role", "small");
+    column->addWidget(_lastUpdatedLabel);
+    _refreshButton = new QPushButton;
+    _refreshButton->setObjectName(QStringLiteral("refresh-prices"));
+    _refreshButton->setProperty("role", "primary");
+    _refreshButton->setCursor(Qt::PointingHandCursor);
+    connect(_refreshButton, &QPushButton::clicked, this, [this] {
+        if (_refreshAction)
+            _refreshAction();
+    });
+    column->addWidget(_refreshButton, 0, Qt::AlignLeft);
+
+    _trendsButton = _smBtn(QStringLiteral("Trends"), [this] { setState([this] { _showTrends = true; }); },
+                           theme::blue);
+    _trendsButton->setObjectName(QStringLiteral("trends-button"));
+    auto* section = new SectionWidget(QString(), body, _trendsButton);
+    section->setObjectName(QStringLiteral("spot-prices-section"));
+    return section;
+}
+
+void CalculatorScreen::_layoutSpotCells()
+{
+    // A wrapping row: as many 160-wide cells per line as the body is wide.
+    const int available = _spotSection ? _spotSection->body()->width() : columnMaxWidth;
+    const int columns = std::clamp(available / spotCellWidth, 1, static_cast<int>(_spotCells.size()));
+    if (columns == _spotColumns)
+        return;
+    _spotColumns = columns;
+    for (QLabel* cell : _spotCells)
+        _spotGrid->removeWidget(cell);
+    for (int i = 0; i < static_cast<int>(_spotCells.size()); ++i)
+        _spotGrid->addWidget(_spotCells[static_cast<std::size_t>(i)], i / columns, i % columns, Qt::AlignLeft);
+    _spotGrid->setColumnStretch(columns, 1);
+}
+
+void CalculatorScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    _page->setGeometry(rect());
+    _layoutSpotCells();
+}
+
+// ---- Unit converter ----------------------------------------------------------------
+
+SectionWidget* CalculatorScreen::_buildUnitConverterSection()
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+
+    auto* valueColumn = new QVBoxLayout;
+    valueColumn->setSpacing(3);
+    _ucValueCaption = new QLabel;
+    _ucValueCaption->setProperty("role", "caption");
+    _ucValueCaption->setBuddy(_ucValueCtrl);
+    valueColumn->addWidget(_ucValueCaption);
+    _ucValueCtrl->setObjectName(QStringLiteral("uc-value"));
+    _ucValueCtrl->setPlaceholderText(QStringLiteral("0.00"));
+    _ucValueCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(_ucValueCtrl, &QLineEdit::textEdited, this, [this] { _recalcUnitConverter(); });
+    valueColumn->addWidget(_ucValueCtrl);
+    valueColumn->addStretch(1);
+    row->addLayout(valueColumn, 2);
+
+    _ucFromPicker = new PickerWidget;
+    _ucFromPicker->setObjectName(QStringLiteral("uc-from"));
+    _ucFromPicker->setOnChanged([this](const std::optional<QString>& picked) {
+        setState([&] { _ucFrom = picked ? picked->toStdString() : std::string("ozt"); });
+        _recalcUnitConverter();
+    });
+    row->addWidget(_ucFromPicker, 1, Qt::AlignTop);
+    _ucToPicker = new PickerWidget;
+    _ucToPicker->setObjectName(QStringLiteral("uc-to"));
+    _ucToPicker->setOnChanged([this](const std::optional<QString>& picked) {
+        setState([&] { _ucTo = picked ? picked->toStdString() : std::string("dwt"); });
+        _recalcUnitConverter();
+    });
+    row->addWidget(_ucToPicker, 1, Qt::AlignTop);
+    column->addLayout(row);
+
+    _ucResultLabel = new QLabel;
+    _ucResultLabel->setObjectName(QStringLiteral("uc-result"));
+    _ucResultLabel->setProperty("role", "result");
+    _ucResultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(_ucResultLabel);
+
+    auto* section = new SectionWidget(QString(), body);
+    section->setObjectName(QStringLiteral("unit-converter-section"));
+    return section;
+}
+
+void CalculatorScreen::_recalcUnitConverter()
+{
+    const QString text = _ucValueCtrl->text();
+    const std::optional<double> value = parseNumber(text.toStdString());
+    std::optional<std::string> result;
+    if (value && !text.trimmed().isEmpty()) {
+        try {
+            result = fixedDecimals(convertUnits(_ucFrom, _ucTo, *value), 4) + " " + _ucTo;
+        } catch (const UnknownUnit&) {
+            result.reset();
+        }
+    }
+    setState([&] { _ucResult = result; });
+}
+
+// ---- Views -------------------------------------------------------------------------
+
+void CalculatorScreen::setViewBuilder(View view, ViewBuilder builder)
+{
+    _viewBuilders[static_cast<std::size_t>(view)] = std::move(builder);
+    build();
+}
+
+bool& CalculatorScreen::flagFor(View view)
+{
+    switch (view) {
+    case View::Setup: return _showSetup;
+    case View::Help: return _showHelp;
+    case View::Math: return _showMath;
+    case View::Trends: return _showTrends;
+    case View::Invoice: return _showInvoice;
+    case View::Query: return _showQuery;
+    case View::Other: return _showOther;
+    case View::CoinPicker: return _coinPickerOpen;
+    }
+    return _coinPickerOpen;
+}
+
+bool CalculatorScreen::isViewOpen(View view) const
+{
+    return const_cast<CalculatorScreen*>(this)->flagFor(view);
+}
+
+QWidget* CalculatorScreen::viewLayer(View view) const
+{
+    return _viewLayers[static_cast<std::size_t>(view)];
+}
+
+QWidget* CalculatorScreen::_buildOverlay(QWidget* view)
+{
+    return new OverlayLayer(this, view);
+}
+
+void CalculatorScreen::_syncOverlays()
+{
+    bool anyOpen = false;
+    for (int i = 0; i < viewCount; ++i) {
+        const auto view = static_cast<View>(i);
+        auto& layer = _viewLayers[static_cast<std::size_t>(i)];
+        const auto& builder = _viewBuilders[static_cast<std::size_t>(i)];
+        const bool open = isViewOpen(view) && builder;
+        if (open && !layer) {
+            layer = builder(*this);
+            if (layer) {
+                layer->setParent(this);
+                layer->setGeometry(rect());
+                layer->show();
+            }
+        } else if (!open && layer) {
+            layer->deleteLater();
+            layer = nullptr;
+        }
+        if (layer) {
+            layer->raise(); // later views cover earlier ones
+            anyOpen = true;
+        }
+    }
+    if (_dialog) {
+        _dialog->raise();
+        anyOpen = true;
+    }
+    // The page below a layer takes no keyboard input either.
+    _page->setEnabled(!anyOpen);
+}
+
+void CalculatorScreen::setRefreshAction(std::function<void()> action)
+{
+    _refreshAction = std::move(action);
+    build();
+}
+
+void CalculatorScreen::addStartupWork(std::function<void()> work)
+{
+    _startupWork.push_back(std::move(work));
+}
+
+// ---- Makers ------------------------------------------------------------------------
+
+QPushButton* CalculatorScreen::_smBtn(const QString& label, std::function<void()> action, std::optional<QColor> colour)
+{
+    auto* button = new QPushButton(label);
+    button->setCursor(Qt::PointingHandCursor);
+    if (colour) {
+        button->setProperty("role", "small-coloured");
+        button->setStyleSheet(QStringLiteral("background: %1;").arg(colour->name()));
+    } else {
+        button->setProperty("role", "small");
+    }
+    connect(button, &QPushButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    return button;
+}
+
+QPushButton* CalculatorScreen::_dialogBtn(const QString& label, std::function<void()> action, const QColor& colour)
+{
+    auto* button = new QPushButton(label);
+    button->setProperty("role", "dialog");
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("background: %1;").arg(colour.name()));
+    connect(button, &QPushButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    return button;
+}
+
+QLineEdit* CalculatorScreen::_modalInput(QLineEdit* field, const QString& hint, Keyboard keyboard)
+{
+    field->setPlaceholderText(hint);
+    switch (keyboard) {
+    case Keyboard::Decimal: field->setInputMethodHints(Qt::ImhFormattedNumbersOnly); break;
+    case Keyboard::Email: field->setInputMethodHints(Qt::ImhEmailCharactersOnly); break;
+    case Keyboard::Phone: field->setInputMethodHints(Qt::ImhDialableCharactersOnly); break;
+    case Keyboard::Text: field->setInputMethodHints(Qt::ImhNone); break;
+    }
+    field->setContentsMargins(0, 0, 0, 8);
+    field->show();
+    return field;
+}
+
+QLabel* CalculatorScreen::_modalLabel(const QString& caption)
+{
+    auto* label = new QLabel(caption);
+    label->setProperty("role", "caption");
+    label->setContentsMargins(0, 0, 0, 3);
+    return label;
+}
+
+// ---- Redraw ------------------------------------------------------------------------
+
+void CalculatorScreen::build()
+{
+    _setupButton->setText(_t("setup"));
+    _setupButton->setEnabled(static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Setup)]));
+    _helpButton->setEnabled(static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Help)]));
+    _trendsButton->setEnabled(static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Trends)]));
+
+    _spotSection->setTitle(_t("spotPrices"));
+    for (std::size_t i = 0; i < _spotCells.size(); ++i) {
+        const double price = _spotPrices[spotMetals[i]];
+        const QString shown = price > 0 ? _fc(price) : QStringLiteral("—");
+        _spotCells[i]->setText(QString::fromLatin1(spotMetals[i]) + QStringLiteral(": ") + shown);
+    }
+    _lastUpdatedLabel->setText(_t("lastUpdated") + QLatin1Char(' ') +
+                               (_lastUpdated ? q(*_lastUpdated) : QStringLiteral("—")));
+    _refreshButton->setText(_t("refreshPrices"));
+    _refreshButton->setEnabled(static_cast<bool>(_refreshAction));
+
+    _converterSection->setTitle(_t("unitConverter"));
+    _ucValueCaption->setText(_t("value"));
+    const QStringList units = qList(converterUnits());
+    _ucFromPicker->setDescription(_t("from"), units, q(_ucFrom));
+    _ucToPicker->setDescription(_t("to"), units, q(_ucTo));
+    _ucResultLabel->setText(_t("result") + QLatin1Char(' ') + (_ucResult ? q(*_ucResult) : QStringLiteral("—")));
+
+    _syncOverlays();
+}
+
+} // namespace orlix

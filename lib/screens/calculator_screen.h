@@ -1,0 +1,191 @@
+#pragma once
+// The one main screen. Its state (the fields below) owns all working data; every change
+// goes through setState, which then brings every widget in line with the state. Views
+// of the screen are layers drawn over it, opened by their flags.
+
+#include "constants.h"
+#include "conversions.h"
+#include "models/combo_item.h"
+#include "models/math_details.h"
+#include "platform/platform.h"
+#include "widgets/overlay_layer.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QGridLayout;
+class QVBoxLayout;
+class QScrollArea;
+
+namespace orlix {
+
+class PickerWidget;
+class SectionWidget;
+
+class CalculatorScreen : public QWidget {
+    Q_OBJECT
+public:
+    // The views drawn over the screen, bottom to top.
+    enum class View { Setup, Help, Math, Trends, Invoice, Query, Other, CoinPicker };
+    static constexpr int viewCount = 8;
+    // Builds a view's layer when its flag is set; the layer is deleted when the flag clears.
+    using ViewBuilder = std::function<QWidget*(CalculatorScreen& screen)>;
+
+    explicit CalculatorScreen(platform::Platform& platform, QWidget* parent = nullptr);
+    ~CalculatorScreen() override;
+
+    // Starts the start-up work; runs once, when the screen takes over from the splash.
+    void initState();
+    // Applies change to the state, then redraws.
+    void setState(const std::function<void()>& change);
+    // Brings every widget in line with the state.
+    void build();
+
+    // ---- State -------------------------------------------------------------------
+    std::string _companyName;
+    std::string _companyAddress;
+    std::string _companyState;
+    std::string _disclaimer;
+    double _auctionPremium = 0;
+    double _numismaticPct = 100;
+    double _watchPct = 100;
+    double _weightedPct = 100;
+    double _pad = 0;
+    double _retailDiscount = 100;
+    std::string _currency = "USD";
+    std::string _language = "en";
+    std::string _businessType = "MetalsDealer";
+    std::string _templateDoc;
+    double _pawnExtensionPct = 0;
+    std::string _activeTemplateLabel;
+    FactorMap _payFactors;
+    FactorMap _goldDiscountFactors;
+    FactorMap _spotPrices; // US dollars per troy ounce for each of the 14 choices, 0 while unknown
+    std::optional<std::string> _lastUpdated;
+    RateMap _currencyRates;
+    std::string _mvMetal = "Gold";
+    std::string _mvPurity = "24k";
+    std::string _mvUnit = "ozt";
+    std::optional<std::string> _mvMeltText;
+    std::optional<std::string> _mvAuctionText;
+    std::optional<MathDetails> _mathDetails;
+    QLineEdit* _numSearchCtrl;
+    std::string _numSearch;
+    WatchStyle _mvWatchStyle;
+    WatchStyle _ccWatchStyle;
+    std::optional<std::string> _mvWeightedNote;
+    std::string _ccMetal = "Gold";
+    std::string _ccPurity = "24k";
+    std::string _ccUnit = "ozt";
+    std::vector<ComboItem> _comboItems;
+    std::optional<int> _selectedCombo;
+    std::string _ucFrom = "ozt";
+    std::string _ucTo = "dwt";
+    std::optional<std::string> _ucResult;
+    bool _showSetup = false;
+    bool _showHelp = false;
+    bool _showMath = false;
+    bool _showTrends = false;
+    bool _showQuery = false;
+    bool _showOther = false;
+    bool _showInvoice = false;
+    bool _coinPickerOpen = false; // the coin picker is open while it has a selection to edit
+    std::string _invoiceDocType = "invoice";
+    QLineEdit* _otherNameCtrl;
+    QLineEdit* _otherPurityCtrl;
+    QLineEdit* _otherValueCtrl;
+    QLineEdit* _queryOfferCtrl;
+    std::optional<std::string> _queryResult;
+    QLineEdit* _mvWeightCtrl;
+    QLineEdit* _ccWeightCtrl;
+    QLineEdit* _ucValueCtrl;
+
+    // ---- Operations --------------------------------------------------------------
+    QString _t(std::string_view key) const;
+    std::string _currencySymbol() const;
+    double _currencyFactor() const;
+    QString _fc(double usd) const;
+    double total() const; // plain sum of the lines' US-dollar values, in list order
+
+    void _recalcUnitConverter();
+    void _confirmExit();
+    void _alert(const QString& title, const QString& message);
+
+    // Places of the sections that other modules build.
+    QVBoxLayout* meltValuePlace() const { return _meltValuePlace; }
+    QVBoxLayout* combinationPlace() const { return _combinationPlace; }
+
+    void setViewBuilder(View view, ViewBuilder builder);
+    bool isViewOpen(View view) const;
+    QWidget* viewLayer(View view) const;
+    // A view on the standard dimmed layer.
+    QWidget* _buildOverlay(QWidget* view);
+
+    // Work that other modules attach: price refresh, start-up loads.
+    void setRefreshAction(std::function<void()> action);
+    void addStartupWork(std::function<void()> work);
+
+    // Shared makers of the sections and in-screen views.
+    QPushButton* _smBtn(const QString& label, std::function<void()> action, std::optional<QColor> colour = {});
+    QPushButton* _dialogBtn(const QString& label, std::function<void()> action, const QColor& colour);
+    enum class Keyboard { Text, Decimal, Email, Phone };
+    QLineEdit* _modalInput(QLineEdit* field, const QString& hint, Keyboard keyboard = Keyboard::Text);
+    QLabel* _modalLabel(const QString& caption);
+
+    platform::Platform& platform() const { return _platform; }
+    // The open modal dialog (alert or exit confirmation), if any.
+    DialogLayer* openDialog() const { return _dialog; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* _buildAppHeader();
+    QPushButton* _headerBtn(const QString& label, std::function<void()> action);
+    SectionWidget* _buildSpotPricesSection();
+    SectionWidget* _buildUnitConverterSection();
+    void _layoutSpotCells();
+    void _syncOverlays();
+    void _showDialog(DialogLayer* dialog);
+    bool& flagFor(View view);
+
+    platform::Platform& _platform;
+    bool _started = false;
+    std::function<void()> _refreshAction;
+    std::vector<std::function<void()>> _startupWork;
+    std::array<ViewBuilder, viewCount> _viewBuilders;
+    std::array<QPointer<QWidget>, viewCount> _viewLayers;
+    QPointer<DialogLayer> _dialog;
+
+    QWidget* _page = nullptr;
+    QScrollArea* _scroll = nullptr;
+    QPushButton* _setupButton = nullptr;
+    QPushButton* _helpButton = nullptr;
+    QPushButton* _exitButton = nullptr;
+    SectionWidget* _spotSection = nullptr;
+    QPushButton* _trendsButton = nullptr;
+    std::vector<QLabel*> _spotCells;
+    QGridLayout* _spotGrid = nullptr;
+    int _spotColumns = 0;
+    QLabel* _lastUpdatedLabel = nullptr;
+    QPushButton* _refreshButton = nullptr;
+    QVBoxLayout* _meltValuePlace = nullptr;
+    QVBoxLayout* _combinationPlace = nullptr;
+    SectionWidget* _converterSection = nullptr;
+    QLabel* _ucValueCaption = nullptr;
+    PickerWidget* _ucFromPicker = nullptr;
+    PickerWidget* _ucToPicker = nullptr;
+    QLabel* _ucResultLabel = nullptr;
+};
+
+} // namespace orlix

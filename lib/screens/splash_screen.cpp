@@ -1,0 +1,144 @@
+#include "screens/splash_screen.h"
+
+#include "theme.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orlix {
+
+namespace {
+
+constexpr int logoSize = 140;
+
+// Indeterminate circular progress in gold.
+class ProgressRing : public QWidget {
+public:
+    explicit ProgressRing(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("splash-progress"));
+        setFixedSize(36, 36);
+        _timer.setInterval(16);
+        connect(&_timer, &QTimer::timeout, this, [this] {
+            _angle = (_angle + 6) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { _timer.start(); }
+    void hideEvent(QHideEvent*) override { _timer.stop(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(theme::gold, 3.5);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        const QRectF ring = QRectF(rect()).adjusted(4, 4, -4, -4);
+        painter.drawArc(ring, -_angle * 16, 100 * 16);
+    }
+
+private:
+    QTimer _timer;
+    int _angle = 0;
+};
+
+QPixmap fallbackLogo()
+{
+    QPixmap square(120, 120);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, 120, 120), 16, 16);
+    painter.fillPath(path, QColor(0x26, 0x26, 0x40));
+    painter.setPen(theme::gold);
+    QFont font;
+    font.setPixelSize(44);
+    font.setWeight(QFont::Black);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, 120, 120), Qt::AlignCenter, QStringLiteral("BKL"));
+    return square;
+}
+
+QLabel* textLabel(const QString& text, const QString& style)
+{
+    auto* label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(style);
+    return label;
+}
+
+} // namespace
+
+SplashScreen::SplashScreen(std::function<void()> onDone, const QString& logoPath, QWidget* parent)
+    : QWidget(parent)
+    , _onDone(std::move(onDone))
+{
+    setObjectName(QStringLiteral("splash-screen"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFocusPolicy(Qt::NoFocus);
+
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(10);
+    column->addStretch(1);
+
+    auto* logo = new QLabel;
+    logo->setObjectName(QStringLiteral("splash-logo"));
+    logo->setAlignment(Qt::AlignCenter);
+    QPixmap picture(logoPath);
+    if (picture.isNull()) {
+        _fallback = true;
+        picture = fallbackLogo();
+    } else {
+        picture = picture.scaled(logoSize, logoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    logo->setPixmap(picture);
+    column->addWidget(logo, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+
+    auto* maker = textLabel(QStringLiteral("Brackenlow"),
+                            QStringLiteral("color: #E0C068; font-size: 26px; font-weight: 900;"));
+    maker->setObjectName(QStringLiteral("splash-maker"));
+    column->addWidget(maker);
+    auto* tagline = textLabel(QStringLiteral("PRECIOUS ORLIX and PAWNSHOP Calculator"),
+                              QStringLiteral("color: rgba(255, 255, 255, 178); font-size: 13px;"));
+    tagline->setObjectName(QStringLiteral("splash-tagline"));
+    column->addWidget(tagline);
+    auto* version = textLabel(QStringLiteral("V1.2.3"), QStringLiteral("color: #9E9E9E; font-size: 11px;"));
+    version->setObjectName(QStringLiteral("splash-version"));
+    column->addWidget(version);
+    column->addSpacing(18);
+    column->addWidget(new ProgressRing, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+void SplashScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (_timerStarted)
+        return;
+    _timerStarted = true;
+    // Not tied to this widget's life: the root ignores a call that comes after it is gone.
+    QTimer::singleShot(durationMs, QCoreApplication::instance(), [onDone = _onDone] {
+        if (onDone)
+            onDone();
+    });
+}
+
+void SplashScreen::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (_onFirstFrame && isVisible()) {
+        // Let this frame reach the screen before running the callback.
+        QTimer::singleShot(0, this, [callback = std::exchange(_onFirstFrame, nullptr)] { callback(); });
+    }
+}
+
+} // namespace orlix

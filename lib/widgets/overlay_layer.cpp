@@ -1,0 +1,133 @@
+#include "widgets/overlay_layer.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orlix {
+
+OverlayLayer::OverlayLayer(QWidget* host, QWidget* view, bool dimmed)
+    : QWidget(host)
+    , _view(view)
+{
+    if (dimmed) {
+        setObjectName(QStringLiteral("overlay-layer"));
+        setAttribute(Qt::WA_StyledBackground);
+    }
+    setGeometry(host->rect());
+    host->installEventFilter(this);
+    if (view) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->addWidget(view, 0, Qt::AlignCenter);
+    }
+}
+
+bool OverlayLayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void OverlayLayer::mousePressEvent(QMouseEvent* event)
+{
+    // Taps on the layer itself do nothing and do not reach the screen below.
+    event->accept();
+}
+
+DialogLayer::DialogLayer(QWidget* host, const QString& title, const QString& message,
+                         std::vector<DialogButton> buttons, int defaultButton, int cancelButton)
+    : OverlayLayer(host, new QFrame)
+    , _buttons(std::move(buttons))
+    , _cancelButton(cancelButton)
+{
+    auto* card = static_cast<QFrame*>(view());
+    card->setObjectName(QStringLiteral("dialog-card"));
+    card->setMinimumWidth(320);
+    card->setMaximumWidth(480);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setObjectName(QStringLiteral("dialog-title"));
+    titleLabel->setWordWrap(true);
+    auto* messageLabel = new QLabel(message);
+    messageLabel->setObjectName(QStringLiteral("dialog-message"));
+    messageLabel->setWordWrap(true);
+    messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(titleLabel);
+    column->addWidget(messageLabel);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (int i = 0; i < static_cast<int>(_buttons.size()); ++i) {
+        const DialogButton& spec = _buttons[static_cast<std::size_t>(i)];
+        auto* button = new QPushButton(spec.text);
+        button->setObjectName(spec.objectName);
+        button->setProperty("role", "dialog");
+        button->setStyleSheet(QStringLiteral("background: %1;").arg(spec.color.name()));
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, i] { press(i); });
+        row->addWidget(button);
+        _buttonWidgets.push_back(button);
+    }
+    column->addLayout(row);
+    show();
+    raise();
+    if (defaultButton >= 0 && defaultButton < static_cast<int>(_buttonWidgets.size()))
+        _buttonWidgets[static_cast<std::size_t>(defaultButton)]->setFocus();
+    else
+        setFocus();
+}
+
+QString DialogLayer::title() const
+{
+    return findChild<QLabel*>(QStringLiteral("dialog-title"))->text();
+}
+
+QString DialogLayer::message() const
+{
+    return findChild<QLabel*>(QStringLiteral("dialog-message"))->text();
+}
+
+QPushButton* DialogLayer::button(int index) const
+{
+    return index >= 0 && index < static_cast<int>(_buttonWidgets.size()) ? _buttonWidgets[static_cast<std::size_t>(index)]
+                                                                         : nullptr;
+}
+
+void DialogLayer::press(int index)
+{
+    if (_done || index < 0 || index >= static_cast<int>(_buttons.size()))
+        return;
+    _done = true;
+    hide();
+    Q_EMIT closed();
+    const auto action = _buttons[static_cast<std::size_t>(index)].action;
+    deleteLater();
+    if (action)
+        action();
+}
+
+void DialogLayer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && _cancelButton >= 0) {
+        press(_cancelButton);
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (std::size_t i = 0; i < _buttonWidgets.size(); ++i) {
+            if (_buttonWidgets[i]->hasFocus()) {
+                press(static_cast<int>(i));
+                return;
+            }
+        }
+    }
+    OverlayLayer::keyPressEvent(event);
+}
+
+} // namespace orlix
