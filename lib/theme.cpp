@@ -14,7 +14,7 @@ QLabel { color: #1C1B1F; }
 QLabel[role="caption"] { color: #757575; font-size: 13px; }
 QLabel[role="small"] { color: #757575; font-size: 12px; }
 QLabel[role="result"] { font-size: 15px; font-weight: bold; }
-QFrame#section-card { background: white; border: 1px solid #DADAE2; border-radius: 8px; }
+QFrame[role="card"] { background: white; border: 1px solid #DADAE2; border-radius: 8px; }
 QWidget#section-title-bar { background: #1A1A2E; border-top-left-radius: 8px; border-top-right-radius: 8px; }
 QLabel#section-title { color: #E0C068; font-size: 13px; font-weight: bold; }
 QWidget#app-header { background: #1A1A2E; }
@@ -32,9 +32,11 @@ QPushButton#header-help:focus, QPushButton#header-exit:focus { border: 2px solid
 QPushButton[role="primary"] { background: #1A73E8; color: white; font-size: 14px; font-weight: 600;
     border: none; border-radius: 6px; padding: 8px 16px; }
 QPushButton[role="primary"]:hover { background: #1967D2; }
+QPushButton[role="primary"]:disabled { background: #A8C7FA; }
 QPushButton[role="primary"]:focus { border: 2px solid #0B3D91; }
 QPushButton[role="small"] { background: #E0E0E0; color: #1C1B1F; font-size: 11px;
     border: none; border-radius: 4px; padding: 4px 8px; }
+QPushButton[role="small-coloured"]:disabled { color: #C8D8F0; }
 QPushButton[role="small-coloured"] { color: white; font-size: 9px; font-weight: bold;
     border: none; border-radius: 4px; padding: 4px 8px; }
 QPushButton[role="dialog"] { color: white; font-size: 13px; font-weight: 600;

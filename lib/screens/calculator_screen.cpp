@@ -2,11 +2,11 @@
 
 #include "i18n.h"
 #include "theme.h"
+#include "widgets/flow_layout.h"
 #include "widgets/overlay_layer.h"
 #include "widgets/picker_widget.h"
 #include "widgets/section_widget.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,7 +218,11 @@ void CalculatorScreen::_showDialog(DialogLayer* dialog)
     if (_dialog)
         _dialog->deleteLater();
     _dialog = dialog;
-    connect(dialog, &DialogLayer::closed, this, [this] { build(); });
+    connect(dialog, &DialogLayer::closed, this, [this, dialog] {
+        if (_dialog == dialog)
+            _dialog = nullptr;
+        build();
+    });
     build();
     dialog->raise();
 }
@@ -231,18 +235,16 @@ SectionWidget* CalculatorScreen::_buildSpotPricesSection()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    _spotGrid = new QGridLayout;
-    _spotGrid->setContentsMargins(0, 0, 0, 0);
-    _spotGrid->setHorizontalSpacing(0);
-    _spotGrid->setVerticalSpacing(4);
+    auto* cells = new QWidget;
+    auto* flow = new FlowLayout(cells, 0, 4);
     for (const char* metal : spotMetals) {
         auto* cell = new QLabel;
         cell->setObjectName(QStringLiteral("spot-") + QString::fromLatin1(metal).toLower());
         cell->setFixedWidth(spotCellWidth);
+        flow->addWidget(cell);
         _spotCells.push_back(cell);
     }
-    column->addLayout(_spotGrid);
-    _layoutSpotCells();
+    column->addWidget(cells);
     _lastUpdatedLabel = new QLabel;
     _lastUpdatedLabel->setObjectName(QStringLiteral("spot-last-updated"));
     _lastUpdatedLabel->setProperty("role", "small");
@@ -265,26 +267,10 @@ SectionWidget* CalculatorScreen::_buildSpotPricesSection()
     return section;
 }
 
-void CalculatorScreen::_layoutSpotCells()
-{
-    // A wrapping row: as many 160-wide cells per line as the body is wide.
-    const int available = _spotSection ? _spotSection->body()->width() : columnMaxWidth;
-    const int columns = std::clamp(available / spotCellWidth, 1, static_cast<int>(_spotCells.size()));
-    if (columns == _spotColumns)
-        return;
-    _spotColumns = columns;
-    for (QLabel* cell : _spotCells)
-        _spotGrid->removeWidget(cell);
-    for (int i = 0; i < static_cast<int>(_spotCells.size()); ++i)
-        _spotGrid->addWidget(_spotCells[static_cast<std::size_t>(i)], i / columns, i % columns, Qt::AlignLeft);
-    _spotGrid->setColumnStretch(columns, 1);
-}
-
 void CalculatorScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     _page->setGeometry(rect());
-    _layoutSpotCells();
 }
 
 // ---- Unit converter ----------------------------------------------------------------
@@ -443,7 +429,8 @@ QPushButton* CalculatorScreen::_smBtn(const QString& label, std::function<void()
     button->setCursor(Qt::PointingHandCursor);
     if (colour) {
         button->setProperty("role", "small-coloured");
-        button->setStyleSheet(QStringLiteral("background: %1;").arg(colour->name()));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; } QPushButton:disabled { background: %2; }")
+                                  .arg(colour->name(), colour->lighter(170).name()));
     } else {
         button->setProperty("role", "small");
     }

@@ -23,7 +23,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QGridLayout;
 class QVBoxLayout;
 class QScrollArea;
 
@@ -154,7 +153,6 @@ private:
     QPushButton* _headerBtn(const QString& label, std::function<void()> action);
     SectionWidget* _buildSpotPricesSection();
     SectionWidget* _buildUnitConverterSection();
-    void _layoutSpotCells();
     void _syncOverlays();
     void _showDialog(DialogLayer* dialog);
     bool& flagFor(View view);
@@ -175,8 +173,6 @@ private:
     SectionWidget* _spotSection = nullptr;
     QPushButton* _trendsButton = nullptr;
     std::vector<QLabel*> _spotCells;
-    QGridLayout* _spotGrid = nullptr;
-    int _spotColumns = 0;
     QLabel* _lastUpdatedLabel = nullptr;
     QPushButton* _refreshButton = nullptr;
     QVBoxLayout* _meltValuePlace = nullptr;

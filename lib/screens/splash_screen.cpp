@@ -126,7 +126,7 @@ void SplashScreen::showEvent(QShowEvent* event)
         return;
     _timerStarted = true;
     // Not tied to this widget's life: the root ignores a call that comes after it is gone.
-    QTimer::singleShot(durationMs, QCoreApplication::instance(), [onDone = _onDone] {
+    QTimer::singleShot(durationMs, Qt::PreciseTimer, QCoreApplication::instance(), [onDone = _onDone] {
         if (onDone)
             onDone();
     });

@@ -11,7 +11,7 @@ SectionWidget::SectionWidget(const QString& title, QWidget* body, QWidget* trail
     , _title(new QLabel(title))
     , _body(body)
 {
-    setObjectName(QStringLiteral("section-card"));
+    setProperty("role", "card");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

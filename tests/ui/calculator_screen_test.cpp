@@ -1,0 +1,237 @@
+#include "i18n.h"
+#include "screens/calculator_screen.h"
+#include "support/wait.h"
+#include "ui_support.h"
+#include "widgets/section_widget.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orlix;
+using namespace orlix::testing;
+
+namespace {
+
+class CalculatorScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(1280, 720);
+        screen = new CalculatorScreen(platform, &window);
+        screen->resize(window.size());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void typeValue(const QString& text)
+    {
+        QLineEdit* field = find<QLineEdit>(screen, "uc-value");
+        field->clear();
+        field->setFocus();
+        QTest::keyClicks(field, text);
+        if (text.isEmpty()) // clearing by hand is an edit too
+            Q_EMIT field->textEdited(QString());
+    }
+
+    QString result() const { return textOf(screen, "uc-result"); }
+
+    platform::Platform platform;
+    QWidget window;
+    CalculatorScreen* screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(CalculatorScreenTest, SpotPricesShowADashUntilPricesArriveThenTheDisplayCurrency)
+{
+    for (const char* name : {"spot-gold", "spot-silver", "spot-platinum", "spot-palladium"})
+        EXPECT_TRUE(textOf(screen, name).endsWith(QStringLiteral(": —"))) << name;
+    EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: —"));
+    EXPECT_EQ(textOf(screen, "spot-last-updated"), QStringLiteral("Last updated: —"));
+
+    screen->setState([&] {
+        screen->_spotPrices["Gold"] = 2000;
+        screen->_spotPrices["Silver"] = 25.5;
+        screen->_lastUpdated = "Dec 15, 2026 9:30 AM";
+    });
+    EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: $2000.00"));
+    EXPECT_EQ(textOf(screen, "spot-silver"), QStringLiteral("Silver: $25.50"));
+    EXPECT_EQ(textOf(screen, "spot-platinum"), QStringLiteral("Platinum: —"));
+    EXPECT_EQ(textOf(screen, "spot-last-updated"), QStringLiteral("Last updated: Dec 15, 2026 9:30 AM"));
+
+    screen->setState([&] { screen->_currency = "EUR"; }); // no rate yet: the symbol, unconverted
+    EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: €2000.00"));
+    screen->setState([&] { screen->_currencyRates["EUR"] = 1.1; });
+    EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: €1818.18"));
+}
+
+TEST_F(CalculatorScreenTest, UnitConverterConvertsWhatIsTyped)
+{
+    struct Case {
+        const char* value;
+        const char* from;
+        const char* to;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"1", "ozt", "dwt", "Result: 20.0000 dwt"},
+        {"31.1035", "grams", "ozt", "Result: 1.0000 ozt"},
+        {"1", "dollars", "ozt", "Result: 0.7944 ozt"},
+        {" 2.5 ", "ozt", "grams", "Result: 77.7588 grams"},
+        {"-1", "ozt", "dwt", "Result: -20.0000 dwt"},
+        {"", "ozt", "dwt", "Result: —"},
+        {"abc", "ozt", "dwt", "Result: —"},
+        {"1,5", "ozt", "dwt", "Result: —"},
+        {"1e400", "ozt", "dwt", "Result: —"},
+    };
+    for (const Case& c : cases) {
+        pick(find<PickerWidget>(screen, "uc-from"), QString::fromLatin1(c.from));
+        pick(find<PickerWidget>(screen, "uc-to"), QString::fromLatin1(c.to));
+        typeValue(QString::fromLatin1(c.value));
+        EXPECT_EQ(result(), QString::fromUtf8(c.shown)) << c.value << " " << c.from << "->" << c.to;
+    }
+}
+
+TEST_F(CalculatorScreenTest, ChangingAUnitRecalculatesAtOnce)
+{
+    typeValue(QStringLiteral("1"));
+    EXPECT_EQ(result(), QStringLiteral("Result: 20.0000 dwt"));
+    pick(find<PickerWidget>(screen, "uc-to"), QStringLiteral("grams"));
+    EXPECT_EQ(result(), QStringLiteral("Result: 31.1035 grams"));
+    EXPECT_EQ(screen->_ucTo, "grams");
+    pick(find<PickerWidget>(screen, "uc-from"), QStringLiteral("dwt"));
+    EXPECT_EQ(result(), QStringLiteral("Result: 1.5552 grams"));
+    // An unknown unit that reaches the converter clears the result instead of failing.
+    screen->_ucTo = "each";
+    screen->_recalcUnitConverter();
+    EXPECT_EQ(result(), QStringLiteral("Result: —"));
+}
+
+TEST_F(CalculatorScreenTest, ExitAsksFirstAndCancelKeepsEverything)
+{
+    typeValue(QStringLiteral("3"));
+    QTest::mouseClick(find<QPushButton>(screen, "header-exit"), Qt::LeftButton);
+    DialogLayer* dialog = screen->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title(), QStringLiteral("Exit"));
+    EXPECT_EQ(dialog->message(), QStringLiteral("Exit the app?"));
+    EXPECT_EQ(dialog->button(0)->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dialog->button(1)->text(), QStringLiteral("Exit"));
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::mouseClick(dialog->button(0), Qt::LeftButton);
+    EXPECT_EVENTUALLY(!screen->openDialog());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(find<QLineEdit>(screen, "uc-value")->text(), QStringLiteral("3"));
+    EXPECT_EQ(result(), QStringLiteral("Result: 60.0000 dwt"));
+
+    // Escape is Cancel too.
+    QTest::mouseClick(find<QPushButton>(screen, "header-exit"), Qt::LeftButton);
+    ASSERT_NE(screen->openDialog(), nullptr);
+    QTest::keyClick(screen->openDialog(), Qt::Key_Escape);
+    EXPECT_EVENTUALLY(!screen->openDialog());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(CalculatorScreenTest, ExitConfirmedClosesTheWindow)
+{
+    screen->setState([&] { screen->_language = "fr"; });
+    QTest::mouseClick(find<QPushButton>(screen, "header-exit"), Qt::LeftButton);
+    DialogLayer* dialog = screen->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->message().toStdString(), tr("fr", "exitMsg"));
+    QTest::mouseClick(dialog->button(1), Qt::LeftButton);
+    EXPECT_EVENTUALLY(!window.isVisible());
+}
+
+TEST_F(CalculatorScreenTest, TextsFollowTheLanguageAtTheNextRedraw)
+{
+    auto* converter = find<SectionWidget>(screen, "unit-converter-section");
+    EXPECT_EQ(find<QPushButton>(screen, "header-setup")->text(), QStringLiteral("Setup"));
+    EXPECT_EQ(converter->title(), QStringLiteral("Unit Converter"));
+    for (const char* language : {"de", "fr", "es", "en"}) {
+        screen->setState([&] { screen->_language = language; });
+        EXPECT_EQ(find<QPushButton>(screen, "header-setup")->text().toStdString(), tr(language, "setup"));
+        EXPECT_EQ(converter->title().toStdString(), tr(language, "unitConverter"));
+        EXPECT_EQ(find<QPushButton>(screen, "refresh-prices")->text().toStdString(), tr(language, "refreshPrices"));
+        EXPECT_EQ(find<PickerWidget>(screen, "uc-from")->label().toStdString(), tr(language, "from"));
+        EXPECT_TRUE(textOf(screen, "uc-result").startsWith(QString::fromStdString(tr(language, "result"))));
+    }
+    screen->setState([&] { screen->_language = "de"; });
+    EXPECT_EQ(find<QPushButton>(screen, "header-setup")->text(), QStringLiteral("Einst."));
+    // Fixed English texts stay English.
+    EXPECT_EQ(find<QPushButton>(screen, "trends-button")->text(), QStringLiteral("Trends"));
+    EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: —"));
+}
+
+TEST_F(CalculatorScreenTest, ViewsAreLayersDrawnInTheirOrderOverADisabledPage)
+{
+    auto builder = [](const char* name) {
+        return [name](CalculatorScreen& s) {
+            auto* view = new QLabel(QString::fromLatin1(name));
+            view->setObjectName(QString::fromLatin1(name));
+            return s._buildOverlay(view);
+        };
+    };
+    EXPECT_FALSE(find<QPushButton>(screen, "header-setup")->isEnabled()) << "a button whose view does not exist";
+    screen->setViewBuilder(CalculatorScreen::View::Setup, builder("setup-view"));
+    screen->setViewBuilder(CalculatorScreen::View::Trends, builder("trends-view"));
+    EXPECT_TRUE(find<QPushButton>(screen, "header-setup")->isEnabled());
+
+    QTest::mouseClick(find<QPushButton>(screen, "trends-button"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(screen, "header-setup"), Qt::LeftButton); // still reachable? no: covered
+    EXPECT_TRUE(screen->_showTrends);
+    EXPECT_FALSE(screen->_showSetup) << "the page below a layer takes no input";
+
+    screen->setState([&] { screen->_showSetup = true; });
+    QWidget* setup = screen->viewLayer(CalculatorScreen::View::Setup);
+    QWidget* trends = screen->viewLayer(CalculatorScreen::View::Trends);
+    ASSERT_TRUE(setup && trends);
+    EXPECT_EQ(setup->geometry(), screen->rect());
+    const auto children = screen->children();
+    EXPECT_LT(children.indexOf(setup), children.indexOf(trends)) << "trends is drawn over setup";
+    EXPECT_EQ(screen->childAt(screen->rect().center())->objectName(), QStringLiteral("trends-view"));
+
+    screen->setState([&] { screen->_showTrends = false; });
+    EXPECT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Trends));
+    screen->setState([&] { screen->_showSetup = false; });
+    EXPECT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Setup));
+    EXPECT_TRUE(find<QPushButton>(screen, "header-setup")->isEnabled());
+}
+
+TEST_F(CalculatorScreenTest, AlertShowsTitleMessageAndOk)
+{
+    screen->_alert(QStringLiteral("Network Error"),
+                   QString::fromStdString(tr("en", "alertFetchFailed") + "timeout"));
+    DialogLayer* dialog = screen->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->message(), QStringLiteral("Failed to fetch prices:\ntimeout"));
+    EXPECT_EQ(dialog->button(0)->text(), QStringLiteral("OK"));
+    QTest::keyClick(dialog->button(0), Qt::Key_Return);
+    EXPECT_EVENTUALLY(!screen->openDialog());
+}
+
+TEST_F(CalculatorScreenTest, TheColumnOfCardsStaysReadableOnAWideWindow)
+{
+    window.resize(2400, 900);
+    screen->resize(window.size());
+    auto* spot = find<SectionWidget>(screen, "spot-prices-section");
+    EXPECT_EVENTUALLY(spot->width() <= 760);
+    const int centre = spot->mapTo(screen, spot->rect().center()).x();
+    EXPECT_NEAR(centre, screen->width() / 2, 20);
+    // All four spot cells fit on one line at this width.
+    EXPECT_EQ(find<QLabel>(screen, "spot-gold")->y(), find<QLabel>(screen, "spot-palladium")->y());
+
+    window.resize(420, 700);
+    screen->resize(window.size());
+    EXPECT_EVENTUALLY(find<QLabel>(screen, "spot-palladium")->y() > find<QLabel>(screen, "spot-gold")->y());
+}
+
+TEST_F(CalculatorScreenTest, TotalIsThePlainSumOfTheLines)
+{
+    screen->_comboItems = {{"Gold", "14k", 1, "ozt", 0.1, {}, {}}, {"Silver", "", 1, "ozt", 0.2, {}, {}}};
+    EXPECT_EQ(screen->total(), 0.1 + 0.2);
+}

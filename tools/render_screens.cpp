@@ -1,0 +1,76 @@
+// Renders the application's screens to PNG files without a display, so that they can be
+// looked at in review: render_screens [--out DIR] [--lang en|de|fr|es|all]
+#include "main.h"
+#include "screens/calculator_screen.h"
+#include "screens/splash_screen.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace orlix;
+
+namespace {
+
+bool save(QWidget& widget, const QString& path)
+{
+    widget.resize(1280, 720);
+    widget.show();
+    QTest::qWait(50); // let layouts settle
+    const bool ok = widget.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    widget.hide();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir"),
+                      QStringLiteral("screens")});
+    parser.addOption({QStringLiteral("lang"), QStringLiteral("Language code, or all."), QStringLiteral("code"),
+                      QStringLiteral("all")});
+    parser.process(app);
+    const QString out = parser.value(QStringLiteral("out"));
+    QDir().mkpath(out);
+    QStringList languages{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es")};
+    if (parser.value(QStringLiteral("lang")) != QStringLiteral("all"))
+        languages = {parser.value(QStringLiteral("lang"))};
+
+    theme::apply(app);
+    platform::Platform platform;
+    bool ok = true;
+    {
+        SplashScreen splash(nullptr);
+        ok &= save(splash, out + QStringLiteral("/splash.png"));
+    }
+    for (const QString& language : languages) {
+        CalculatorScreen screen(platform);
+        screen.setState([&] { screen._language = language.toStdString(); });
+        ok &= save(screen, out + QStringLiteral("/calculator_%1.png").arg(language));
+        // With prices, a converted value and the exit dialog open.
+        screen.setState([&] {
+            screen._spotPrices["Gold"] = 2650.4;
+            screen._spotPrices["Silver"] = 31.27;
+            screen._spotPrices["Platinum"] = 948.1;
+            screen._spotPrices["Palladium"] = 1012.55;
+            screen._lastUpdated = "Dec 15, 2026 9:30 AM";
+        });
+        screen._ucValueCtrl->setText(QStringLiteral("31.1035"));
+        screen._recalcUnitConverter();
+        screen._confirmExit();
+        ok &= save(screen, out + QStringLiteral("/calculator_exit_%1.png").arg(language));
+    }
+    return ok ? 0 : 1;
+}
