@@ -1,0 +1,80 @@
+// Orlix's start-up, as the host runs it (the same library, plug-in modules and window),
+// ended right after the frame being measured:
+//   splash      the window's first frame on screen (the splash)
+//   calculator  the calculator screen built behind the splash and drawn once
+//   switch      prints the milliseconds from the splash going away to the calculator's
+//               first frame on screen
+#include "host/plugins/modules.h"
+#include "host/startup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+class Watcher : public QObject {
+public:
+    explicit Watcher(const char* mode)
+        : _mode(mode)
+    {
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (!widget || _done)
+            return false;
+        const QString name = widget->objectName();
+        if (_mode == "splash" && event->type() == QEvent::Paint && widget->isWindow() && widget->isVisible()) {
+            finish();
+        } else if (_mode == "calculator" && event->type() == QEvent::Polish &&
+                   name == QStringLiteral("calculator-screen")) {
+            _done = true;
+            QTimer::singleShot(0, qApp, [widget] {
+                widget->grab();
+                QCoreApplication::exit(0);
+            });
+        } else if (_mode == "switch") {
+            if (event->type() == QEvent::Hide && name == QStringLiteral("splash-screen"))
+                _clock.start();
+            else if (event->type() == QEvent::Paint && name == QStringLiteral("calculator-screen") &&
+                     _clock.isValid() && widget->isVisible()) {
+                _done = true;
+                QTimer::singleShot(0, qApp, [this] {
+                    std::printf("%.2f\n", static_cast<double>(_clock.nsecsElapsed()) / 1e6);
+                    std::fflush(stdout);
+                    QCoreApplication::exit(0);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    void finish()
+    {
+        _done = true;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    }
+
+    std::string _mode;
+    bool _done = false;
+    QElapsedTimer _clock;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* mode = argc > 1 ? argv[1] : "splash";
+    QApplication app(argc, argv);
+    Watcher watcher(mode);
+    app.installEventFilter(&watcher);
+    return orlix::host::runHost(QStringLiteral(ORLIX_APP_LIBRARY), orlix::host::defaultPluginModules());
+}
