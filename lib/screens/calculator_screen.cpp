@@ -110,7 +110,11 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent
     build();
 }
 
-CalculatorScreen::~CalculatorScreen() = default;
+CalculatorScreen::~CalculatorScreen()
+{
+    _mvWeighted.dispose();
+    _ccWeighted.dispose();
+}
 
 void CalculatorScreen::initState()
 {
@@ -153,6 +157,18 @@ double CalculatorScreen::total() const
     for (const ComboItem& item : _comboItems)
         sum += item.valueUsd;
     return sum;
+}
+
+std::optional<WeightedEstimate> CalculatorScreen::_weightedEstimate(std::string_view choice, std::string_view purity,
+                                                                    std::string_view unit,
+                                                                    const _WeightedSel& selection, double weight) const
+{
+    for (const PurityOption& option : purityOptions(choice)) {
+        if (option.label == purity)
+            return weightedForStyle(selection.overridePct(), selection.shell(), selection.style, unit, weight,
+                                    option.fraction);
+    }
+    return std::nullopt;
 }
 
 // ---- Header ----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "conversions.h"
 #include "models/combo_item.h"
 #include "models/math_details.h"
+#include "models/weighted.h"
 #include "platform/platform.h"
 #include "widgets/overlay_layer.h"
 
@@ -59,6 +60,7 @@ public:
     double _numismaticPct = 100;
     double _watchPct = 100;
     double _weightedPct = 100;
+    WeightedSetup _weightedSetup; // flatware 100 %, knife handles 15 %
     double _pad = 0;
     double _retailDiscount = 100;
     std::string _currency = "USD";
@@ -82,6 +84,8 @@ public:
     std::string _numSearch;
     WatchStyle _mvWatchStyle;
     WatchStyle _ccWatchStyle;
+    _WeightedSel _mvWeighted;
+    _WeightedSel _ccWeighted;
     std::optional<std::string> _mvWeightedNote;
     std::string _ccMetal = "Gold";
     std::string _ccPurity = "24k";
@@ -115,6 +119,11 @@ public:
     double _currencyFactor() const;
     QString _fc(double usd) const;
     double total() const; // plain sum of the lines' US-dollar values, in list order
+    // The sterling estimate of a section's weighted inputs; absent when the purity is not
+    // one of the weighted purities.
+    std::optional<WeightedEstimate> _weightedEstimate(std::string_view choice, std::string_view purity,
+                                                      std::string_view unit, const _WeightedSel& selection,
+                                                      double weight) const;
 
     void _recalcUnitConverter();
     void _confirmExit();

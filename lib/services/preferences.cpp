@@ -1,0 +1,85 @@
+#include "services/preferences.h"
+
+#include <QSettings>
+
+#include <memory>
+
+namespace orlix {
+
+namespace {
+
+std::unique_ptr<QSettings> open(const QString& filePath)
+{
+    if (filePath.isEmpty())
+        return std::make_unique<QSettings>(QStringLiteral("Brackenlow"), QStringLiteral("Orlix"));
+    return std::make_unique<QSettings>(filePath, QSettings::NativeFormat);
+}
+
+QString describe(QSettings::Status status, const QString& location)
+{
+    switch (status) {
+    case QSettings::NoError: return {};
+    case QSettings::AccessError: return QStringLiteral("The preferences file %1 cannot be accessed.").arg(location);
+    case QSettings::FormatError: return QStringLiteral("The preferences file %1 is damaged.").arg(location);
+    }
+    return QStringLiteral("The preferences file %1 cannot be used.").arg(location);
+}
+
+QString write(const QString& filePath, const QString& key, const QVariant& value)
+{
+    auto settings = open(filePath);
+    if (settings->status() == QSettings::AccessError)
+        return describe(settings->status(), settings->fileName());
+    settings->setValue(key, value);
+    settings->sync();
+    return describe(settings->status(), settings->fileName());
+}
+
+} // namespace
+
+Preferences::Preferences(QString filePath)
+    : _filePath(std::move(filePath))
+{
+}
+
+QString Preferences::location() const
+{
+    return open(_filePath)->fileName();
+}
+
+Preferences::Text Preferences::readText(const QString& key) const
+{
+    auto settings = open(_filePath);
+    // A damaged line costs only itself; the entries that can still be read are served.
+    if (settings->status() == QSettings::AccessError)
+        return {std::nullopt, describe(settings->status(), settings->fileName())};
+    const QVariant value = settings->value(key);
+    if (!value.isValid())
+        return {};
+    return {value.toString(), {}};
+}
+
+QString Preferences::writeText(const QString& key, const QString& value)
+{
+    return write(_filePath, key, value);
+}
+
+Preferences::Number Preferences::readNumber(const QString& key) const
+{
+    auto settings = open(_filePath);
+    if (settings->status() == QSettings::AccessError)
+        return {std::nullopt, describe(settings->status(), settings->fileName())};
+    const QVariant value = settings->value(key);
+    if (!value.isValid())
+        return {};
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    return ok ? Number{number, {}} : Number{};
+}
+
+QString Preferences::writeNumber(const QString& key, qint64 value)
+{
+    return write(_filePath, key, value);
+}
+
+} // namespace orlix

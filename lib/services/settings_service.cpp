@@ -1,0 +1,175 @@
+#include "services/settings_service.h"
+
+#include "constants.h"
+#include "services/invoice_settings.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace orlix {
+
+namespace {
+
+const QString settingsKey = QStringLiteral("BKLSettings");
+
+void later(std::function<void()> work)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(work));
+}
+
+SettingsService::Result readEntry(const Preferences& store, const QString& key)
+{
+    const Preferences::Text stored = store.readText(key);
+    if (!stored.error.isEmpty())
+        return {std::nullopt, stored.error};
+    if (!stored.value)
+        return {};
+    return {parseSettingsText(*stored.value), {}};
+}
+
+} // namespace
+
+const std::vector<SettingKey>& settingKeys()
+{
+    static const std::vector<SettingKey> keys{
+        {"companyName", SettingType::Text},      {"companyAddress", SettingType::Text},
+        {"companyState", SettingType::Text},     {"disclaimer", SettingType::Text},
+        {"templateDesc", SettingType::Text},     {"auctionPremium", SettingType::Number},
+        {"numismaticPct", SettingType::Number},  {"watchPct", SettingType::Number},
+        {"weightedPct", SettingType::Number},    {"weightedFlatwarePct", SettingType::Number},
+        {"weightedKnifePct", SettingType::Number}, {"pad", SettingType::Number},
+        {"retailDiscount", SettingType::Number}, {"currency", SettingType::Text},
+        {"language", SettingType::Text},         {"businessType", SettingType::Text},
+        {"templateDoc", SettingType::Text},      {"pawnExtensionPct", SettingType::Number},
+        {"payFactors", SettingType::Object},     {"goldDiscountFactors", SettingType::Object},
+        {"activeTemplateLabel", SettingType::Text},
+    };
+    return keys;
+}
+
+std::optional<SettingType> settingType(std::string_view key)
+{
+    for (const SettingKey& entry : settingKeys()) {
+        if (key == entry.key)
+            return entry.type;
+    }
+    return std::nullopt;
+}
+
+SettingsMap defaultPayFactors()
+{
+    SettingsMap factors = SettingsMap::object();
+    for (const std::string& choice : metalChoices())
+        factors[choice] = holdsOffset(choice) ? 0.0 : 100.0;
+    return factors;
+}
+
+SettingsMap defaultGoldDiscountFactors()
+{
+    SettingsMap factors = SettingsMap::object();
+    for (const auto& [karat, percent] : defaultGoldDiscounts())
+        factors[karat] = percent;
+    return factors;
+}
+
+SettingsMap defaultSettingsMap()
+{
+    return SettingsMap{
+        {"companyName", ""},
+        {"companyAddress", ""},
+        {"companyState", ""},
+        {"disclaimer", ""},
+        {"templateDesc", ""},
+        {"auctionPremium", 0.0},
+        {"numismaticPct", 100.0},
+        {"watchPct", 100.0},
+        {"weightedPct", 100.0},
+        {"weightedFlatwarePct", 100.0},
+        {"weightedKnifePct", 15.0},
+        {"pad", 0.0},
+        {"retailDiscount", 100.0},
+        {"currency", "USD"},
+        {"language", "en"},
+        {"businessType", "MetalsDealer"},
+        {"templateDoc", ""},
+        {"pawnExtensionPct", 0.0},
+        {"payFactors", defaultPayFactors()},
+        {"goldDiscountFactors", defaultGoldDiscountFactors()},
+        {"activeTemplateLabel", ""},
+    };
+}
+
+bool hasSettingType(const SettingsMap& map, std::string_view key)
+{
+    const auto type = settingType(key);
+    if (!type || !map.is_object())
+        return false;
+    const auto found = map.find(std::string(key));
+    if (found == map.end())
+        return false;
+    switch (*type) {
+    case SettingType::Text: return found->is_string();
+    case SettingType::Number: return found->is_number();
+    case SettingType::Object: return found->is_object();
+    }
+    return false;
+}
+
+std::optional<SettingsMap> parseSettingsText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    SettingsMap parsed = SettingsMap::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        return std::nullopt;
+    return dropLegacyInvoiceUrl(parsed);
+}
+
+QString SettingsService::_templateKey(const std::string& name)
+{
+    return settingsKey + QLatin1Char('_') + QString::fromStdString(name);
+}
+
+SettingsService::Result SettingsService::loadNow(const Preferences& store)
+{
+    // Template A stands in for settings in force that were never saved, but only when
+    // nothing is stored: a stored entry that is not a settings map stays absent.
+    const Preferences::Text stored = store.readText(settingsKey);
+    if (!stored.error.isEmpty())
+        return {std::nullopt, stored.error};
+    if (stored.value)
+        return {parseSettingsText(*stored.value), {}};
+    return readEntry(store, _templateKey("A"));
+}
+
+SettingsService::Result SettingsService::loadTemplateNow(const Preferences& store, const std::string& name)
+{
+    return readEntry(store, _templateKey(name));
+}
+
+QString SettingsService::saveNow(Preferences& store, const QString& key, const SettingsMap& map)
+{
+    const std::string text = dropLegacyInvoiceUrl(map).dump();
+    return store.writeText(key, QString::fromStdString(text));
+}
+
+void SettingsService::load(Preferences& store, Loaded done)
+{
+    later([result = loadNow(store), done = std::move(done)] { done(result.map, result.error); });
+}
+
+void SettingsService::save(Preferences& store, const SettingsMap& map, Saved done)
+{
+    later([error = saveNow(store, settingsKey, map), done = std::move(done)] { done(error); });
+}
+
+void SettingsService::loadTemplate(Preferences& store, const std::string& name, Loaded done)
+{
+    later([result = loadTemplateNow(store, name), done = std::move(done)] { done(result.map, result.error); });
+}
+
+void SettingsService::saveTemplate(Preferences& store, const std::string& name, const SettingsMap& map, Saved done)
+{
+    later([error = saveNow(store, _templateKey(name), map), done = std::move(done)] { done(error); });
+}
+
+} // namespace orlix
