@@ -1,5 +1,6 @@
 #include "models/weighted.h"
 
+#include "constants.h"
 #include "conversions.h"
 
 #include <algorithm>
@@ -201,6 +202,17 @@ WeightedEstimate weightedSterling(std::string_view unit, double weight, double f
     if (high)
         estimate.fineHighOzt = *high * gross * fineness;
     return estimate;
+}
+
+std::optional<WeightedEstimate> weightedEstimateFor(std::string_view choice, std::string_view purity,
+                                                    std::string_view unit, const _WeightedSel& selection, double weight)
+{
+    for (const PurityOption& option : purityOptions(choice)) {
+        if (option.label == purity)
+            return weightedForStyle(selection.overridePct(), selection.shell(), selection.style, unit, weight,
+                                    option.fraction);
+    }
+    return std::nullopt;
 }
 
 std::string weightedComboLabel(const WeightedStyle& style, int pieces, bool shell, double share)

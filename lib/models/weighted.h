@@ -15,6 +15,8 @@
 
 namespace orlix {
 
+class _WeightedSel;
+
 struct WeightedStyle {
     std::string key;
     std::string label;
@@ -68,6 +70,11 @@ WeightedEstimate weightedForStyle(std::optional<double> percent, bool shell, con
                                   std::string_view unit, double weight, double fineness);
 WeightedEstimate weightedSterling(std::string_view unit, double weight, double fineness, double share,
                                   std::optional<double> low, std::optional<double> high);
+// The estimate for a section's inputs: absent when purity is not one of the choice's
+// purities (callers report an invalid purity).
+std::optional<WeightedEstimate> weightedEstimateFor(std::string_view choice, std::string_view purity,
+                                                    std::string_view unit, const _WeightedSel& selection,
+                                                    double weight);
 std::string weightedComboLabel(const WeightedStyle& style, int pieces, bool shell, double share);
 // A share as percent text: "12", "12.5".
 std::string sharePctText(double share);

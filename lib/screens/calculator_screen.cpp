@@ -163,12 +163,7 @@ std::optional<WeightedEstimate> CalculatorScreen::_weightedEstimate(std::string_
                                                                     std::string_view unit,
                                                                     const _WeightedSel& selection, double weight) const
 {
-    for (const PurityOption& option : purityOptions(choice)) {
-        if (option.label == purity)
-            return weightedForStyle(selection.overridePct(), selection.shell(), selection.style, unit, weight,
-                                    option.fraction);
-    }
-    return std::nullopt;
+    return weightedEstimateFor(choice, purity, unit, selection, weight);
 }
 
 // ---- Header ----------------------------------------------------------------------
