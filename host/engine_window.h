@@ -1,0 +1,35 @@
+#pragma once
+// The program's one top-level window. It is made hidden, takes the engine's view as its
+// content and is shown only once the engine has drawn its first frame, so the user never
+// sees an empty window.
+
+#include <QWidget>
+
+namespace orlix::host {
+
+class EngineWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* initialTitle = "orlix_host";
+    static constexpr QPoint initialOrigin{10, 10}; // logical pixels
+    static constexpr QSize initialSize{1280, 720}; // logical pixels
+
+    explicit EngineWindow(QWidget* parent = nullptr);
+
+    // Makes view the content of the window, filling its client area, with the keyboard focus.
+    void attachContent(QWidget* view);
+    // Shows the window; the engine calls it after its first frame.
+    void reveal();
+
+signals:
+    // The user (or the application) closed the window.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
+};
+
+} // namespace orlix::host

@@ -1,0 +1,31 @@
+#pragma once
+// File chooser: the toolkit's own file dialog, opened with open().
+
+#include "host/plugin_modules.h"
+
+#include <QFileDialog>
+
+namespace orlix::host {
+
+// Opens a file dialog and reports the choice through done, or nothing when the user cancelled.
+// The dialog is Qt's rather than the desktop's, so that it behaves the same everywhere and
+// tests can find it by objectName and press its buttons. A relative suggestedPath is taken
+// in the user's documents folder.
+void openFileDialog(QWidget* parent, const QString& objectName, QFileDialog::AcceptMode mode, const QString& title,
+                    const QString& suggestedPath, const QStringList& nameFilters, platform::FileChooser::Chosen done);
+
+// The user's documents folder, or the home folder when there is none.
+QString documentsFolder();
+
+class DialogFileChooser : public platform::FileChooser {
+public:
+    static constexpr const char* dialogName = "fileChooserDialog";
+
+    void openFile(QWidget* parent, const QString& title, const QStringList& nameFilters, Chosen done) override;
+    void saveFile(QWidget* parent, const QString& title, const QString& suggestedPath, const QStringList& nameFilters,
+                  Chosen done) override;
+};
+
+QString registerFileChooserModule(platform::Registrar* registrar, PluginObjects& owned);
+
+} // namespace orlix::host

@@ -1,0 +1,91 @@
+// Print preview of a finished PDF, with the real dialog offscreen.
+
+#include "host/plugins/print_preview.h"
+#include "tests/host/qt_printers.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using orlix::host::PdfPrintPreview;
+
+constexpr int timeoutMs = 10000;
+
+// Three pages on A5 landscape paper, a size no printer starts with.
+QByteArray threePagePdf()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF()));
+    QPainter painter(&writer);
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1)
+            writer.newPage();
+        painter.drawText(QPointF(500, 500), QStringLiteral("Page %1").arg(page));
+    }
+    painter.end();
+    return buffer.data();
+}
+
+QPrintPreviewDialog* findPreview(const QWidget& parent)
+{
+    return parent.findChild<QPrintPreviewDialog*>(QString::fromLatin1(PdfPrintPreview::dialogName));
+}
+
+TEST(PrintPreview, ShowsEveryPageOfThePdfAtItsPaperSizeAndReportsTheClose)
+{
+    QWidget parent;
+    parent.show();
+    PdfPrintPreview preview;
+    std::optional<QString> done;
+
+    preview.showPdf(&parent, threePagePdf(), QStringLiteral("Invoice 12"),
+                    [&done](const QString& error) { done = error; });
+
+    QPointer<QPrintPreviewDialog> dialog;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = findPreview(parent)) && dialog->isVisible(); }, timeoutMs));
+    auto* pages = dialog->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([pages] { return pages->pageCount() == 3; }, timeoutMs)) << pages->pageCount();
+    const QPageLayout paper = dialog->printer()->pageLayout();
+    EXPECT_EQ(paper.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(paper.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(dialog->printer()->docName(), QStringLiteral("Invoice 12"));
+    EXPECT_FALSE(done.has_value()) << "done ran while the preview was open";
+
+    dialog->reject();
+
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done.has_value(); }, timeoutMs));
+    EXPECT_EQ(*done, QString());
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return dialog.isNull(); }, timeoutMs)) << "the dialog was not freed";
+}
+
+TEST(PrintPreview, RefusesWhatIsNotAPdfWithoutOpeningADialog)
+{
+    QWidget parent;
+    parent.show();
+    PdfPrintPreview preview;
+    std::optional<QString> done;
+
+    preview.showPdf(&parent, QByteArray("%PDF-1.7\nthis is not a PDF\n"), QStringLiteral("Invoice 12"),
+                    [&done](const QString& error) { done = error; });
+
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done.has_value(); }, timeoutMs));
+    EXPECT_EQ(*done, QStringLiteral("The document could not be printed: it is not a readable PDF."));
+    EXPECT_EQ(findPreview(parent), nullptr);
+}
+
+} // namespace

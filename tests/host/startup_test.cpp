@@ -1,0 +1,212 @@
+// The real orlix_host program, run as its own process in a copy of the installed layout with
+// a stand-in application library (fake_app) as data/app.so.
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A temporary folder holding orlix_host and, beside it, the folder "data".
+class HostLayout {
+public:
+    HostLayout()
+    {
+        EXPECT_TRUE(_folder.isValid());
+        EXPECT_TRUE(QDir(_folder.path()).mkpath(QStringLiteral("data")));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ORLIX_HOST_PROGRAM), program()));
+        QFile(program()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString program() const { return _folder.filePath(QStringLiteral("orlix_host")); }
+    QString library() const { return _folder.filePath(QStringLiteral("data/app.so")); }
+
+    void installLibrary(const QString& built) const { EXPECT_TRUE(QFile::copy(built, library())); }
+
+    void writeLibrary(const QByteArray& content) const
+    {
+        QFile file(library());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    // One offscreen screen, large enough for the window, at the given DPI.
+    QString screenConfig(int logicalDpi) const
+    {
+        const QJsonObject screen{{"name", "screen"},     {"x", 0},         {"y", 0},
+                                 {"width", 3840},        {"height", 2160}, {"logicalDpi", logicalDpi},
+                                 {"logicalBaseDpi", 96}, {"dpr", 1.0}};
+        const QJsonObject config{{"screens", QJsonArray{screen}}};
+        const QString path = _folder.filePath(QStringLiteral("screen-%1.json").arg(logicalDpi));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(config).toJson());
+        return path;
+    }
+
+private:
+    QTemporaryDir _folder;
+};
+
+struct HostRun {
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    QStringList output; // stdout, line by line
+    QStringList hostMessages; // the lines of stderr written by the host itself
+};
+
+HostRun runHost(const HostLayout& layout, const QStringList& arguments, const QMap<QString, QString>& variables = {},
+                int logicalDpi = 96)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "ORLIX_FAKE_NO_ENGINE", "ORLIX_FAKE_NO_VIEW"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + layout.screenConfig(logicalDpi));
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        environment.insert(it.key(), it.value());
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(layout.program(), arguments);
+    HostRun run;
+    if (!process.waitForFinished(30000)) {
+        ADD_FAILURE() << "orlix_host did not end within 30 s";
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.exitStatus = process.exitStatus();
+    run.output = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    if (run.output.last().isEmpty())
+        run.output.removeLast();
+    const QStringList errors = QString::fromUtf8(process.readAllStandardError()).split(u'\n');
+    for (const QString& line : errors) {
+        if (line.startsWith(QStringLiteral("orlix_host:")))
+            run.hostMessages << line;
+    }
+    return run;
+}
+
+struct DisplayCase {
+    const char* name;
+    int logicalDpi;
+    const char* scaleFactor; // QT_SCALE_FACTOR, or null
+    const char* devicePixelRatio;
+    const char* deviceSize;
+};
+
+void PrintTo(const DisplayCase& display, std::ostream* out)
+{
+    *out << display.name;
+}
+
+class Startup : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(Startup, HandsOverArgumentsAndPlugInsThenRevealsTheWindowAfterTheFirstFrame)
+{
+    const DisplayCase& display = GetParam();
+    HostLayout layout;
+    layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP));
+    const QStringList arguments{QStringLiteral("Zürich"), QStringLiteral("價格"), QStringLiteral("a b"), QString(),
+                                QStringLiteral("--verbose")};
+    QMap<QString, QString> variables;
+    if (display.scaleFactor)
+        variables.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(display.scaleFactor));
+
+    const HostRun run = runHost(layout, arguments, variables, display.logicalDpi);
+
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.hostMessages.isEmpty()) << run.hostMessages.join(u'\n').toStdString();
+    QStringList expected;
+    for (const QString& argument : arguments)
+        expected << QStringLiteral("argument: ") + argument;
+    for (const char* kind : {"file_chooser", "secret_store", "permissions", "printing", "share", "url_launcher"})
+        expected << QStringLiteral("registrar: %1").arg(QLatin1String(kind))
+                 << QStringLiteral("registered: %1 ok").arg(QLatin1String(kind));
+    expected << QStringLiteral("view: hidden=1 title=orlix_host")
+             << QStringLiteral("frame requested: hidden=1 view=1280x720 focus=fakeView")
+             << QStringLiteral("frame drawn: hidden=1 view=1280x720")
+             << QStringLiteral("revealed: visible=1 title=ORLIX frame=10,10 client=1280x720 dpr=%1 "
+                               "device=%2")
+                    .arg(QLatin1String(display.devicePixelRatio), QLatin1String(display.deviceSize))
+             << QStringLiteral("engine destroyed: plug-ins "
+                               "file_chooser,secret_store,permissions,printing,share,url_launcher");
+    EXPECT_EQ(run.output.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, Startup,
+                         testing::Values(DisplayCase{"Screen96Dpi", 96, nullptr, "1", "1280x720"},
+                                         DisplayCase{"Screen144Dpi", 144, nullptr, "1.5", "1920x1080"},
+                                         DisplayCase{"ScaleFactor1_5", 96, "1.5", "1.5", "1920x1080"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+    const char* name;
+    std::function<void(const HostLayout&)> prepare;
+    const char* variable; // set for the run, or null
+    const char* message; // %1 stands for the library's path
+    bool messageIsPrefix;
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class StartupFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(StartupFailure, EndsWithExitCodeOneAndOneClearLine)
+{
+    const FailureCase& failure = GetParam();
+    HostLayout layout;
+    failure.prepare(layout);
+    QMap<QString, QString> variables;
+    if (failure.variable)
+        variables.insert(QString::fromLatin1(failure.variable), QStringLiteral("1"));
+
+    const HostRun run = runHost(layout, {}, variables);
+
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.hostMessages.size(), 1) << run.hostMessages.join(u'\n').toStdString();
+    QString expected = QString::fromUtf8(failure.message);
+    if (expected.contains(QStringLiteral("%1")))
+        expected = expected.arg(QDir::toNativeSeparators(layout.library()));
+    if (failure.messageIsPrefix)
+        EXPECT_TRUE(run.hostMessages.first().startsWith(expected)) << run.hostMessages.first().toStdString();
+    else
+        EXPECT_EQ(run.hostMessages.first().toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupFailure,
+    testing::Values(
+        FailureCase{"MissingLibrary", [](const HostLayout&) {}, nullptr,
+                    "orlix_host: cannot load the application library %1: the file does not exist", false},
+        FailureCase{"TextFileInsteadOfLibrary",
+                    [](const HostLayout& layout) { layout.writeLibrary("not a library\n"); }, nullptr,
+                    "orlix_host: cannot load the application library %1: ", true},
+        FailureCase{
+            "LibraryWithoutEntry",
+            [](const HostLayout& layout) { layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP_WITHOUT_ENTRY)); },
+            nullptr, "orlix_host: cannot load the application library %1: it has no entry orlix_engine_create", false},
+        FailureCase{"NoEngine", [](const HostLayout& layout) { layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP)); },
+                    "ORLIX_FAKE_NO_ENGINE", "orlix_host: the application library %1 could not create its engine",
+                    false},
+        FailureCase{"NoView", [](const HostLayout& layout) { layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP)); },
+                    "ORLIX_FAKE_NO_VIEW", "orlix_host: the application's view could not be created", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
