@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -38,7 +39,7 @@ public:
             _done = true;
             QTimer::singleShot(0, qApp, [widget] {
                 widget->grab();
-                QCoreApplication::exit(0);
+                std::_Exit(0);
             });
         } else if (_mode == "switch") {
             if (event->type() == QEvent::Hide && name == QStringLiteral("splash-screen"))
@@ -49,7 +50,7 @@ public:
                 QTimer::singleShot(0, qApp, [this] {
                     std::printf("%.2f\n", static_cast<double>(_clock.nsecsElapsed()) / 1e6);
                     std::fflush(stdout);
-                    QCoreApplication::exit(0);
+                    std::_Exit(0);
                 });
             }
         }
@@ -57,10 +58,15 @@ public:
     }
 
 private:
+    // Ends the process as soon as the frame is out, before any work queued behind it
+    // (such as building the calculator behind the splash) can run.
     void finish()
     {
         _done = true;
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QTimer::singleShot(0, qApp, [] {
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
     }
 
     std::string _mode;

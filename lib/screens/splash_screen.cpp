@@ -67,11 +67,11 @@ QPixmap fallbackLogo()
     return square;
 }
 
-QLabel* textLabel(const QString& text, const QString& style)
+QLabel* textLabel(const QString& text, const char* objectName)
 {
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(style);
+    label->setObjectName(QString::fromLatin1(objectName));
     return label;
 }
 
@@ -103,17 +103,10 @@ SplashScreen::SplashScreen(std::function<void()> onDone, const QString& logoPath
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(8);
 
-    auto* maker = textLabel(QStringLiteral("Brackenlow"),
-                            QStringLiteral("color: #E0C068; font-size: 26px; font-weight: 900;"));
-    maker->setObjectName(QStringLiteral("splash-maker"));
-    column->addWidget(maker);
-    auto* tagline = textLabel(QStringLiteral("PRECIOUS ORLIX and PAWNSHOP Calculator"),
-                              QStringLiteral("color: rgba(255, 255, 255, 178); font-size: 13px;"));
-    tagline->setObjectName(QStringLiteral("splash-tagline"));
-    column->addWidget(tagline);
-    auto* version = textLabel(QStringLiteral("V1.2.3"), QStringLiteral("color: #9E9E9E; font-size: 11px;"));
-    version->setObjectName(QStringLiteral("splash-version"));
-    column->addWidget(version);
+    // Styled by the application's sheet, by objectName.
+    column->addWidget(textLabel(QStringLiteral("Brackenlow"), "splash-maker"));
+    column->addWidget(textLabel(QStringLiteral("PRECIOUS ORLIX and PAWNSHOP Calculator"), "splash-tagline"));
+    column->addWidget(textLabel(QStringLiteral("V1.2.3"), "splash-version"));
     column->addSpacing(18);
     column->addWidget(new ProgressRing, 0, Qt::AlignHCenter);
     column->addStretch(1);
