@@ -53,9 +53,13 @@ QComboBox QAbstractItemView { font-size: 13px; background: white; selection-back
     selection-color: #1C1B1F; }
 QWidget#overlay-layer { background: rgba(0, 0, 0, 138); }
 QFrame#dialog-card { background: white; border-radius: 12px; }
+QFrame[role="modal-card"] { background: white; border-radius: 10px; }
 QLabel#dialog-title { font-size: 18px; font-weight: 600; }
 QLabel#dialog-message { font-size: 14px; }
 QWidget#splash-screen { background: #1A1A2E; }
+QLabel#splash-maker { color: #E0C068; font-size: 26px; font-weight: 900; }
+QLabel#splash-tagline { color: rgba(255, 255, 255, 178); font-size: 13px; }
+QLabel#splash-version { color: #9E9E9E; font-size: 11px; }
 )css";
 } // namespace
 
