@@ -1,6 +1,7 @@
 #include "screens/calculator_screen.h"
 
 #include "i18n.h"
+#include "screens/calculator_sections.h"
 #include "theme.h"
 #include "widgets/flow_layout.h"
 #include "widgets/overlay_layer.h"
@@ -107,6 +108,11 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent
     _scroll->setWidget(canvas);
     pageLayout->addWidget(_scroll, 1);
 
+    _buildMeltValueSection();
+    _buildCombinationSection();
+    // Settings first: their load starts the first price refresh once they are in force.
+    addStartupWork([this] { _loadSettings(); });
+    _wirePrices(); // the price service, Refresh Prices, the first refresh and the trends view
     build();
 }
 
@@ -514,7 +520,16 @@ void CalculatorScreen::build()
     _ucToPicker->setDescription(_t("to"), units, q(_ucTo));
     _ucResultLabel->setText(_t("result") + QLatin1Char(' ') + (_ucResult ? q(*_ucResult) : QStringLiteral("—")));
 
+    _syncMeltValueSection();
+    _syncCombinationSection();
     _syncOverlays();
+    Q_EMIT redrawn();
+}
+
+void CalculatorScreen::_startRefresh()
+{
+    if (_refreshAction)
+        _refreshAction();
 }
 
 } // namespace orlix

@@ -7,6 +7,8 @@
 #include "conversions.h"
 #include "models/combo_item.h"
 #include "models/math_details.h"
+#include "models/melt.h"
+#include "services/settings_service.h"
 #include "models/weighted.h"
 #include "platform/platform.h"
 #include "widgets/overlay_layer.h"
@@ -16,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +32,7 @@ class QScrollArea;
 
 namespace orlix {
 
+class OrlixApi;
 class PickerWidget;
 class SectionWidget;
 
@@ -154,6 +158,10 @@ public:
     // The open modal dialog (alert or exit confirmation), if any.
     DialogLayer* openDialog() const { return _dialog; }
 
+Q_SIGNALS:
+    // After every redraw: views that show state follow it.
+    void redrawn();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -191,6 +199,64 @@ private:
     PickerWidget* _ucFromPicker = nullptr;
     PickerWidget* _ucToPicker = nullptr;
     QLabel* _ucResultLabel = nullptr;
+
+    // ---- Valuation: settings in force, melt value, query, combination -----------------
+public:
+    // Settings in force (calculator_screen_settings.cpp).
+    void _loadSettings();
+    void _applySettings(const SettingsMap& map);
+    void _handleSetupSave(const SettingsMap& map);
+    void _saveSettings(const SettingsMap& map);
+    // The preferences store the settings come from; the user's own unless a test sets one.
+    void setPreferences(Preferences preferences) { _preferences = std::move(preferences); }
+    PricingSettings pricingSettings() const;
+
+    // Melt value and query (calculator_screen_melt.cpp).
+    std::optional<double> _computeMeltUsd(const std::string& metal, const std::string& purity, const std::string& unit,
+                                          const WatchStyle& watchStyle, double weight,
+                                          const _WeightedSel& weighted) const;
+    void _calcMeltValue();
+    void _onMvMetalChanged(const std::optional<std::string>& choice);
+    void _calcQueryPercentage();
+
+    // Combination list (calculator_screen_combo.cpp).
+    void _addComboItem();
+    void _addOtherItem();
+    void _removeComboItem();
+    void _clearComboItems();
+    void _onCcMetalChanged(const std::optional<std::string>& choice);
+    void _selectComboLine(int index);
+
+private:
+    struct MeltSection;
+    struct ComboSection;
+    void _buildMeltValueSection();
+    void _syncMeltValueSection();
+    void _buildCombinationSection();
+    void _syncCombinationSection();
+    void _startRefresh();
+    QWidget* _buildQueryModal();
+    QWidget* _buildOtherModal();
+    PickerWidget* _buildWatchStylePicker(std::function<void(const WatchStyle&)> onPicked);
+    std::unique_ptr<MeltSection> _melt;
+    std::unique_ptr<ComboSection> _combo;
+    Preferences _preferences;
+
+    // ---- Prices: spot-price refresh and trends view (calculator_screen_prices.cpp) ----
+public:
+    // Fills _spotPrices, _currencyRates and _lastUpdated from the price feed; reports a
+    // failure with _alert. Two refreshes may overlap: the answer that arrives last wins.
+    void _refreshPrices();
+    // The price-feed service of the refresh and the trends view (build settings by
+    // default); tests put one on their sample server here. A request already sent
+    // finishes on the service it was sent with.
+    const std::shared_ptr<const OrlixApi>& orlixApi() const { return _orlixApi; }
+    void setOrlixApi(std::shared_ptr<const OrlixApi> api);
+
+private:
+    // Creates the service and wires Refresh Prices, the first refresh and the trends view.
+    void _wirePrices();
+    std::shared_ptr<const OrlixApi> _orlixApi;
 };
 
 } // namespace orlix

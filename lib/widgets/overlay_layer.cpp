@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,6 +39,32 @@ void OverlayLayer::mousePressEvent(QMouseEvent* event)
 {
     // Taps on the layer itself do nothing and do not reach the screen below.
     event->accept();
+}
+
+TapOutsideLayer::TapOutsideLayer(QWidget* host, QWidget* view, std::function<void()> onOutside)
+    : OverlayLayer(host, view)
+    , _onOutside(std::move(onOutside))
+{
+}
+
+TapOutsideLayer::~TapOutsideLayer()
+{
+    for (auto& [field, owner] : _lent) {
+        field->hide();
+        field->setParent(owner);
+    }
+}
+
+void TapOutsideLayer::lend(QWidget* field)
+{
+    _lent.emplace_back(field, parentWidget());
+}
+
+void TapOutsideLayer::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (view() && !view()->geometry().contains(event->position().toPoint()) && _onOutside)
+        _onOutside();
 }
 
 DialogLayer::DialogLayer(QWidget* host, const QString& title, const QString& message,

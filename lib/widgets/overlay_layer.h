@@ -28,6 +28,24 @@ private:
     QWidget* _view;
 };
 
+// A layer whose dimmed area closes it when tapped outside its view. Fields that belong to
+// the screen can be lent to the view; they go back to their owner when the layer goes.
+class TapOutsideLayer : public OverlayLayer {
+    Q_OBJECT
+public:
+    TapOutsideLayer(QWidget* host, QWidget* view, std::function<void()> onOutside);
+    ~TapOutsideLayer() override;
+    // Marks a widget of host's as lent to the view (already placed in its layout).
+    void lend(QWidget* field);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> _onOutside;
+    std::vector<std::pair<QWidget*, QWidget*>> _lent; // field, owner
+};
+
 struct DialogButton {
     QString text;
     QColor color;

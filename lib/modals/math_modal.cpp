@@ -1,0 +1,147 @@
+#include "modals/math_modal.h"
+
+#include "i18n.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace orlix {
+
+namespace {
+
+QLabel* label(const QString& text, const QString& style, const char* name = nullptr)
+{
+    auto* widget = new QLabel(text);
+    widget->setStyleSheet(style);
+    widget->setWordWrap(true);
+    widget->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (name)
+        widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const std::string& language,
+                     std::function<void()> onClose, QWidget* parent)
+    : QFrame(parent)
+    , _onClose(std::move(onClose))
+{
+    setObjectName(QStringLiteral("math-view"));
+    setVisible(open);
+    setStyleSheet(QStringLiteral("QFrame#math-view { background: #23233A; border-radius: 12px; }"
+                                 " QWidget#math-header { background: #2E2E4A; border-top-left-radius: 12px;"
+                                 " border-top-right-radius: 12px; }"));
+    setMaximumSize(400, 600);
+    setMinimumWidth(360);
+    auto q = [](const std::string& text) { return QString::fromStdString(text); };
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("math-header"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 10, 10, 10);
+    headerRow->addWidget(label(q(orlix::tr(language, "mathTitle")),
+                               QStringLiteral("color: white; font-size: 16px; font-weight: bold;"), "math-title"),
+                         1);
+    auto* close = new QPushButton(QStringLiteral("✕"));
+    close->setObjectName(QStringLiteral("math-close"));
+    close->setCursor(Qt::PointingHandCursor);
+    close->setStyleSheet(QStringLiteral("QPushButton { background: #D32F2F; color: white; border: none;"
+                                        " border-radius: 14px; min-width: 28px; max-width: 28px; min-height: 28px;"
+                                        " max-height: 28px; } QPushButton:focus { border: 2px solid white; }"));
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (_onClose)
+            _onClose();
+    });
+    headerRow->addWidget(close);
+    column->addWidget(header);
+
+    if (!details) {
+        auto* empty = label(q(orlix::tr(language, "noCalcYet")), QStringLiteral("color: #9E9E9E; font-size: 14px;"), "math-empty");
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(24, 24, 24, 24);
+        column->addWidget(empty);
+        return;
+    }
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* content = new QWidget;
+    auto* body = new QVBoxLayout(content);
+    body->setContentsMargins(16, 16, 16, 16);
+    body->setSpacing(0);
+    body->addWidget(label(q(details->time), QStringLiteral("color: #9E9E9E; font-size: 11px;"), "math-time"));
+    body->addSpacing(12);
+    auto* rows = new QGridLayout;
+    rows->setHorizontalSpacing(12);
+    rows->setVerticalSpacing(8);
+    int index = 0;
+    for (const auto& [rowLabel, rowValue] : details->rows) {
+        auto* name = label(q(rowLabel), QStringLiteral("color: #BDBDBD; font-size: 13px;"));
+        name->setWordWrap(false);
+        auto* value = label(q(rowValue), QStringLiteral("color: #EEEEEE; font-size: 13px;"));
+        value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        rows->addWidget(name, index, 0, Qt::AlignTop | Qt::AlignLeft);
+        rows->addWidget(value, index, 1);
+        ++index;
+    }
+    rows->setColumnStretch(1, 1);
+    body->addLayout(rows);
+    body->addSpacing(13);
+    auto* divider = new QFrame;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #424242;"));
+    body->addWidget(divider);
+    body->addSpacing(14);
+    body->addWidget(label(q(details->formula), QStringLiteral("color: #BDBDBD; font-size: 13px;"), "math-formula"));
+    body->addSpacing(10);
+    body->addWidget(label(q(details->result), QStringLiteral("color: #1A73E8; font-size: 22px; font-weight: 800;"),
+                          "math-result"));
+    if (details->auctionMaxBid) {
+        body->addSpacing(4);
+        body->addWidget(label(q(orlix::tr(language, "auctionMaxBid") + " " + *details->auctionMaxBid),
+                              QStringLiteral("color: #66BB6A; font-size: 14px; font-weight: 600;"), "math-auction"));
+    }
+    body->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+}
+
+void MathModal::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    // Fades in over 200 ms.
+    auto* effect = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", this);
+    fade->setDuration(200);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    connect(fade, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MathModal::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && _onClose) {
+        _onClose();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+} // namespace orlix

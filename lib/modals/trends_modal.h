@@ -1,0 +1,212 @@
+#pragma once
+// The trends view: 360 days of daily prices for the four metals, fetched once per opening
+// and then filtered locally by metal and range into summary boxes, a line chart and a
+// table of recent prices. Its texts are fixed English texts; its amounts US dollars.
+
+#include "services/orlix_api.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFrame>
+#include <QImage>
+#include <QPointF>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+
+namespace orlix {
+
+struct TrendsMetal {
+    const char* name; // "Gold"
+    const char* key;  // record key "gold"
+    QRgb colour;
+};
+const std::array<TrendsMetal, 4>& trendsMetals();
+const TrendsMetal& trendsMetal(std::string_view name); // Gold for an unknown name
+inline constexpr std::array<int, 5> trendsRanges = {7, 30, 90, 180, 360};
+
+// The records in range for one metal and what the summary shows of them.
+struct TrendsStats {
+    std::vector<const Json*> inRange;           // in record order
+    std::vector<std::optional<double>> prices;  // one per record in range; absent without a price
+    double low = 0;
+    double high = 1;
+    double span = 1;
+    bool anyPrice = false;
+    std::optional<double> current;
+    std::optional<double> previous;
+    std::optional<double> change;
+    std::optional<double> changePct;
+    std::optional<std::string> highDate;
+    std::optional<std::string> lowDate;
+};
+
+// Records dated on or after now minus `days` × 24 hours, compared as year-month-day text.
+std::string _cutoffDate(const QDateTime& now, int days);
+TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_view key, int days,
+                               const QDateTime& now);
+std::optional<std::string> _recordDate(const Json& record);
+std::optional<double> _recordPrice(const Json& record, std::string_view key);
+
+std::string _fmtDate(const std::optional<std::string>& date); // "Mar 5"
+std::string _fmtPrice(std::optional<double> price);           // "$2034.50", "—"
+
+// The chart's line in plot coordinates: plot height 90 with a margin of 2 (usable 86).
+struct ChartLine {
+    std::vector<QPointF> points;
+    bool dots = false; // up to 60 records in range
+};
+inline constexpr double chartPlotHeight = 90;
+inline constexpr double chartUsableHeight = 86;
+inline constexpr int chartHeight = 106;
+inline constexpr int chartLabelWidth = 60;
+ChartLine chartLine(const std::vector<std::optional<double>>& prices, double low, double span, double plotWidth);
+
+class _ChartPainter : public QWidget {
+    Q_OBJECT
+public:
+    explicit _ChartPainter(QWidget* parent = nullptr);
+    void setLine(const TrendsStats& stats, QColor colour);
+    const ChartLine& line() const { return _line; }
+    QColor colour() const { return _colour; }
+    // Draws the line at this size; the widget's own paint does the same.
+    void paintChart(QPainter& painter, QSizeF size) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::vector<std::optional<double>> _prices;
+    double _low = 0;
+    double _span = 1;
+    ChartLine _line;
+    QColor _colour;
+    mutable QImage _dot; // the dot, drawn once per colour
+    mutable QColor _dotColour;
+};
+
+class _LineChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit _LineChart(QWidget* parent = nullptr);
+    void setData(const TrendsStats& stats, QColor colour);
+    _ChartPainter* painter() const { return _painter; }
+
+private:
+    QLabel* _high;
+    QLabel* _middle;
+    QLabel* _low;
+    _ChartPainter* _painter;
+};
+
+class _StatBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit _StatBox(const QString& objectName, QWidget* parent = nullptr);
+    void set(const QString& label, const QString& value, std::optional<QColor> valueColour, bool tappable);
+    QString label() const;
+    QString value() const;
+    bool tappable() const { return _tappable; }
+
+Q_SIGNALS:
+    void tapped();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* _label;
+    QLabel* _value;
+    bool _tappable = false;
+    QString _sheet;
+};
+
+class TrendsModal : public QFrame {
+    Q_OBJECT
+public:
+    // Created shown: it fetches at once. onClose closes the view (the calculator clears
+    // its flag, which removes the view).
+    TrendsModal(std::shared_ptr<const OrlixApi> api, std::function<void()> onClose, QWidget* parent = nullptr);
+    ~TrendsModal() override;
+
+    QSize sizeHint() const override { return {600, 700}; }
+
+    // From hidden to shown: fetch; from shown to hidden: forget the records, back to 30 days.
+    void setViewVisible(bool visible);
+    bool viewVisible() const { return _visible; }
+
+    // ---- State -------------------------------------------------------------------
+    struct Detail {
+        std::string label;
+        double price;
+        std::string date;
+    };
+    std::string _metal = "Gold";
+    int _days = 30;
+    std::vector<Json> _records;
+    bool _loading = false;
+    std::optional<std::string> _message;
+    std::optional<Detail> _detail;
+
+    void setState(const std::function<void()>& change);
+    void build();
+    // Loads the records; also the action of "Retry".
+    void _fetchTrends();
+    // Takes the outcome of a fetch into the state.
+    void _onTrends(const Outcome<TrendsReply>& outcome);
+    // The statistics of the last redraw.
+    const TrendsStats& stats() const { return _stats; }
+
+private:
+    void buildContent(const TrendsMetal& metal);
+    void openDetail(const char* which);
+
+    std::shared_ptr<const OrlixApi> _api;
+    std::function<void()> _onClose;
+    bool _visible = true;
+    int _fetchGeneration = 0; // only the answer to the latest fetch is taken
+    TrendsStats _stats;
+
+    std::array<QPushButton*, 4> _tabs{};
+    std::array<QPushButton*, trendsRanges.size()> _chips{};
+    QScrollArea* _scroll = nullptr;
+    QWidget* _loadingBox = nullptr;
+    QProgressBar* _progress = nullptr;
+    QWidget* _errorBox = nullptr;
+    QLabel* _messageLabel = nullptr;
+    QLabel* _emptyLabel = nullptr;
+    QWidget* _content = nullptr;
+    _StatBox* _currentBox = nullptr;
+    _StatBox* _highBox = nullptr;
+    _StatBox* _lowBox = nullptr;
+    _StatBox* _changeBox = nullptr;
+    QFrame* _detailBand = nullptr;
+    QLabel* _detailLabel = nullptr;
+    QLabel* _detailPrice = nullptr;
+    QLabel* _detailDate = nullptr;
+    _LineChart* _chart = nullptr;
+    QLabel* _dateRange = nullptr;
+    QLabel* _points = nullptr;
+    struct Row {
+        QLabel* date;
+        QLabel* price;
+        QLabel* change;
+    };
+    std::array<Row, 10> _rows{};
+    std::array<QString, 4> _tabSheets;
+    std::array<QString, trendsRanges.size()> _chipSheets;
+};
+
+} // namespace orlix

@@ -1,0 +1,456 @@
+// The combination list: items valued one by one and added up, plus hand-valued "Other"
+// items.
+#include "screens/calculator_screen.h"
+
+#include "i18n.h"
+#include "screens/calculator_sections.h"
+#include "theme.h"
+#include "widgets/overlay_layer.h"
+#include "widgets/picker_widget.h"
+#include "widgets/section_widget.h"
+#include "widgets/weighted_rows.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace orlix {
+
+namespace {
+
+const QColor purple(0x7B, 0x1F, 0xA2);
+const QColor green(0x2E, 0x7D, 0x32);
+constexpr int columnWidths[] = {23, 10, 12, 12, 25};
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::optional<std::string> picked(const std::optional<QString>& text)
+{
+    return text ? std::optional<std::string>(text->toStdString()) : std::nullopt;
+}
+
+// A whole weight shows without decimals, any other with two.
+std::string lineWeight(double weight)
+{
+    return std::floor(weight) == weight ? fixedDecimals(weight, 0) : fixedDecimals(weight, 2);
+}
+
+// One line of the list; a click selects or deselects it.
+class LineRow : public QFrame {
+public:
+    LineRow(std::function<void()> onClick)
+        : _onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        _onClick();
+    }
+
+private:
+    std::function<void()> _onClick;
+};
+
+QGridLayout* columnsGrid(QWidget* parent)
+{
+    auto* grid = new QGridLayout(parent);
+    grid->setContentsMargins(6, 3, 6, 3);
+    grid->setHorizontalSpacing(6);
+    for (int i = 0; i < 5; ++i)
+        grid->setColumnStretch(i, columnWidths[i]);
+    return grid;
+}
+
+} // namespace
+
+void CalculatorScreen::_buildCombinationSection()
+{
+    _combo = std::make_unique<ComboSection>();
+    ComboSection& c = *_combo;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    auto* weighted = new WeightedRows(_ccWeighted);
+    weighted->onPurityPicked = [this](const std::string& purity) { _ccPurity = purity; };
+    weighted->onEdited = [this] { setState([this] { _mvWeightedNote.reset(); }); };
+    buildItemInputs(c.inputs, grid, QStringLiteral("cc"),
+                    _buildWatchStylePicker([this](const WatchStyle& style) { setState([&] { _ccWatchStyle = style; }); }),
+                    weighted);
+    column->addLayout(grid);
+    c.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) { _onCcMetalChanged(picked(choice)); });
+    c.inputs.purity->setOnChanged([this](const std::optional<QString>& choice) {
+        setState([&] { _ccPurity = picked(choice).value_or(std::string()); });
+    });
+    c.inputs.watchPurity->setOnChanged([this](const std::optional<QString>& choice) {
+        setState([&] { _ccPurity = picked(choice).value_or(std::string()); });
+    });
+
+    auto* entry = new QGridLayout;
+    entry->setHorizontalSpacing(8);
+    c.inputs.weightCaption = new QLabel;
+    c.inputs.weightCaption->setProperty("role", "caption");
+    c.inputs.weightCaption->setBuddy(_ccWeightCtrl);
+    entry->addWidget(c.inputs.weightCaption, 0, 0);
+    _ccWeightCtrl->setObjectName(QStringLiteral("cc-weight"));
+    _ccWeightCtrl->setPlaceholderText(QStringLiteral("0.00"));
+    _ccWeightCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    _ccWeightCtrl->show();
+    connect(_ccWeightCtrl, &QLineEdit::returnPressed, this, [this] { _addComboItem(); });
+    entry->addWidget(_ccWeightCtrl, 1, 0);
+    c.inputs.unit = new PickerWidget;
+    c.inputs.unit->setObjectName(QStringLiteral("cc-unit"));
+    c.inputs.unit->setFixedWidth(100);
+    c.inputs.unit->setOnChanged([this](const std::optional<QString>& choice) {
+        setState([&] { _ccUnit = picked(choice).value_or(std::string("ozt")); });
+    });
+    entry->addWidget(c.inputs.unit, 0, 1, 2, 1, Qt::AlignBottom);
+    c.add = new QPushButton(QStringLiteral("+"));
+    c.add->setObjectName(QStringLiteral("cc-add"));
+    c.add->setCursor(Qt::PointingHandCursor);
+    c.add->setStyleSheet(QStringLiteral("QPushButton { background: #2E7D32; color: white; font-size: 20px;"
+                                        " font-weight: bold; border: none; border-radius: 18px; min-width: 36px;"
+                                        " max-width: 36px; min-height: 36px; max-height: 36px; }"
+                                        " QPushButton:focus { border: 2px solid #0B3D91; }"));
+    connect(c.add, &QPushButton::clicked, this, [this] { _addComboItem(); });
+    entry->addWidget(c.add, 1, 2, Qt::AlignBottom);
+    entry->setColumnStretch(0, 1);
+    column->addLayout(entry);
+
+    auto* headings = new QWidget;
+    auto* headingGrid = columnsGrid(headings);
+    for (int i = 0; i < 5; ++i) {
+        auto* heading = new QLabel;
+        heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12px;"));
+        heading->setAlignment(i == 0 ? Qt::AlignLeft : i == 4 ? Qt::AlignRight : Qt::AlignHCenter);
+        headingGrid->addWidget(heading, 0, i);
+        c.headings.push_back(heading);
+    }
+    column->addWidget(headings);
+    auto* divider = new QFrame;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #DADAE2;"));
+    column->addWidget(divider);
+
+    c.linesArea = new QScrollArea;
+    c.linesArea->setObjectName(QStringLiteral("cc-lines-area"));
+    c.linesArea->setFrameShape(QFrame::NoFrame);
+    c.linesArea->setWidgetResizable(true);
+    c.linesArea->setMaximumHeight(240);
+    c.linesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c.lines = new QWidget;
+    c.lines->setObjectName(QStringLiteral("cc-lines"));
+    c.linesLayout = new QVBoxLayout(c.lines);
+    c.linesLayout->setContentsMargins(0, 0, 0, 0);
+    c.linesLayout->setSpacing(0);
+    c.empty = new QLabel;
+    c.empty->setObjectName(QStringLiteral("cc-empty"));
+    c.empty->setAlignment(Qt::AlignCenter);
+    c.empty->setStyleSheet(QStringLiteral("color: #9E9E9E; padding: 12px;"));
+    c.linesLayout->addWidget(c.empty);
+    c.linesLayout->addStretch(1);
+    c.linesArea->setWidget(c.lines);
+    column->addWidget(c.linesArea);
+
+    auto* footer = new QHBoxLayout;
+    c.remove = _smBtn(QString(), [this] { _removeComboItem(); });
+    c.remove->setObjectName(QStringLiteral("cc-remove"));
+    c.clearAll = _smBtn(QString(), [this] { _clearComboItems(); });
+    c.clearAll->setObjectName(QStringLiteral("cc-clear"));
+    footer->addWidget(c.remove);
+    footer->addWidget(c.clearAll);
+    footer->addStretch(1);
+    c.total = new QLabel;
+    c.total->setObjectName(QStringLiteral("cc-total"));
+    c.total->setProperty("role", "result");
+    footer->addWidget(c.total);
+    column->addLayout(footer);
+
+    auto* create = new QWidget;
+    auto* createRow = new QHBoxLayout(create);
+    createRow->setContentsMargins(0, 0, 0, 0);
+    createRow->setSpacing(4);
+    auto* createText = new QLabel(QStringLiteral("Create: "));
+    createText->setStyleSheet(QStringLiteral("color: #E0C068; font-size: 11px;"));
+    createRow->addWidget(createText);
+    c.invoice = _smBtn(QStringLiteral("Invoice"), [this] {
+        setState([this] {
+            _invoiceDocType = "invoice";
+            _showInvoice = true;
+        });
+    }, theme::blue);
+    c.invoice->setObjectName(QStringLiteral("cc-invoice"));
+    c.pawnTicket = _smBtn(QStringLiteral("PawnTicket"), [this] {
+        setState([this] {
+            _invoiceDocType = "pawn";
+            _showInvoice = true;
+        });
+    }, purple);
+    c.pawnTicket->setObjectName(QStringLiteral("cc-pawn-ticket"));
+    createRow->addWidget(c.invoice);
+    createRow->addWidget(c.pawnTicket);
+    c.card = new SectionWidget(QString(), body, create);
+    c.card->setObjectName(QStringLiteral("combination-section"));
+    combinationPlace()->addWidget(c.card);
+
+    setViewBuilder(View::Other, [](CalculatorScreen& screen) { return screen._buildOtherModal(); });
+}
+
+void CalculatorScreen::_syncCombinationSection()
+{
+    if (!_combo)
+        return;
+    ComboSection& c = *_combo;
+    c.card->setTitle(_t("combCalc"));
+
+    syncItemInputs(*this, c.inputs, _ccMetal, _ccPurity, _ccUnit, _ccWatchStyle, _ccWeighted);
+
+    const char* headingKeys[] = {"colMetal", "colPurity", "wt", "colUnit", "colValue"};
+    for (std::size_t i = 0; i < c.headings.size(); ++i)
+        c.headings[i]->setText(_t(headingKeys[i]));
+    c.empty->setText(_t("noItems"));
+    c.empty->setVisible(_comboItems.empty());
+
+    // Rebuild the rows only when what they show has changed; the selection only restyles.
+    std::vector<std::string> shown;
+    for (const ComboItem& item : _comboItems)
+        shown.push_back(item.metal + '\t' + item.purity + '\t' + lineWeight(item.weight) + '\t' + item.unit + '\t' +
+                        _fc(item.valueUsd).toStdString());
+    if (shown != c.shownLines) {
+        c.shownLines = shown;
+        while (c.linesLayout->count() > 2) {
+            QLayoutItem* item = c.linesLayout->takeAt(1);
+            if (QWidget* row = item->widget()) {
+                // A row may be the one being clicked: it goes once its event is done.
+                row->hide();
+                row->setObjectName(QString());
+                row->deleteLater();
+            }
+            delete item;
+        }
+        for (std::size_t i = 0; i < _comboItems.size(); ++i) {
+            const ComboItem& item = _comboItems[i];
+            const int index = static_cast<int>(i);
+            auto* row = new LineRow([this, index] { _selectComboLine(index); });
+            row->setObjectName(QStringLiteral("cc-line-%1").arg(index));
+            auto* grid = columnsGrid(row);
+            const QString texts[] = {q(item.metal), q(item.purity), q(lineWeight(item.weight)), q(item.unit),
+                                     _fc(item.valueUsd)};
+            for (int col = 0; col < 5; ++col) {
+                auto* cell = new QLabel(texts[col]);
+                cell->setAlignment(col == 0 ? Qt::AlignLeft : col == 4 ? Qt::AlignRight : Qt::AlignHCenter);
+                if (col == 0) {
+                    cell->setToolTip(texts[col]);
+                    cell->setMinimumWidth(1);
+                    cell->setText(cell->fontMetrics().elidedText(texts[col], Qt::ElideRight, 170));
+                }
+                grid->addWidget(cell, 0, col);
+            }
+            c.linesLayout->insertWidget(1 + index, row);
+        }
+    }
+    for (int i = 1; i < c.linesLayout->count() - 1; ++i) {
+        QWidget* row = c.linesLayout->itemAt(i)->widget();
+        const bool selected = _selectedCombo && *_selectedCombo == i - 1;
+        row->setStyleSheet(selected ? QStringLiteral("QFrame { background: #E3F2FD; }") : QString());
+    }
+    // The invoice view opens from here once it exists.
+    const bool invoiceView = static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Invoice)]);
+    c.invoice->setEnabled(invoiceView);
+    c.pawnTicket->setEnabled(invoiceView);
+    c.remove->setText(_t("remove"));
+    c.clearAll->setText(_t("clearAll"));
+    c.total->setText(_t("total") + QLatin1Char(' ') + _fc(total()));
+}
+
+void CalculatorScreen::_onCcMetalChanged(const std::optional<std::string>& choice)
+{
+    if (!choice)
+        return;
+    setState([&] {
+        _ccMetal = *choice;
+        _ccPurity = *choice == otherChoice ? std::string() : defaultPurityFor(*choice);
+        _ccUnit = defaultUnitFor(*choice, true);
+    });
+}
+
+void CalculatorScreen::_selectComboLine(int index)
+{
+    setState([&] {
+        if (_selectedCombo && *_selectedCombo == index)
+            _selectedCombo.reset();
+        else
+            _selectedCombo = index;
+    });
+}
+
+void CalculatorScreen::_addComboItem()
+{
+    const auto weight = parseNumber(_ccWeightCtrl->text().toStdString());
+    if (!weight) {
+        _alert(_t("alertInvalidInput"), _t("alertValidWeight"));
+        return;
+    }
+    if (_ccMetal == otherChoice) {
+        _otherNameCtrl->clear();
+        _otherPurityCtrl->clear();
+        _otherValueCtrl->clear();
+        setState([this] { _showOther = true; });
+        return;
+    }
+    if (_ccMetal == "Gold - Numismatic") {
+        _alert(QStringLiteral("Gold - Numismatic"), _t("numSelectCoin"));
+        return;
+    }
+    const double w = *weight;
+    const auto value = _computeMeltUsd(_ccMetal, _ccPurity, _ccUnit, _ccWatchStyle, w, _ccWeighted);
+    if (!value) {
+        _alert(_t("alertInvalidPurity"), _t("alertSelectPurity"));
+        return;
+    }
+    ComboItem line;
+    line.metal = _ccMetal;
+    line.purity = _ccPurity;
+    line.weight = w;
+    line.unit = _ccUnit;
+    line.valueUsd = *value;
+    if (_ccMetal == "Silver - Weighted") {
+        const auto estimate = _weightedEstimate(_ccMetal, _ccPurity, _ccUnit, _ccWeighted, w);
+        const double share = estimate->share;
+        const int pieces = _ccWeighted.pieces();
+        line.weight = w * share;
+        line.shopMetal = "Silver";
+        line.metal = weightedComboLabel(_ccWeighted.style, pieces, _ccWeighted.shell(), share);
+        line.weighted = WeightedLine{_ccWeighted.style.key, share, pieces, _ccWeighted.shell(), w};
+    } else if (_ccMetal == "Gold - Watch") {
+        line.metal = "Watch: " + _ccWatchStyle.menuLabel();
+    } else if (offsetChoices().contains(_ccMetal)) {
+        line.purity.clear();
+    } else if (!sizeOptions(_ccMetal).empty()) {
+        const auto& options = purityOptions(_ccMetal);
+        line.purity = options.empty() ? ".999" : options.front().label;
+    }
+    _ccWeightCtrl->clear();
+    setState([&] {
+        std::vector<ComboItem> items = _comboItems;
+        items.push_back(line);
+        _comboItems = std::move(items);
+    });
+}
+
+void CalculatorScreen::_addOtherItem()
+{
+    const QString name = _otherNameCtrl->text().trimmed();
+    if (name.isEmpty()) {
+        _alert(_t("alertInvalidInput"), _t("alertMetalName"));
+        return;
+    }
+    const auto value = parseNumber(_otherValueCtrl->text().toStdString());
+    if (!value) {
+        _alert(_t("alertInvalidInput"), _t("alertValidValue"));
+        return;
+    }
+    const double weight = parseNumber(_ccWeightCtrl->text().toStdString()).value_or(0);
+    const QString purity = _otherPurityCtrl->text().trimmed();
+    ComboItem line;
+    line.metal = name.toStdString();
+    line.purity = purity.isEmpty() ? std::string("N/A") : purity.toStdString();
+    line.weight = weight;
+    line.unit = _ccUnit;
+    line.valueUsd = *value * _currencyFactor(); // typed in the display currency
+    _ccWeightCtrl->clear();
+    setState([&] {
+        std::vector<ComboItem> items = _comboItems;
+        items.push_back(line);
+        _comboItems = std::move(items);
+        _showOther = false;
+    });
+}
+
+void CalculatorScreen::_removeComboItem()
+{
+    if (!_selectedCombo) {
+        _alert(_t("alertNoSelection"), _t("alertSelectItem"));
+        return;
+    }
+    setState([this] {
+        std::vector<ComboItem> kept;
+        for (std::size_t i = 0; i < _comboItems.size(); ++i) {
+            if (static_cast<int>(i) != *_selectedCombo)
+                kept.push_back(_comboItems[i]);
+        }
+        _comboItems = std::move(kept);
+        _selectedCombo.reset();
+    });
+}
+
+void CalculatorScreen::_clearComboItems()
+{
+    setState([this] {
+        _comboItems.clear();
+        _selectedCombo.reset();
+    });
+}
+
+QWidget* CalculatorScreen::_buildOtherModal()
+{
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("other-card"));
+    card->setProperty("role", "modal-card");
+    card->setFixedWidth(320);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(4);
+    auto* title = new QLabel(_t("addOtherTitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    column->addWidget(title);
+    column->addWidget(_modalLabel(_t("metalName")));
+    _otherNameCtrl->setObjectName(QStringLiteral("other-name"));
+    column->addWidget(_modalInput(_otherNameCtrl, _t("otherMetalPlaceholder")));
+    column->addWidget(_modalLabel(_t("purity")));
+    _otherPurityCtrl->setObjectName(QStringLiteral("other-purity"));
+    column->addWidget(_modalInput(_otherPurityCtrl, _t("otherPurityPlaceholder")));
+    column->addWidget(_modalLabel(_t("value") + QLatin1Char(' ') + q(_currencySymbol())));
+    _otherValueCtrl->setObjectName(QStringLiteral("other-value"));
+    column->addWidget(_modalInput(_otherValueCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* add = _dialogBtn(_t("add"), [this] { _addOtherItem(); }, green);
+    add->setObjectName(QStringLiteral("other-add"));
+    auto* cancel = _dialogBtn(_t("cancel"), [this] { setState([this] { _showOther = false; }); }, theme::grey);
+    cancel->setObjectName(QStringLiteral("other-cancel"));
+    buttons->addWidget(add);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    auto* layer = new TapOutsideLayer(this, card, [this] { setState([this] { _showOther = false; }); });
+    layer->setObjectName(QStringLiteral("other-layer"));
+    for (QLineEdit* field : {_otherNameCtrl, _otherPurityCtrl, _otherValueCtrl}) {
+        layer->lend(field);
+        connect(field, &QLineEdit::returnPressed, layer, [this] { _addOtherItem(); });
+    }
+    _otherNameCtrl->setFocus();
+    return layer;
+}
+
+} // namespace orlix

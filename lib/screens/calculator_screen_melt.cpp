@@ -1,0 +1,470 @@
+// The melt-value section: inputs of one item, Calculate with its result and explanation,
+// and the query of what share of spot an offer is.
+#include "screens/calculator_screen.h"
+
+#include "i18n.h"
+#include "modals/math_modal.h"
+#include "screens/calculator_sections.h"
+#include "theme.h"
+#include "widgets/picker_widget.h"
+#include "widgets/overlay_layer.h"
+#include "widgets/section_widget.h"
+#include "widgets/weighted_rows.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orlix {
+
+namespace {
+
+const QColor purple(0x7B, 0x1F, 0xA2);
+const QColor green(0x2E, 0x7D, 0x32);
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QStringList qList(const std::vector<std::string>& texts)
+{
+    QStringList list;
+    for (const auto& text : texts)
+        list << q(text);
+    return list;
+}
+
+std::optional<std::string> picked(const std::optional<QString>& text)
+{
+    return text ? std::optional<std::string>(text->toStdString()) : std::nullopt;
+}
+
+// Small coloured action button of the section.
+QPushButton* calcButton(const QString& label, const QColor& colour)
+{
+    auto* button = new QPushButton(label);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 13px; font-weight: 600;"
+                                         " border: none; border-radius: 4px; padding: 6px 14px; }"
+                                         " QPushButton:focus { border: 2px solid #0B3D91; }")
+                              .arg(colour.name()));
+    return button;
+}
+
+QString watchDescription(const WatchStyle& style, const std::string& language)
+{
+    return q(style.description + " · " + fixedDecimals(style.goldShare * 100, 0) + "% " +
+             tr(language, "watchGoldShare") + "\n" + tr(language, "watchTypical") + ": " + style.typical);
+}
+
+} // namespace
+
+PickerWidget* CalculatorScreen::_buildWatchStylePicker(std::function<void(const WatchStyle&)> onPicked)
+{
+    auto* picker = new PickerWidget;
+    picker->setTwoLine(true);
+    picker->setOnChanged([onPicked = std::move(onPicked)](const std::optional<QString>& text) {
+        if (!text)
+            return;
+        for (const WatchStyle& style : watchStyles()) {
+            if (q(style.menuLabel()) == *text) {
+                onPicked(style);
+                return;
+            }
+        }
+    });
+    return picker;
+}
+
+void buildItemInputs(ItemInputs& inputs, QGridLayout* grid, const QString& prefix, PickerWidget* watchStyle,
+                     WeightedRows* weighted)
+{
+    inputs.metal = new PickerWidget;
+    inputs.metal->setObjectName(prefix + QStringLiteral("-metal"));
+    inputs.purity = new PickerWidget;
+    inputs.purity->setObjectName(prefix + QStringLiteral("-purity"));
+    inputs.watchStyle = watchStyle;
+    inputs.watchStyle->setObjectName(prefix + QStringLiteral("-watch-style"));
+    inputs.weighted = weighted;
+    weighted->stylePicker()->setObjectName(prefix + QStringLiteral("-weighted-style"));
+    weighted->setObjectName(prefix + QStringLiteral("-weighted-rows"));
+
+    grid->addWidget(inputs.metal, 0, 0, Qt::AlignTop);
+    auto* right = new QWidget;
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(inputs.purity);
+    rightLayout->addWidget(inputs.watchStyle);
+    rightLayout->addWidget(weighted->stylePicker());
+    grid->addWidget(right, 0, 1, Qt::AlignTop);
+
+    inputs.watchRow = new QWidget;
+    auto* watchRow = new QHBoxLayout(inputs.watchRow);
+    watchRow->setContentsMargins(0, 0, 0, 0);
+    inputs.watchPurity = new PickerWidget;
+    inputs.watchPurity->setObjectName(prefix + QStringLiteral("-watch-purity"));
+    watchRow->addWidget(inputs.watchPurity, 1, Qt::AlignBottom);
+    inputs.watchNote = new QLabel;
+    inputs.watchNote->setObjectName(prefix + QStringLiteral("-watch-note"));
+    inputs.watchNote->setProperty("role", "small");
+    inputs.watchNote->setWordWrap(true);
+    watchRow->addWidget(inputs.watchNote, 1, Qt::AlignBottom);
+    grid->addWidget(inputs.watchRow, 1, 0, 1, 2);
+    grid->addWidget(weighted, 2, 0, 1, 2);
+}
+
+void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::string& metal, const std::string& purity,
+                    const std::string& unit, const WatchStyle& watchStyle, const _WeightedSel& weighted)
+{
+    const std::string& language = screen._language;
+    std::vector<std::string> choices = metalChoices();
+    choices.emplace_back(otherChoice);
+    inputs.metal->setDescription(q(tr(language, "metal")), qList(choices), q(metal));
+
+    const bool watch = metal == "Gold - Watch";
+    const bool isWeighted = metal == "Silver - Weighted";
+    const bool coin = metal == "Gold - Numismatic";
+    inputs.purity->setVisible(!watch && !isWeighted && !coin);
+    inputs.watchStyle->setVisible(watch);
+    inputs.watchRow->setVisible(watch);
+    inputs.weighted->stylePicker()->setVisible(isWeighted);
+    inputs.weighted->setVisible(isWeighted);
+
+    // The purity picker falls back to the last label, the unit picker and the watch
+    // purity row to the first; the state keeps its value until the user picks.
+    const QStringList purities = qList(_purityLabels(metal));
+    const QString shownPurity = purities.contains(q(purity)) || purities.isEmpty() ? q(purity) : purities.last();
+    inputs.purity->setDescription(q(tr(language, "purity")), purities, shownPurity);
+    QStringList styles;
+    for (const WatchStyle& style : watchStyles())
+        styles << q(style.menuLabel());
+    inputs.watchStyle->setDescription(q(tr(language, "watchStyle")), styles, q(watchStyle.menuLabel()));
+    inputs.watchPurity->setDescription(q(tr(language, "purity")), qList(_purityLabels("Gold - Watch")), q(purity));
+    inputs.watchNote->setText(watchDescription(watchStyle, language));
+    if (isWeighted)
+        inputs.weighted->sync(language, screen._weightedSetup, purity);
+
+    const char* caption = coin ? "numQty" : "weight";
+    inputs.weightCaption->setText(isWeighted ? q(weightedWeightCaption(weighted, language)) : q(tr(language, caption)));
+    inputs.unit->setDescription(q(tr(language, "unit")), qList(_unitItemsForMetal(metal)), q(unit));
+}
+
+void CalculatorScreen::_buildMeltValueSection()
+{
+    _melt = std::make_unique<MeltSection>();
+    MeltSection& m = *_melt;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    auto* weighted = new WeightedRows(_mvWeighted);
+    weighted->onPurityPicked = [this](const std::string& purity) { _mvPurity = purity; };
+    weighted->onEdited = [this] { setState([this] { _mvWeightedNote.reset(); }); };
+    buildItemInputs(m.inputs, grid, QStringLiteral("mv"),
+                    _buildWatchStylePicker([this](const WatchStyle& style) { setState([&] { _mvWatchStyle = style; }); }),
+                    weighted);
+    m.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) { _onMvMetalChanged(picked(choice)); });
+    m.inputs.purity->setOnChanged([this](const std::optional<QString>& choice) {
+        setState([&] { _mvPurity = picked(choice).value_or(std::string()); });
+    });
+    m.inputs.watchPurity->setOnChanged([this](const std::optional<QString>& choice) {
+        setState([&] { _mvPurity = picked(choice).value_or(std::string()); });
+    });
+    column->addLayout(grid);
+
+    auto* weightRow = new QGridLayout;
+    weightRow->setHorizontalSpacing(8);
+    m.inputs.weightCaption = new QLabel;
+    m.inputs.weightCaption->setProperty("role", "caption");
+    m.inputs.weightCaption->setBuddy(_mvWeightCtrl);
+    weightRow->addWidget(m.inputs.weightCaption, 0, 0);
+    _mvWeightCtrl->setObjectName(QStringLiteral("mv-weight"));
+    _mvWeightCtrl->setPlaceholderText(QStringLiteral("0.00"));
+    _mvWeightCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    _mvWeightCtrl->show();
+    // Enter in the weight field calculates, as the button does.
+    connect(_mvWeightCtrl, &QLineEdit::returnPressed, this, [this] { _calcMeltValue(); });
+    weightRow->addWidget(_mvWeightCtrl, 1, 0);
+    m.inputs.unit = new PickerWidget;
+    m.inputs.unit->setObjectName(QStringLiteral("mv-unit"));
+    m.inputs.unit->setOnChanged([this](const std::optional<QString>& choice) {
+        setState([&] { _mvUnit = picked(choice).value_or(std::string("ozt")); });
+    });
+    weightRow->addWidget(m.inputs.unit, 0, 1, 2, 1, Qt::AlignBottom);
+    weightRow->setColumnStretch(0, 1);
+    weightRow->setColumnStretch(1, 1);
+    column->addLayout(weightRow);
+
+    m.weightedNote = new QLabel;
+    m.weightedNote->setObjectName(QStringLiteral("mv-weighted-note"));
+    m.weightedNote->setProperty("role", "small");
+    m.weightedNote->setWordWrap(true);
+    column->addWidget(m.weightedNote);
+
+    auto* actions = new QHBoxLayout;
+    m.calculate = calcButton(QString(), theme::blue);
+    m.calculate->setObjectName(QStringLiteral("mv-calculate"));
+    connect(m.calculate, &QPushButton::clicked, this, [this] { _calcMeltValue(); });
+    actions->addWidget(m.calculate);
+    m.query = calcButton(QString(), purple);
+    m.query->setObjectName(QStringLiteral("mv-query"));
+    connect(m.query, &QPushButton::clicked, this, [this] {
+        _queryOfferCtrl->clear();
+        setState([this] {
+            _queryResult.reset();
+            _showQuery = true;
+        });
+    });
+    actions->addWidget(m.query);
+    actions->addStretch(1);
+    auto* results = new QVBoxLayout;
+    m.auction = new QLabel;
+    m.auction->setObjectName(QStringLiteral("mv-auction"));
+    m.auction->setAlignment(Qt::AlignRight);
+    m.melt = new QLabel;
+    m.melt->setObjectName(QStringLiteral("mv-melt"));
+    m.melt->setProperty("role", "result");
+    m.melt->setAlignment(Qt::AlignRight);
+    m.melt->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    results->addWidget(m.auction);
+    results->addWidget(m.melt);
+    actions->addLayout(results);
+    column->addLayout(actions);
+
+    m.mathButton = _smBtn(QString(), [this] { setState([this] { _showMath = true; }); }, theme::gold.darker(130));
+    m.mathButton->setObjectName(QStringLiteral("mv-math"));
+    m.card = new SectionWidget(QString(), body, m.mathButton);
+    m.card->setObjectName(QStringLiteral("melt-value-section"));
+    meltValuePlace()->addWidget(m.card);
+
+    setViewBuilder(View::Math, [](CalculatorScreen& screen) -> QWidget* {
+        return screen._buildOverlay(new MathModal(true, screen._mathDetails, screen._language,
+                                                  [&screen] { screen.setState([&] { screen._showMath = false; }); }));
+    });
+    setViewBuilder(View::Query, [](CalculatorScreen& screen) { return screen._buildQueryModal(); });
+}
+
+void CalculatorScreen::_syncMeltValueSection()
+{
+    if (!_melt)
+        return;
+    MeltSection& m = *_melt;
+    QString title = _t("meltValue");
+    if (!_activeTemplateLabel.empty())
+        title += QStringLiteral("  ") + q(_activeTemplateLabel);
+    m.card->setTitle(title);
+    m.mathButton->setText(_t("math"));
+    syncItemInputs(*this, m.inputs, _mvMetal, _mvPurity, _mvUnit, _mvWatchStyle, _mvWeighted);
+    m.weightedNote->setVisible(_mvMetal == "Silver - Weighted" && _mvWeightedNote.has_value());
+    m.weightedNote->setText(q(_mvWeightedNote.value_or(std::string())));
+    m.calculate->setText(_t("calculate"));
+    m.query->setText(_t("query"));
+    m.auction->setText(_t("auction") + QLatin1Char(' ') + (_mvAuctionText ? q(*_mvAuctionText) : QStringLiteral("—")));
+    m.melt->setText(_t("melt") + QLatin1Char(' ') + (_mvMeltText ? q(*_mvMeltText) : QStringLiteral("—")));
+}
+
+void CalculatorScreen::_onMvMetalChanged(const std::optional<std::string>& choice)
+{
+    if (!choice)
+        return;
+    setState([&] {
+        _mvMetal = *choice;
+        _mvPurity = defaultPurityFor(*choice);
+        _mvUnit = defaultUnitFor(*choice, false);
+        _mvWeightedNote.reset();
+    });
+}
+
+std::optional<double> CalculatorScreen::_computeMeltUsd(const std::string& metal, const std::string& purity,
+                                                        const std::string& unit, const WatchStyle& watchStyle,
+                                                        double weight, const _WeightedSel& weighted) const
+{
+    MeltItem item;
+    item.metal = metal;
+    item.purity = purity;
+    item.unit = unit;
+    item.weight = weight;
+    item.watchStyle = watchStyle;
+    item.weighted = &weighted;
+    return computeMeltUsd(item, pricingSettings(), _spotPrices);
+}
+
+void CalculatorScreen::_calcMeltValue()
+{
+    const auto weight = parseNumber(_mvWeightCtrl->text().toStdString());
+    if (!weight) {
+        _alert(_t("alertInvalidInput"), _t("alertValidWeight"));
+        return;
+    }
+    if (_mvMetal == "Gold - Numismatic") {
+        // Until a coin is chosen there is no book value to go by.
+        _alert(QStringLiteral("Gold - Numismatic"), _t("numSelectCoin"));
+        return;
+    }
+    const auto melt = _computeMeltUsd(_mvMetal, _mvPurity, _mvUnit, _mvWatchStyle, *weight, _mvWeighted);
+    if (!melt) {
+        _alert(_t("alertInvalidPurity"), _t("alertSelectPurity"));
+        return;
+    }
+    MeltItem item{_mvMetal, _mvPurity, _mvUnit, *weight, _mvWatchStyle, &_mvWeighted, std::nullopt};
+    const MoneyText fc = [this](double usd) { return _fc(usd).toStdString(); };
+    const MeltExplanation explained = explainMelt(item, pricingSettings(), _spotPrices, fc, _language);
+    const auto bid = auctionMaxBid(*melt, _auctionPremium, _pad);
+    const std::string meltText = fc(*melt);
+    const std::optional<std::string> bidText = bid ? std::optional<std::string>(fc(*bid)) : std::nullopt;
+    setState([&] {
+        _mvMeltText = meltText;
+        _mvAuctionText = bidText;
+        _mvWeightedNote = explained.weightedNote;
+        MathDetails details;
+        details.time = QLocale(QLocale::English, QLocale::UnitedStates)
+                           .toString(QTime::currentTime(), QLocale::ShortFormat)
+                           .toStdString();
+        details.rows = explained.rows;
+        details.formula = explained.formula(meltText);
+        details.result = meltText;
+        details.auctionMaxBid = bidText;
+        _mathDetails = details;
+    });
+}
+
+// ---- Query -------------------------------------------------------------------------
+
+void CalculatorScreen::_calcQueryPercentage()
+{
+    const auto offer = parseNumber(_queryOfferCtrl->text().toStdString());
+    if (!offer) {
+        _alert(_t("alertInvalidInput"), _t("alertValidValue"));
+        return;
+    }
+    const auto weight = parseNumber(_mvWeightCtrl->text().toStdString());
+    if (!weight) {
+        _alert(_t("alertNoWeight"), _t("alertEnterWeight"));
+        return;
+    }
+    const double w = *weight;
+    const auto spotIt = _spotPrices.find(_mvMetal);
+    const double S = spotIt == _spotPrices.end() ? 0.0 : spotIt->second;
+    const auto offsetIt = _payFactors.find(_mvMetal);
+    const double O = offsetIt == _payFactors.end() ? 0.0 : offsetIt->second;
+    const PurityOption* option = nullptr;
+    for (const PurityOption& candidate : purityOptions(_mvMetal)) {
+        if (candidate.label == _mvPurity) {
+            option = &candidate;
+            break;
+        }
+    }
+    auto invalidPurity = [this] { _alert(_t("alertInvalidPurity"), _t("alertSelectPurity")); };
+    double base = 0;
+    const char* basis = "spot";
+    try {
+        if (_mvMetal == "Gold - Numismatic") {
+            _alert(QStringLiteral("Gold - Numismatic"), _t("numSelectCoin"));
+            return;
+        } else if (_mvMetal == "Silver - Weighted") {
+            const auto estimate = _weightedEstimate(_mvMetal, _mvPurity, _mvUnit, _mvWeighted, w);
+            if (!estimate)
+                return invalidPurity();
+            base = estimate->fineOzt * S;
+        } else if (_mvMetal == "Gold - Watch") {
+            if (!option)
+                return invalidPurity();
+            base = ((toOzt(_mvUnit, w) * _mvWatchStyle.goldShare) * _getGoldDiscount(_goldDiscountFactors, _mvPurity)) * S;
+        } else if (offsetChoices().contains(_mvMetal)) {
+            base = toOzt(_mvUnit, w) * (S + O);
+        } else if (const auto perPiece = _metalPerUnit(_mvMetal, _mvUnit)) {
+            base = (w * *perPiece) * S;
+        } else if (coinageChoices().contains(_mvMetal)) {
+            if (!option)
+                return invalidPurity();
+            const auto gross = coinGrossOzt(_mvMetal);
+            const double oz = gross && _mvUnit == "dollars" ? w * *gross : toOzt(_mvUnit, w);
+            base = (oz * option->fraction) * (S + O);
+        } else {
+            if (!option)
+                return invalidPurity();
+            const double F = _mvMetal == "Gold" ? _getGoldDiscount(_goldDiscountFactors, _mvPurity) : option->fraction;
+            base = (toOzt(_mvUnit, w) * S) * F;
+        }
+    } catch (const UnknownUnit&) {
+        return invalidPurity();
+    }
+    if (base == 0) {
+        _alert(_t("alertNoPrice"), _t("alertSpotZero"));
+        return;
+    }
+    const double pct = ((*offer * _currencyFactor()) / base) * 100;
+    setState([&] { _queryResult = fixedDecimals(pct, 1) + "% of " + basis; });
+}
+
+QWidget* CalculatorScreen::_buildQueryModal()
+{
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("query-card"));
+    card->setProperty("role", "modal-card");
+    card->setFixedWidth(320);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(6);
+    auto* title = new QLabel(_t("queryTitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    column->addWidget(title);
+    const QString typed = _mvWeightCtrl->text();
+    QString itemLine = _t("querySetWeight");
+    if (!typed.isEmpty()) {
+        itemLine = typed + QLatin1Char(' ') + q(_mvUnit) + QStringLiteral(" · ") + q(_mvMetal);
+        if (!_mvPurity.empty())
+            itemLine += QStringLiteral(" · ") + q(_mvPurity);
+    }
+    auto* item = new QLabel(itemLine);
+    item->setObjectName(QStringLiteral("query-item"));
+    item->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
+    item->setWordWrap(true);
+    column->addWidget(item);
+    column->addWidget(_modalLabel(_t("valueOffered") + QLatin1Char(' ') + q(_currencySymbol())));
+    _queryOfferCtrl->setObjectName(QStringLiteral("query-offer"));
+    column->addWidget(_modalInput(_queryOfferCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
+    QLineEdit* offer = _queryOfferCtrl;
+    auto* result = new QLabel;
+    result->setObjectName(QStringLiteral("query-result"));
+    result->setStyleSheet(QStringLiteral("color: #7B1FA2; font-size: 18px; font-weight: bold;"));
+    column->addWidget(result);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* calculate = _dialogBtn(_t("calculate"), [this] { _calcQueryPercentage(); }, green);
+    calculate->setObjectName(QStringLiteral("query-calculate"));
+    buttons->addWidget(calculate);
+    auto* close = _dialogBtn(_t("close"), [this] { setState([this] { _showQuery = false; }); }, theme::grey);
+    close->setObjectName(QStringLiteral("query-close"));
+    buttons->addWidget(close);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    auto* layer = new TapOutsideLayer(this, card, [this] { setState([this] { _showQuery = false; }); });
+    layer->setObjectName(QStringLiteral("query-layer"));
+    layer->lend(offer);
+    auto sync = [this, result] {
+        result->setVisible(_queryResult.has_value());
+        result->setText(q(_queryResult.value_or(std::string())));
+    };
+    sync();
+    connect(this, &CalculatorScreen::redrawn, result, sync);
+    connect(_queryOfferCtrl, &QLineEdit::textEdited, layer, [this] { setState([this] { _queryResult.reset(); }); });
+    connect(_queryOfferCtrl, &QLineEdit::returnPressed, layer, [this] { _calcQueryPercentage(); });
+    _queryOfferCtrl->setFocus();
+    return layer;
+}
+
+} // namespace orlix

@@ -1,0 +1,68 @@
+#pragma once
+// The widgets of the melt-value and combination sections, built once and brought in line
+// with the state on every redraw.
+
+#include "screens/calculator_screen.h"
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace orlix {
+
+class PickerWidget;
+class SectionWidget;
+class WeightedRows;
+
+// The pickers and rows that depend on a section's metal choice.
+struct ItemInputs {
+    PickerWidget* metal = nullptr;
+    PickerWidget* purity = nullptr;
+    PickerWidget* watchStyle = nullptr;
+    QWidget* watchRow = nullptr;
+    PickerWidget* watchPurity = nullptr;
+    QLabel* watchNote = nullptr;
+    WeightedRows* weighted = nullptr;
+    QLabel* weightCaption = nullptr;
+    PickerWidget* unit = nullptr;
+};
+
+// Builds a section's metal-dependent inputs into grid rows 0 to 2 (objectNames prefixed).
+void buildItemInputs(ItemInputs& inputs, QGridLayout* grid, const QString& prefix, PickerWidget* watchStyle,
+                     WeightedRows* weighted);
+// Shows the inputs that belong to metal, with the state's values.
+void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::string& metal, const std::string& purity,
+                    const std::string& unit, const WatchStyle& watchStyle, const _WeightedSel& weighted);
+
+struct CalculatorScreen::MeltSection {
+    SectionWidget* card = nullptr;
+    QPushButton* mathButton = nullptr;
+    ItemInputs inputs;
+    QLabel* weightedNote = nullptr;
+    QPushButton* calculate = nullptr;
+    QPushButton* query = nullptr;
+    QLabel* auction = nullptr;
+    QLabel* melt = nullptr;
+};
+
+struct CalculatorScreen::ComboSection {
+    SectionWidget* card = nullptr;
+    QPushButton* invoice = nullptr;
+    QPushButton* pawnTicket = nullptr;
+    ItemInputs inputs;
+    QPushButton* add = nullptr;
+    std::vector<QLabel*> headings;
+    QScrollArea* linesArea = nullptr;
+    QWidget* lines = nullptr;
+    QVBoxLayout* linesLayout = nullptr;
+    QLabel* empty = nullptr;
+    std::vector<std::string> shownLines; // what the rows show, to rebuild only on change
+    QPushButton* remove = nullptr;
+    QPushButton* clearAll = nullptr;
+    QLabel* total = nullptr;
+};
+
+} // namespace orlix

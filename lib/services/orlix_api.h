@@ -1,0 +1,128 @@
+#pragma once
+// The price-feed server: the two form-encoded requests, how their answers are unwrapped
+// and read, the feed's end date, and OrlixApi, the service that sends the requests.
+// The protocol functions are plain functions; the service keeps no state between calls.
+
+#include "conversions.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+class QObject;
+
+namespace orlix {
+
+// Answers are only read, never written back: a plain (sorted) object keeps reading an
+// answer with many members at n log n, where the insertion-ordered one searches every
+// member linearly and a large answer would take quadratic time.
+using Json = nlohmann::json;
+// Form fields in the order they are sent.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+inline constexpr const char* feedPath = "/cgi-bin/orlix_feed.py";
+inline constexpr const char* trendsPath = "/cgi-bin/orlix_trends.py";
+// The four metals of the feed, in its order.
+inline constexpr const char* feedMetals[] = {"gold", "silver", "platinum", "palladium"};
+
+// A request that failed or an answer that cannot be read. Offline: no connection could
+// be made or no answer came in time, which the user is told in other words.
+class FeedError : public std::runtime_error {
+public:
+    enum class Kind { Offline, Failed };
+    FeedError(Kind kind, const std::string& text);
+    Kind kind() const { return _kind; }
+
+private:
+    Kind _kind;
+};
+
+// The credential fields first, then the fixed fields, which replace a credential field of
+// the same name.
+FormFields feedBody(const FormFields& credentials);
+FormFields trendsBody(const FormFields& credentials);
+// application/x-www-form-urlencoded, UTF-8.
+QByteArray encodeForm(const FormFields& fields);
+// "name=value&..." as a form decoder reads it (for the credentials build setting).
+FormFields decodeForm(std::string_view text);
+
+// The JSON object of an answer body that may be wrapped in an HTML page. Throws FeedError.
+Json unwrapJson(std::string_view body);
+// A date written 2024-03-07 (anything may follow) or 3/7/2024; absent otherwise. A month
+// or day beyond its range rolls over.
+std::optional<QDate> parseEndDate(const Json& value);
+
+// What a spot-price feed answer holds for the refresh, read and checked as a whole.
+struct FeedAnswer {
+    std::vector<std::pair<std::string, double>> prices; // feed key -> price, in feedMetals order; 0 when absent
+    std::optional<RateMap> currencyRates;                // absent: the answer has none
+    std::string lastUpdated;                             // "—" when the answer has no time
+};
+// Throws FeedError for a price or rate that is not a number, or "metals", "currencies"
+// or "timestamps" that are not objects.
+FeedAnswer readFeedAnswer(const Json& answer);
+// The time of the prices as shown: seconds since 1970 in local time, an ISO-8601 text in
+// the same layout (Z when it gave a zone), any other text unchanged, "—" for none.
+std::string _timeOfPrices(const Json& metalTime);
+// A JSON value as text: a string as itself, anything else as JSON ("null" for null).
+std::string _textOf(const Json& value);
+
+// The decoded trend records, oldest first. Throws FeedError unless "records" is absent
+// or an array of objects.
+std::vector<Json> readTrendRecords(const Json& answer);
+
+struct FeedReply {
+    int status = 0;
+    std::string body; // UTF-8 text
+};
+struct TrendsReply {
+    int status = 0;
+    Json answer; // empty object unless the status is 200
+};
+template <typename T>
+using Outcome = std::variant<T, FeedError>;
+
+struct OrlixApiConfig {
+    QString baseUrl;                        // scheme and host, e.g. https://prices.example.com
+    QList<QSslCertificate> caCertificates;  // empty: the system's trust
+    std::chrono::milliseconds timeLimit{15000};
+    FormFields credentials;
+    qint64 maxBodyBytes = qint64(1) << 20; // longer answers are refused, not read
+    // The build settings: feed address, credentials and any extra trusted authorities.
+    static OrlixApiConfig fromBuildSettings();
+};
+
+class OrlixApi {
+public:
+    explicit OrlixApi(OrlixApiConfig config = OrlixApiConfig::fromBuildSettings());
+
+    const OrlixApiConfig& config() const { return _config; }
+    // Full addresses of the two endpoints, as logged (never with user information).
+    QString feedUrl() const;
+    QString trendsUrl() const;
+
+    // Each request runs on a client of its own, closed when it ends. done runs once, on
+    // this thread, after this call has returned; if context is destroyed first the
+    // request is abandoned and done never runs.
+    void postFeed(QObject* context, std::function<void(const Outcome<FeedReply>&)> done) const;
+    void fetchTrends(QObject* context, std::function<void(const Outcome<TrendsReply>&)> done) const;
+
+private:
+    OrlixApiConfig _config;
+};
+
+} // namespace orlix

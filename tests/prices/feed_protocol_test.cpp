@@ -1,0 +1,317 @@
+// The price feed's protocol, the reading of its answers, the API call log and the trends
+// statistics: plain functions, no network.
+#include "api_log.h"
+#include "modals/trends_modal.h"
+#include "services/orlix_api.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace orlix;
+
+namespace {
+
+std::string failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const FeedError& error) {
+        EXPECT_EQ(error.kind(), FeedError::Kind::Failed);
+        return error.what();
+    }
+    return "(no failure)";
+}
+
+} // namespace
+
+TEST(FeedBodies, CredentialsComeFirstAndTheFixedFieldsLastAndWinning)
+{
+    EXPECT_EQ(encodeForm(feedBody({})), QByteArray("currency=USD&unit=toz"));
+    EXPECT_EQ(encodeForm(trendsBody({})), QByteArray("days=360&metal=all"));
+
+    const FormFields credentials = {{"user", "shop 7"}, {"currency", "EUR"}, {"key", "a&b=c/ü"}, {"days", "7"}};
+    EXPECT_EQ(encodeForm(feedBody(credentials)),
+              QByteArray("user=shop%207&key=a%26b%3Dc%2F%C3%BC&days=7&currency=USD&unit=toz"));
+    EXPECT_EQ(encodeForm(trendsBody(credentials)),
+              QByteArray("user=shop%207&currency=EUR&key=a%26b%3Dc%2F%C3%BC&days=360&metal=all"));
+
+    // The credentials build setting is read as a form decoder reads it.
+    EXPECT_EQ(decodeForm("user=shop+7&key=a%26b%3Dc&&flag"),
+              (FormFields{{"user", "shop 7"}, {"key", "a&b=c"}, {"flag", ""}}));
+    EXPECT_TRUE(decodeForm("").empty());
+}
+
+TEST(UnwrapJson, TakesTheObjectFromTheFirstHtmlPage)
+{
+    struct Case {
+        const char* body;
+        const char* decoded;
+    };
+    const Case cases[] = {
+        {R"(<html>{"a":1}</html>)", R"({"a":1})"},
+        {R"(<HTML>{"a":1}</Html>)", R"({"a":1})"},
+        {"Content-type: text/html\r\n\r\n<html>{\"a\":1}</html>\n<!-- end -->", R"({"a":1})"},
+        {"<ht\r\nml>\r\n{\"a\":\n1,\r\n\"b\":\"x\ny\"}\r\n</html\n>", R"({"a":1,"b":"xy"})"},
+        {R"({"a":1})", R"({"a":1})"},
+        {R"(<html>{"a":1}</html><html>{"b":2}</html>)", R"({"a":1})"},
+        {R"( {"s":"<html>"} )", R"({"s":"<html>"})"}, // an opening tag alone is no page
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unwrapJson(c.body).dump(), c.decoded) << c.body;
+}
+
+TEST(UnwrapJson, FailsOnWhatIsNotAJsonObject)
+{
+    struct Case {
+        std::string body;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {R"(<html lang="en">{"a":1}</html>)", "The answer is not valid JSON (at character 1)"},
+        {"<html><head><title>502</title></head></html>", "The answer is not valid JSON (at character 1)"},
+        {"", "The answer is not valid JSON (at character 1)"},
+        {R"({"a":1)", "The answer is not valid JSON (at character 7)"},
+        {"[1,2]", "The answer is not a JSON object"},
+        {"<html>42</html>", "The answer is not a JSON object"},
+        {R"("text")", "The answer is not a JSON object"},
+        {std::string(100000, '[') + std::string(100000, ']'), "The answer is nested too deeply"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(failureOf([&] { unwrapJson(c.body); }), c.failure) << c.body.substr(0, 40);
+}
+
+TEST(ParseEndDate, ReadsBothFormsAndRollsOver)
+{
+    const QDate march7(2024, 3, 7);
+    struct Case {
+        Json value;
+        std::optional<QDate> date;
+    };
+    const Case cases[] = {
+        {"2024-03-07", march7},
+        {"2024-3-7", march7},
+        {"  2024-03-07T10:00:00Z \t", march7},
+        {"2024-03-071", march7}, // anything may follow the day's two digits
+        {"3/7/2024", march7},
+        {"03/07/2024", march7},
+        {"2024-13-01", QDate(2025, 1, 1)},
+        {"2024-02-30", QDate(2024, 3, 1)},
+        {"2024-00-00", QDate(2023, 11, 30)},
+        {"13/1/2024", QDate(2025, 1, 1)},
+        {"", std::nullopt},
+        {Json(), std::nullopt},
+        {"07.03.2024", std::nullopt},
+        {"3/7/24", std::nullopt},
+        {"3/7/2024 10:00", std::nullopt},
+        {"2024/03/07", std::nullopt},
+        {"24-03-07", std::nullopt},
+        {20240307, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseEndDate(c.value), c.date) << c.value.dump();
+}
+
+TEST(ReadFeedAnswer, TakesTheFourPricesRatesAndTime)
+{
+    const FeedAnswer two = readFeedAnswer(Json::parse(R"({"metals": {"gold": 2000, "silver": 25.5}})"));
+    EXPECT_EQ(two.prices, (std::vector<std::pair<std::string, double>>{
+                              {"gold", 2000.0}, {"silver", 25.5}, {"platinum", 0.0}, {"palladium", 0.0}}));
+    EXPECT_FALSE(two.currencyRates) << "no currencies: the rates are kept";
+    EXPECT_EQ(two.lastUpdated, "—");
+
+    const FeedAnswer full = readFeedAnswer(Json::parse(
+        R"({"metals": {"gold": 1, "silver": null, "platinum": 3.5}, "currencies": {"eur": 1.1, "GBP": 1.3, "Jpy": 0},
+            "timestamps": {"metal": "yesterday"}})"));
+    EXPECT_EQ(full.prices[1].second, 0.0) << "null counts as absent";
+    EXPECT_EQ(*full.currencyRates, (RateMap{{"EUR", 1.1}, {"GBP", 1.3}, {"JPY", 0.0}}));
+    EXPECT_EQ(full.lastUpdated, "yesterday");
+
+    EXPECT_EQ(*readFeedAnswer(Json::parse(R"({"currencies": {}})")).currencyRates, RateMap{}) << "an empty object";
+    EXPECT_FALSE(readFeedAnswer(Json::parse(R"({"metals": null, "currencies": null, "timestamps": null})")).currencyRates);
+}
+
+TEST(ReadFeedAnswer, WrongTypesEndInTheirMessage)
+{
+    struct Case {
+        const char* answer;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {R"({"metals": {"gold": "2000"}})", "The gold price is not a number"},
+        {R"({"metals": {"palladium": true}})", "The palladium price is not a number"},
+        {R"({"metals": [2000]})", "\"metals\" is not an object"},
+        {R"({"currencies": ["EUR"]})", "\"currencies\" is not an object"},
+        {R"({"currencies": {"eur": "1.1"}})", "The eur rate is not a number"},
+        {R"({"timestamps": "now"})", "\"timestamps\" is not an object"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(failureOf([&] { readFeedAnswer(Json::parse(c.answer)); }), c.failure) << c.answer;
+}
+
+// Runs with TZ=Asia/Kolkata (UTC+05:30), set by the test's environment.
+TEST(TimeOfPrices, SecondsInLocalTimeIsoTextOrTheTextItself)
+{
+    struct Case {
+        Json value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "1970-01-01 05:30:00.000"},
+        {-1, "1970-01-01 05:29:59.000"},
+        {1709827500, "2024-03-07 21:35:00.000"},
+        {"2024-03-07T16:05:00Z", "2024-03-07 16:05:00.000Z"},
+        {"2024-03-07T18:05:00.250+02:00", "2024-03-07 16:05:00.250Z"},
+        {"2024-03-07T16:05:00", "2024-03-07 16:05:00.000"},
+        {"yesterday", "yesterday"},
+        {1.5, "1.5"},
+        {Json(), "—"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(_timeOfPrices(c.value), c.shown) << c.value.dump();
+}
+
+TEST(ApiLog, KeepsTheLast20EntriesAndHandsOutCopies)
+{
+    clearLogs();
+    for (int i = 1; i <= 21; ++i)
+        addLog("REQUEST", "call " + std::to_string(i));
+    const std::vector<LogEntry> logs = getLogs();
+    ASSERT_EQ(logs.size(), 20u);
+    EXPECT_EQ(logs.front().message, "call 2");
+    EXPECT_EQ(logs.back().message, "call 21");
+    EXPECT_EQ(logs.back().tag, "REQUEST");
+    EXPECT_EQ(logs.back().time.size(), 19u);
+    EXPECT_EQ(QDateTime::fromString(QString::fromStdString(logs.back().time), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                  .secsTo(QDateTime::currentDateTime()) / 60,
+              0);
+
+    clearLogs();
+    EXPECT_TRUE(getLogs().empty());
+    EXPECT_EQ(logs.size(), 20u) << "a copy taken before clearLogs keeps its entries";
+    EXPECT_EQ(_logTime(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3))), "2024-03-07 09:05:03");
+}
+
+// ---- Trends --------------------------------------------------------------------------
+
+namespace {
+
+const QDateTime now(QDate(2024, 3, 20), QTime(12, 0));
+
+// Daily records ending on 2024-03-20 with the given gold prices (NAN: no price).
+std::vector<Json> goldDays(const std::vector<double>& prices)
+{
+    std::vector<Json> records;
+    const QDate last(2024, 3, 20);
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        Json record = {{"date", last.addDays(static_cast<qint64>(i) - static_cast<qint64>(prices.size()) + 1)
+                                    .toString(QStringLiteral("yyyy-MM-dd"))
+                                    .toStdString()}};
+        if (!std::isnan(prices[i]))
+            record["gold"] = prices[i];
+        record["silver"] = 25.0;
+        records.push_back(record);
+    }
+    return records;
+}
+
+} // namespace
+
+TEST(TrendsStats, RangeIsByDateTextFromNowMinusTheDays)
+{
+    EXPECT_EQ(_cutoffDate(now, 7), "2024-03-13");
+    EXPECT_EQ(_cutoffDate(now, 360), "2023-03-26");
+    const auto records = goldDays(std::vector<double>(20, 2000.0));
+    EXPECT_EQ(computeTrendsStats(records, "gold", 7, now).inRange.size(), 8u) << "daily records with today";
+    EXPECT_EQ(computeTrendsStats(records, "gold", 30, now).inRange.size(), 20u);
+
+    std::vector<Json> odd = records;
+    odd.push_back({{"gold", 1.0}});                        // no date: never in range
+    odd.push_back({{"date", 20240320}, {"gold", 1.0}});    // a date that is no text neither
+    odd.push_back({{"date", "2024-03-20x"}, {"gold", "3"}}); // in range (text order), price no number
+    const TrendsStats stats = computeTrendsStats(odd, "gold", 30, now);
+    EXPECT_EQ(stats.inRange.size(), 21u);
+    EXPECT_EQ(stats.low, 2000.0);
+    EXPECT_FALSE(stats.prices.back());
+}
+
+TEST(TrendsStats, SummaryOfThePricesInRange)
+{
+    // Highs at days 1 and 4, lows at 2 and 5; day 8 has no gold price.
+    const auto records = goldDays({2010, 2050, 1990, 2000, 2050, 1990, 2020, 2030, NAN, 2045});
+    const TrendsStats s = computeTrendsStats(records, "gold", 30, now);
+    EXPECT_EQ(s.inRange.size(), 10u);
+    EXPECT_EQ(s.low, 1990);
+    EXPECT_EQ(s.high, 2050);
+    EXPECT_EQ(s.span, 60);
+    EXPECT_EQ(s.current, 2045);
+    EXPECT_EQ(s.previous, 2030) << "the record without a price is skipped";
+    EXPECT_EQ(s.change, 15);
+    EXPECT_DOUBLE_EQ(*s.changePct, 15.0 / 2030 * 100);
+    EXPECT_EQ(s.highDate, "2024-03-15") << "the later of the two highs";
+    EXPECT_EQ(s.lowDate, "2024-03-13") << "the earlier of the two lows";
+
+    const TrendsStats one = computeTrendsStats(goldDays({2000}), "gold", 30, now);
+    EXPECT_EQ(one.current, 2000);
+    EXPECT_EQ(one.low, 2000);
+    EXPECT_EQ(one.high, 2000);
+    EXPECT_EQ(one.span, 1) << "all prices equal";
+    EXPECT_FALSE(one.change);
+    EXPECT_TRUE(chartLine(one.prices, one.low, one.span, 400).points.empty()) << "one record draws nothing";
+
+    const TrendsStats none = computeTrendsStats(goldDays({NAN, NAN}), "gold", 30, now);
+    EXPECT_FALSE(none.anyPrice);
+    EXPECT_EQ(none.low, 0);
+    EXPECT_EQ(none.high, 1);
+    EXPECT_FALSE(none.current);
+    EXPECT_FALSE(none.highDate);
+
+    const TrendsStats fromZero = computeTrendsStats(goldDays({0, 5}), "gold", 30, now);
+    EXPECT_EQ(fromZero.change, 5);
+    EXPECT_FALSE(fromZero.changePct) << "no percentage of a zero price";
+}
+
+TEST(TrendsChart, PointsOnTheUsableHeightWithDotsUpTo60Records)
+{
+    const std::vector<std::optional<double>> prices = {10.0, std::nullopt, 20.0, 15.0, 30.0};
+    const ChartLine line = chartLine(prices, 10, 10, 400);
+    ASSERT_EQ(line.points.size(), 4u) << "a straight segment over the missing price";
+    EXPECT_EQ(line.points[0], QPointF(0, 88));
+    EXPECT_EQ(line.points[1], QPointF(200, 2));
+    EXPECT_EQ(line.points[2], QPointF(300, 45));
+    EXPECT_EQ(line.points[3], QPointF(400, 2)) << "above the high: limited to the top";
+    EXPECT_TRUE(line.dots);
+
+    const ChartLine equal = chartLine({2000.0, 2000.0, 2000.0}, 2000, 1, 100);
+    for (const QPointF& point : equal.points)
+        EXPECT_EQ(point.y(), 88) << "all equal: on the bottom of the usable height";
+
+    EXPECT_TRUE(chartLine(std::vector<std::optional<double>>(60, 1.0), 0, 1, 100).dots);
+    EXPECT_FALSE(chartLine(std::vector<std::optional<double>>(61, 1.0), 0, 1, 100).dots);
+    EXPECT_TRUE(chartLine(std::vector<std::optional<double>>(5, std::nullopt), 0, 1, 100).points.empty());
+}
+
+TEST(TrendsTexts, DatesAndPrices)
+{
+    struct DateCase {
+        std::optional<std::string> date;
+        const char* shown;
+    };
+    const DateCase dates[] = {
+        {std::nullopt, "—"},
+        {"2024-03-05", "Mar 5"},
+        {"2024-12-31", "Dec 31"},
+        {"2024-3-5", "2024-3-5"},
+        {"2024-03-05T10:00", "Mar 1"}, // an unreadable day counts as 1
+        {"2024-xx-05", "Jan 5"},
+        {"2024-13-05", "2024-13-05"},
+        {"2024_03_05", "2024_03_05"},
+    };
+    for (const DateCase& c : dates)
+        EXPECT_EQ(_fmtDate(c.date), c.shown) << c.date.value_or("absent");
+
+    EXPECT_EQ(_fmtPrice(std::nullopt), "—");
+    EXPECT_EQ(_fmtPrice(2034.5), "$2034.50");
+    EXPECT_EQ(_fmtPrice(0.125), "$0.13");
+    EXPECT_EQ(_fmtPrice(-12.5), "$-12.50");
+}

@@ -1,0 +1,437 @@
+// The valuation sections as a person uses them: typing, picking and pressing on the real
+// screen, and reading what it shows.
+#include "i18n.h"
+#include "screens/calculator_screen.h"
+#include "support/wait.h"
+#include "ui/ui_support.h"
+#include "widgets/section_widget.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orlix;
+using namespace orlix::testing;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+class ValuationScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(1280, 900);
+        screen = new CalculatorScreen(platform, &window);
+        screen->setPreferences(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))));
+        screen->resize(window.size());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        screen->setState([&] {
+            for (const std::string& choice : metalChoices()) {
+                const std::string base = baseMetal(choice);
+                screen->_spotPrices[choice] = base == "Gold" ? 2000 : base == "Silver" ? 30 : 1000;
+            }
+        });
+    }
+
+    void type(const char* field, const QString& text)
+    {
+        auto* edit = find<QLineEdit>(screen, field);
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+    void press(const char* button) { QTest::mouseClick(find<QPushButton>(screen, button), Qt::LeftButton); }
+    void choose(const char* picker, const char* item) { pick(find<PickerWidget>(screen, picker), QString::fromUtf8(item)); }
+    QString shown(const char* label) { return textOf(screen, label); }
+
+    // The alert on screen as "title|message", closed again; empty when there is none.
+    std::string takeAlert()
+    {
+        DialogLayer* dialog = screen->openDialog();
+        if (!dialog)
+            return {};
+        const std::string text = (dialog->title() + QLatin1Char('|') + dialog->message()).toStdString();
+        dialog->press(0);
+        return text;
+    }
+
+    QTemporaryDir dir;
+    platform::Platform platform;
+    QWidget window;
+    CalculatorScreen* screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(ValuationScreenTest, CalculateShowsTheMeltValueAndKeepsItUntilTheNextCalculate)
+{
+    choose("mv-purity", "14k");
+    choose("mv-unit", "grams");
+    type("mv-weight", QStringLiteral("10"));
+    press("mv-calculate");
+    EXPECT_EQ(takeAlert(), "");
+    EXPECT_EQ(shown("mv-melt"), QStringLiteral("Melt: $375.07"));
+    EXPECT_EQ(shown("mv-auction"), QStringLiteral("Auction: —"));
+    ASSERT_TRUE(screen->_mathDetails);
+    EXPECT_EQ(screen->_mathDetails->formula, "0.3215 ozt  × 0.5833  × $2000.00  × 1.000  × 1.000  =  $375.07");
+    EXPECT_FALSE(screen->_mathDetails->auctionMaxBid);
+    EXPECT_NE(screen->_mathDetails->time.find('M'), std::string::npos) << screen->_mathDetails->time; // 3:07 PM
+
+    // Nothing is recomputed: new prices, settings or a new metal leave the result.
+    screen->setState([&] {
+        screen->_spotPrices["Gold"] = 2500;
+        screen->_retailDiscount = 50;
+    });
+    choose("mv-metal", "Silver");
+    EXPECT_EQ(shown("mv-melt"), QStringLiteral("Melt: $375.07"));
+
+    // Enter in the weight field calculates too; the auction bid follows the settings.
+    screen->setState([&] {
+        screen->_auctionPremium = 15;
+        screen->_pad = 5;
+        screen->_retailDiscount = 100;
+        screen->_currency = "EUR";
+        screen->_currencyRates["EUR"] = 1.1;
+    });
+    choose("mv-metal", "Gold");
+    type("mv-weight", QStringLiteral("0.5"));
+    QTest::keyClick(find<QLineEdit>(screen, "mv-weight"), Qt::Key_Return);
+    EXPECT_EQ(shown("mv-melt"), QStringLiteral("Melt: €1135.23")); // 0.5 x 2500 x 0.999 / 1.1
+    EXPECT_EQ(shown("mv-auction"), QStringLiteral("Auction: €937.80")); // / 1.15 x 0.95
+    EXPECT_EQ(screen->_mathDetails->auctionMaxBid, "€937.80");
+}
+
+TEST_F(ValuationScreenTest, CalculateRefusesWhatItCannotValueAndKeepsTheLastResult)
+{
+    type("mv-weight", QStringLiteral("1"));
+    press("mv-calculate");
+    const QString before = shown("mv-melt");
+    struct Case {
+        const char* metal;
+        const char* weight;
+        std::string alert;
+    };
+    const Case cases[] = {
+        {"Gold", "", tr("en", "alertInvalidInput") + "|" + tr("en", "alertValidWeight")},
+        {"Gold", "1,5", tr("en", "alertInvalidInput") + "|" + tr("en", "alertValidWeight")},
+        {"Gold", "1e400", tr("en", "alertInvalidInput") + "|" + tr("en", "alertValidWeight")},
+        {"Other", "1", tr("en", "alertInvalidPurity") + "|" + tr("en", "alertSelectPurity")},
+        {"Gold - Numismatic", "1", "Gold - Numismatic|" + tr("en", "numSelectCoin")},
+    };
+    for (const Case& c : cases) {
+        choose("mv-metal", c.metal);
+        type("mv-weight", QString::fromLatin1(c.weight));
+        press("mv-calculate");
+        EXPECT_EQ(takeAlert(), c.alert) << c.metal << " " << c.weight;
+        EXPECT_EQ(shown("mv-melt"), before) << c.metal;
+    }
+}
+
+TEST_F(ValuationScreenTest, PickingAMetalResetsPurityAndUnit)
+{
+    struct Case {
+        const char* metal;
+        const char* purity;
+        const char* unit;
+        int units;
+    };
+    const Case cases[] = {
+        {"Gold - Watch", "14k", "grams", 3},
+        {"Gold - US Coin", ".900", "$20", 6},
+        {"Silver - Weighted", ".925 (Sterling)", "grams", 3},
+        {"Other", "", "ozt", 5},
+        {"Silver - Coinage", ".900 (US Coin)", "ozt", 4},
+    };
+    for (const Case& c : cases) {
+        choose("mv-metal", c.metal);
+        EXPECT_EQ(screen->_mvPurity, c.purity) << c.metal;
+        EXPECT_EQ(screen->_mvUnit, c.unit) << c.metal;
+        EXPECT_EQ(find<PickerWidget>(screen, "mv-unit")->items().size(), c.units) << c.metal;
+    }
+    choose("mv-metal", "Gold - Watch");
+    EXPECT_TRUE(find<PickerWidget>(screen, "mv-watch-style")->isVisible());
+    EXPECT_FALSE(find<PickerWidget>(screen, "mv-purity")->isVisible());
+    EXPECT_EQ(find<PickerWidget>(screen, "mv-watch-style")->shownValue(), QStringLiteral("Hunter pocket watch (58%)"));
+    choose("mv-watch-style", "Men's wrist + band (72%)");
+    EXPECT_TRUE(shown("mv-watch-note").startsWith(QStringLiteral("Men's wristwatch, gold case & gold bracelet · 72% gold share")));
+    choose("mv-metal", "Silver - Weighted");
+    EXPECT_TRUE(find<QWidget>(screen, "mv-weighted-rows")->isVisible());
+
+    screen->setState([&] { screen->_activeTemplateLabel = "A"; });
+    EXPECT_EQ(find<SectionWidget>(screen, "melt-value-section")->title(), QStringLiteral("Melt Value Calculator  A"));
+}
+
+TEST_F(ValuationScreenTest, WeightedCalculateLeavesANoteThatEditsClear)
+{
+    choose("mv-metal", "Silver - Weighted");
+    choose("mv-unit", "ozt");
+    type("mv-weight", QStringLiteral("10"));
+    press("mv-calculate");
+    EXPECT_EQ(shown("mv-melt"), QStringLiteral("Melt: $33.30"));
+    EXPECT_TRUE(find<QLabel>(screen, "mv-weighted-note")->isVisible());
+    EXPECT_TRUE(shown("mv-weighted-note").startsWith(QStringLiteral("Est. sterling (estimate): 37.32 g")));
+    type("weighted-pieces", QStringLiteral("2")); // an edit in the rows of either section
+    EXPECT_FALSE(screen->_mvWeightedNote);
+    EXPECT_FALSE(find<QLabel>(screen, "mv-weighted-note")->isVisible());
+}
+
+TEST_F(ValuationScreenTest, MathViewShowsTheLastCalculation)
+{
+    press("mv-math");
+    QWidget* layer = screen->viewLayer(CalculatorScreen::View::Math);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(textOf(layer, "math-empty").toStdString(), tr("en", "noCalcYet"));
+    QTest::mouseClick(find<QPushButton>(layer, "math-close"), Qt::LeftButton);
+    EXPECT_FALSE(screen->_showMath);
+
+    screen->setState([&] { screen->_auctionPremium = 15; });
+    choose("mv-purity", "14k");
+    choose("mv-unit", "grams");
+    type("mv-weight", QStringLiteral("10"));
+    press("mv-calculate");
+    screen->setState([&] { screen->_language = "de"; });
+    press("mv-math");
+    ASSERT_EVENTUALLY(screen->viewLayer(CalculatorScreen::View::Math) != nullptr);
+    layer = screen->viewLayer(CalculatorScreen::View::Math);
+    EXPECT_EQ(textOf(layer, "math-title").toStdString(), tr("de", "mathTitle"));
+    EXPECT_EQ(textOf(layer, "math-result"), QStringLiteral("$375.07"));
+    EXPECT_EQ(textOf(layer, "math-auction").toStdString(), tr("de", "auctionMaxBid") + " $326.15");
+    // Row labels stay in the language of the calculation.
+    const auto labels = layer->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == QStringLiteral("Disc. factor"); }));
+}
+
+TEST_F(ValuationScreenTest, QueryTellsTheShareOfSpot)
+{
+    press("mv-query");
+    QWidget* layer = screen->viewLayer(CalculatorScreen::View::Query);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(textOf(layer, "query-item").toStdString(), tr("en", "querySetWeight"));
+    type("query-offer", QStringLiteral("300"));
+    press("query-calculate");
+    EXPECT_EQ(takeAlert(), tr("en", "alertNoWeight") + "|" + tr("en", "alertEnterWeight"));
+    press("query-close");
+
+    choose("mv-purity", "14k");
+    choose("mv-unit", "grams");
+    type("mv-weight", QStringLiteral("10"));
+    screen->setState([&] {
+        screen->_payFactors["Gold"] = 90; // neither changes a share of spot
+        screen->_retailDiscount = 80;
+    });
+    press("mv-query");
+    layer = screen->viewLayer(CalculatorScreen::View::Query);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(textOf(layer, "query-item"), QStringLiteral("10 grams · Gold · 14k"));
+    EXPECT_TRUE(find<QLineEdit>(screen, "query-offer")->text().isEmpty()) << "opens empty";
+    type("query-offer", QStringLiteral("300"));
+    press("query-calculate");
+    EXPECT_EQ(textOf(layer, "query-result"), QStringLiteral("80.0% of spot"));
+    type("query-offer", QStringLiteral("abc")); // every edit clears the result
+    EXPECT_FALSE(screen->_queryResult);
+    press("query-calculate");
+    EXPECT_EQ(takeAlert(), tr("en", "alertInvalidInput") + "|" + tr("en", "alertValidValue"));
+    press("query-close");
+
+    struct Case {
+        const char* metal;
+        const char* unit;
+        const char* weight;
+        const char* offer;
+        std::string expected; // result, or the alert
+    };
+    const Case cases[] = {
+        {"Gold - US Coin", "$20", "2", "3500", "90.4% of spot"},
+        {"Other", "ozt", "1", "10", tr("en", "alertInvalidPurity") + "|" + tr("en", "alertSelectPurity")},
+        {"Gold - Numismatic", "each", "1", "10", "Gold - Numismatic|" + tr("en", "numSelectCoin")},
+    };
+    for (const Case& c : cases) {
+        choose("mv-metal", c.metal);
+        choose("mv-unit", c.unit);
+        type("mv-weight", QString::fromLatin1(c.weight));
+        press("mv-query");
+        type("query-offer", QString::fromLatin1(c.offer));
+        press("query-calculate");
+        const std::string alert = takeAlert();
+        EXPECT_EQ(alert.empty() ? screen->_queryResult.value_or("") : alert, c.expected) << c.metal;
+        press("query-close");
+    }
+
+    // An offer in euros counts in dollars; no price is no share.
+    choose("mv-metal", "Gold");
+    choose("mv-unit", "ozt");
+    type("mv-weight", QStringLiteral("1"));
+    screen->setState([&] {
+        screen->_currency = "EUR";
+        screen->_currencyRates["EUR"] = 1.1;
+    });
+    press("mv-query");
+    type("query-offer", QStringLiteral("1000"));
+    press("query-calculate");
+    EXPECT_EQ(screen->_queryResult, "55.1% of spot"); // 1100 of 1998
+    screen->setState([&] { screen->_spotPrices["Gold"] = 0; });
+    press("query-calculate");
+    EXPECT_EQ(takeAlert(), tr("en", "alertNoPrice") + "|" + tr("en", "alertSpotZero"));
+    EXPECT_EQ(screen->_queryResult, "55.1% of spot") << "left as it was";
+    EXPECT_FALSE(screen->_mathDetails) << "the query stores nothing else";
+}
+
+TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
+{
+    choose("cc-metal", "Gold - US Coin");
+    type("cc-weight", QStringLiteral("2"));
+    press("cc-add");
+    ASSERT_EQ(screen->_comboItems.size(), 1u);
+    EXPECT_EQ(screen->_comboItems[0].purity, ".900");
+    EXPECT_EQ(screen->_comboItems[0].unit, "$20");
+    EXPECT_TRUE(find<QLineEdit>(screen, "cc-weight")->text().isEmpty());
+    const auto cells = find<QWidget>(screen, "cc-line-0")->findChildren<QLabel*>();
+    ASSERT_EQ(cells.size(), 5);
+    EXPECT_EQ(cells[2]->text(), QStringLiteral("2"));
+    EXPECT_EQ(cells[4]->text(), QStringLiteral("$3870.00"));
+
+    choose("cc-metal", "Gold - Bullion +-");
+    type("cc-weight", QStringLiteral("1.25"));
+    QTest::keyClick(find<QLineEdit>(screen, "cc-weight"), Qt::Key_Return);
+    EXPECT_EQ(screen->_comboItems.at(1).purity, "");
+    EXPECT_EQ(find<QWidget>(screen, "cc-line-1")->findChildren<QLabel*>()[2]->text(), QStringLiteral("1.25"));
+
+    choose("cc-metal", "Silver - Weighted");
+    screen->_ccWeighted.pctCtrl->setText(QStringLiteral("60"));
+    type("cc-weight", QStringLiteral("200"));
+    press("cc-add");
+    const ComboItem& weighted = screen->_comboItems.at(2);
+    EXPECT_DOUBLE_EQ(weighted.weight, 120);
+    EXPECT_EQ(weighted.unit, "grams");
+    EXPECT_EQ(weighted.shopMetal, "Silver");
+    ASSERT_TRUE(weighted.weighted);
+    EXPECT_EQ(weighted.weighted->grossWeight, 200);
+    EXPECT_EQ(weighted.metal, "Weighted: Candlestick short (<6 in) (60%)");
+
+    const double sum = screen->_comboItems[0].valueUsd + screen->_comboItems[1].valueUsd + screen->_comboItems[2].valueUsd;
+    EXPECT_EQ(shown("cc-total"), QStringLiteral("Total: ") + screen->_fc(sum));
+    screen->setState([&] { screen->_spotPrices["Gold"] = 9999; });
+    EXPECT_EQ(shown("cc-total"), QStringLiteral("Total: ") + screen->_fc(sum)) << "lines keep their values";
+
+    // Remove needs a selection; a second tap deselects.
+    QTest::mouseClick(find<QWidget>(screen, "cc-line-1"), Qt::LeftButton);
+    EXPECT_EQ(screen->_selectedCombo, 1);
+    QTest::mouseClick(find<QWidget>(screen, "cc-line-1"), Qt::LeftButton);
+    EXPECT_FALSE(screen->_selectedCombo);
+    press("cc-remove");
+    EXPECT_EQ(takeAlert(), tr("en", "alertNoSelection") + "|" + tr("en", "alertSelectItem"));
+    QTest::mouseClick(find<QWidget>(screen, "cc-line-1"), Qt::LeftButton);
+    press("cc-remove");
+    ASSERT_EQ(screen->_comboItems.size(), 2u);
+    EXPECT_EQ(screen->_comboItems[0].unit, "$20");
+    EXPECT_EQ(screen->_comboItems[1].unit, "grams");
+    EXPECT_FALSE(screen->_selectedCombo);
+
+    press("cc-clear");
+    EXPECT_TRUE(screen->_comboItems.empty());
+    EXPECT_TRUE(find<QLabel>(screen, "cc-empty")->isVisible());
+    EXPECT_EQ(shown("cc-empty").toStdString(), tr("en", "noItems"));
+}
+
+TEST_F(ValuationScreenTest, OtherItemsAreValuedByHandInTheDisplayCurrency)
+{
+    screen->setState([&] {
+        screen->_currency = "EUR";
+        screen->_currencyRates["EUR"] = 1.1;
+    });
+    choose("cc-metal", "Other");
+    EXPECT_EQ(screen->_ccUnit, "each");
+    press("cc-add");
+    EXPECT_EQ(takeAlert(), tr("en", "alertInvalidInput") + "|" + tr("en", "alertValidWeight")) << "weight first";
+    type("cc-weight", QStringLiteral("3"));
+    press("cc-add");
+    ASSERT_TRUE(screen->viewLayer(CalculatorScreen::View::Other));
+    press("other-add");
+    EXPECT_EQ(takeAlert(), tr("en", "alertInvalidInput") + "|" + tr("en", "alertMetalName"));
+    type("other-name", QStringLiteral("  Dental gold "));
+    type("other-value", QStringLiteral("50,0"));
+    press("other-add");
+    EXPECT_EQ(takeAlert(), tr("en", "alertInvalidInput") + "|" + tr("en", "alertValidValue"));
+    type("other-value", QStringLiteral("50"));
+    press("other-add");
+    ASSERT_EQ(screen->_comboItems.size(), 1u);
+    const ComboItem& line = screen->_comboItems[0];
+    EXPECT_EQ(line.metal, "Dental gold");
+    EXPECT_EQ(line.purity, "N/A");
+    EXPECT_EQ(line.weight, 3);
+    EXPECT_DOUBLE_EQ(line.valueUsd, 55);
+    EXPECT_EQ(find<QWidget>(screen, "cc-line-0")->findChildren<QLabel*>()[4]->text(), QStringLiteral("€50.00"));
+    EXPECT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Other));
+    // The lent fields are the screen's again and still work.
+    screen->_otherNameCtrl->setText(QStringLiteral("x"));
+
+    // A tap outside the card closes the view without adding.
+    type("cc-weight", QStringLiteral("1"));
+    press("cc-add");
+    ASSERT_EVENTUALLY(screen->viewLayer(CalculatorScreen::View::Other) != nullptr);
+    EXPECT_TRUE(screen->_otherNameCtrl->text().isEmpty()) << "cleared on opening";
+    QTest::mouseClick(screen->viewLayer(CalculatorScreen::View::Other), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(screen->_showOther);
+    EXPECT_EQ(screen->_comboItems.size(), 1u);
+}
+
+TEST_F(ValuationScreenTest, SettingsAreAppliedKeyByKey)
+{
+    screen->_applySettings(json{{"payFactors", {{"Gold", 91}, {"Copper", 50}}},
+                                {"goldDiscountFactors", {{"18k", 74.0}, {"19k", 80.0}}},
+                                {"retailDiscount", "90"}, // a string where a number belongs: ignored
+                                {"watchPct", nullptr},
+                                {"auctionPremium", 12},
+                                {"companyName", "Main Street Gold"},
+                                {"language", 7}});
+    EXPECT_EQ(screen->_payFactors["Gold"], 91);
+    EXPECT_EQ(screen->_payFactors["Silver"], 100);
+    EXPECT_FALSE(screen->_payFactors.contains("Copper"));
+    EXPECT_EQ(screen->_goldDiscountFactors["18k"], 74);
+    EXPECT_EQ(screen->_goldDiscountFactors["14k"], 58.33);
+    EXPECT_FALSE(screen->_goldDiscountFactors.contains("19k"));
+    EXPECT_EQ(screen->_retailDiscount, 100);
+    EXPECT_EQ(screen->_watchPct, 100);
+    EXPECT_EQ(screen->_auctionPremium, 12);
+    EXPECT_EQ(screen->_companyName, "Main Street Gold");
+    EXPECT_EQ(screen->_language, "en");
+    screen->_applySettings(json::object());
+    EXPECT_EQ(screen->_payFactors["Gold"], 91) << "an empty map changes nothing";
+
+    // A knife share from the setup reaches a section that shows the preset share.
+    choose("cc-metal", "Silver - Weighted");
+    choose("cc-weighted-style", "Sterling knives (sterling handles) (15%)");
+    screen->setState([&] { screen->_applySettings(json{{"weightedKnifePct", 12}, {"language", "de"}}); });
+    EXPECT_EQ(screen->_ccWeighted.pctCtrl->text(), QStringLiteral("12"));
+    EXPECT_EQ(find<QPushButton>(screen, "header-setup")->text().toStdString(), tr("de", "setup"));
+}
+
+TEST_F(ValuationScreenTest, StartUpLoadsTheStoredSettingsThenAsksForPrices)
+{
+    Preferences store(dir.filePath(QStringLiteral("Orlix.conf")));
+    ASSERT_EQ(SettingsService::saveNow(store, QStringLiteral("BKLSettings"), json{{"currency", "GBP"}, {"pad", 5.0}}),
+              QString());
+    std::string currencyWhenRefreshed;
+    screen->setRefreshAction([&] { currencyWhenRefreshed = screen->_currency; });
+    screen->initState();
+    ASSERT_EVENTUALLY(!currencyWhenRefreshed.empty());
+    EXPECT_EQ(currencyWhenRefreshed, "GBP") << "the refresh starts once the settings are in force";
+    EXPECT_EQ(screen->_pad, 5);
+}
+
+TEST_F(ValuationScreenTest, AFailedSaveIsReportedAndTheNewValuesStay)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("folder.conf"))));
+    screen->setPreferences(Preferences(dir.filePath(QStringLiteral("folder.conf"))));
+    screen->_handleSetupSave(json{{"companyName", "New name"}});
+    EXPECT_EQ(screen->_companyName, "New name");
+    ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
+    const std::string alert = takeAlert();
+    EXPECT_EQ(alert.rfind(tr("en", "alertSaveError") + "|Could not save settings:\n", 0), 0u) << alert;
+}
