@@ -2,9 +2,8 @@
 
 #include "host/plugins/file_chooser.h"
 #include "host/plugins/launcher.h"
+#include "host/plugins/module_proxies.h"
 #include "host/plugins/permissions.h"
-#include "host/plugins/print_preview.h"
-#include "host/plugins/secret_store.h"
 #include "host/plugins/share.h"
 
 namespace orlix::host {

@@ -1,5 +1,6 @@
 #include "host/plugins/print_preview.h"
 
+#include "host/plugins/module_entries.h"
 #include "host/plugins/reply_later.h"
 
 #include <QBuffer>
@@ -9,6 +10,8 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 namespace orlix::host {
 
@@ -70,9 +73,11 @@ void PdfPrintPreview::showPdf(QWidget* parent, const QByteArray& pdf, const QStr
     dialog->open();
 }
 
-QString registerPrintingModule(platform::Registrar* registrar, PluginObjects& owned)
+} // namespace orlix::host
+
+extern "C" Q_DECL_EXPORT orlix::platform::PrintPreview* orlix_print_plugin_create()
 {
-    return handOver(registrar, std::make_unique<PdfPrintPreview>(), owned);
+    return new (std::nothrow) orlix::host::PdfPrintPreview();
 }
 
-} // namespace orlix::host
+static_assert(std::is_same_v<decltype(&orlix_print_plugin_create), OrlixPrintPluginCreate>);

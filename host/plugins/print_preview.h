@@ -1,8 +1,9 @@
 #pragma once
 // Printing and PDF preview: the finished PDF, rendered page by page by QtPdf into the
 // toolkit's print preview. What is printed is the PDF as given; nothing is laid out again.
+// Built as the module orlix_print_plugin, which the host loads on first use (module_proxies.h).
 
-#include "host/plugin_modules.h"
+#include "platform/platform.h"
 
 class QPdfDocument;
 class QPrinter;
@@ -18,7 +19,5 @@ public:
 
 // Draws every page of document onto printer, each on a sheet of that page's size.
 void printPdfPages(QPdfDocument& document, QPrinter& printer);
-
-QString registerPrintingModule(platform::Registrar* registrar, PluginObjects& owned);
 
 } // namespace orlix::host

@@ -1,6 +1,11 @@
 #include "host/plugins/secret_store.h"
 
+#include "host/plugins/module_entries.h"
+
 #include <qt6keychain/keychain.h>
+
+#include <new>
+#include <type_traits>
 
 namespace orlix::host {
 
@@ -72,9 +77,11 @@ void KeychainSecretStore::remove(const QString& key, platform::Done done)
     job->start();
 }
 
-QString registerSecretStoreModule(platform::Registrar* registrar, PluginObjects& owned)
+} // namespace orlix::host
+
+extern "C" Q_DECL_EXPORT orlix::platform::SecretStore* orlix_secrets_plugin_create()
 {
-    return handOver(registrar, std::make_unique<KeychainSecretStore>(), owned);
+    return new (std::nothrow) orlix::host::KeychainSecretStore();
 }
 
-} // namespace orlix::host
+static_assert(std::is_same_v<decltype(&orlix_secrets_plugin_create), OrlixSecretsPluginCreate>);

@@ -1,8 +1,9 @@
 #pragma once
 // Protected secret store: the operating system's (Secret Service on Linux, Credential Manager
 // on Windows) through QtKeychain. Never falls back to plain text.
+// Built as the module orlix_secrets_plugin, which the host loads on first use (module_proxies.h).
 
-#include "host/plugin_modules.h"
+#include "platform/platform.h"
 
 #include <QObject>
 
@@ -17,7 +18,5 @@ public:
     void read(const QString& key, Read done) override;
     void remove(const QString& key, platform::Done done) override;
 };
-
-QString registerSecretStoreModule(platform::Registrar* registrar, PluginObjects& owned);
 
 } // namespace orlix::host

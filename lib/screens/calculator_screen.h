@@ -254,7 +254,8 @@ public:
     void setOrlixApi(std::shared_ptr<const OrlixApi> api);
 
 private:
-    // Creates the service and wires Refresh Prices, the first refresh and the trends view.
+    // Creates the service and wires Refresh Prices (also the first refresh, which the
+    // settings load starts) and the trends view.
     void _wirePrices();
     std::shared_ptr<const OrlixApi> _orlixApi;
 };

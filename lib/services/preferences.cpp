@@ -3,6 +3,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <utility>
 
 namespace orlix {
 
@@ -47,15 +48,21 @@ QString Preferences::location() const
     return open(_filePath)->fileName();
 }
 
+// The stored value of key, or why the store could not be read. A damaged line costs only
+// itself: the entries that can still be read are served.
+static std::pair<QVariant, QString> read(const QString& filePath, const QString& key)
+{
+    auto settings = open(filePath);
+    if (settings->status() == QSettings::AccessError)
+        return {QVariant(), describe(settings->status(), settings->fileName())};
+    return {settings->value(key), QString()};
+}
+
 Preferences::Text Preferences::readText(const QString& key) const
 {
-    auto settings = open(_filePath);
-    // A damaged line costs only itself; the entries that can still be read are served.
-    if (settings->status() == QSettings::AccessError)
-        return {std::nullopt, describe(settings->status(), settings->fileName())};
-    const QVariant value = settings->value(key);
-    if (!value.isValid())
-        return {};
+    const auto [value, error] = read(_filePath, key);
+    if (!error.isEmpty() || !value.isValid())
+        return {std::nullopt, error};
     return {value.toString(), {}};
 }
 
@@ -66,12 +73,9 @@ QString Preferences::writeText(const QString& key, const QString& value)
 
 Preferences::Number Preferences::readNumber(const QString& key) const
 {
-    auto settings = open(_filePath);
-    if (settings->status() == QSettings::AccessError)
-        return {std::nullopt, describe(settings->status(), settings->fileName())};
-    const QVariant value = settings->value(key);
-    if (!value.isValid())
-        return {};
+    const auto [value, error] = read(_filePath, key);
+    if (!error.isEmpty() || !value.isValid())
+        return {std::nullopt, error};
     bool ok = false;
     const qint64 number = value.toLongLong(&ok);
     return ok ? Number{number, {}} : Number{};

@@ -1,5 +1,6 @@
-// Print preview of a finished PDF, with the real dialog offscreen.
+// Print preview of a finished PDF, with the real dialog offscreen, through the module the host loads.
 
+#include "host/plugins/module_proxies.h"
 #include "host/plugins/print_preview.h"
 #include "tests/host/qt_printers.h"
 
@@ -20,6 +21,7 @@
 namespace {
 
 using orlix::host::PdfPrintPreview;
+using orlix::host::PrintPreviewProxy;
 
 constexpr int timeoutMs = 10000;
 
@@ -49,7 +51,7 @@ TEST(PrintPreview, ShowsEveryPageOfThePdfAtItsPaperSizeAndReportsTheClose)
 {
     QWidget parent;
     parent.show();
-    PdfPrintPreview preview;
+    PrintPreviewProxy preview(QStringLiteral(ORLIX_PRINT_MODULE));
     std::optional<QString> done;
 
     preview.showPdf(&parent, threePagePdf(), QStringLiteral("Invoice 12"),
@@ -77,7 +79,7 @@ TEST(PrintPreview, RefusesWhatIsNotAPdfWithoutOpeningADialog)
 {
     QWidget parent;
     parent.show();
-    PdfPrintPreview preview;
+    PrintPreviewProxy preview(QStringLiteral(ORLIX_PRINT_MODULE));
     std::optional<QString> done;
 
     preview.showPdf(&parent, QByteArray("%PDF-1.7\nthis is not a PDF\n"), QStringLiteral("Invoice 12"),

@@ -1,7 +1,8 @@
-// The secret store against a real Secret Service: run by with_secret_service.sh (as ctest does),
-// which starts a private D-Bus session with an unlocked gnome-keyring.
+// The secret store, loaded from its module as the host does, against a real Secret Service: run by
+// with_secret_service.sh (as ctest does), which starts a private D-Bus session with an unlocked
+// gnome-keyring.
 
-#include "host/plugins/secret_store.h"
+#include "host/plugins/module_proxies.h"
 #include "tests/host/qt_printers.h"
 
 #include <QTest>
@@ -13,7 +14,7 @@
 
 namespace {
 
-using orlix::host::KeychainSecretStore;
+using orlix::host::SecretStoreProxy;
 
 constexpr int timeoutMs = 20000;
 
@@ -61,7 +62,7 @@ private:
         return error;
     }
 
-    KeychainSecretStore _store;
+    SecretStoreProxy _store{QStringLiteral(ORLIX_SECRETS_MODULE)};
 };
 
 TEST_F(SecretStore, WritesReadsBackAndRemovesABinarySecret)

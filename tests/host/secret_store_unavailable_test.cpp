@@ -1,7 +1,7 @@
 // The secret store when no Secret Service can be reached: it fails clearly and writes the secret
 // nowhere else. A process of its own, since the session bus address is read once per process.
 
-#include "host/plugins/secret_store.h"
+#include "host/plugins/module_proxies.h"
 #include "tests/host/qt_printers.h"
 
 #include <QCoreApplication>
@@ -33,13 +33,15 @@ TEST(SecretStoreUnavailable, FailsClearlyAndWritesNothingInPlainText)
     QCoreApplication::setOrganizationName(QStringLiteral("Brackenlow"));
     QCoreApplication::setApplicationName(QStringLiteral("Orlix"));
     const QByteArray secret("UNMISTAKABLE-SEED-7f3a9c");
-    orlix::host::KeychainSecretStore store;
+    orlix::host::SecretStoreProxy store(QStringLiteral(ORLIX_SECRETS_MODULE));
 
     std::optional<QString> written;
     store.write(QStringLiteral("bkl_orlixshop_seed"), secret, [&written](const QString& error) { written = error; });
     ASSERT_TRUE(QTest::qWaitFor([&written] { return written.has_value(); }, timeoutMs));
     EXPECT_TRUE(written->startsWith(unavailable)) << written->toStdString();
     EXPECT_GT(written->size(), unavailable.size()) << "QtKeychain's reason is missing";
+    // The store's own answer, not the stand-in's for a module it could not load.
+    EXPECT_FALSE(written->startsWith(unavailable + QStringLiteral("its module"))) << written->toStdString();
 
     // An unreachable store is an error, not a store that holds nothing.
     std::optional<QString> readError;

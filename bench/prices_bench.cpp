@@ -1,0 +1,161 @@
+// Prices: the trends view's statistics, chart paint and whole update for 360 records,
+// and unwrapping and reading a 100 kB feed answer. Figures to report, not pass/fail.
+#include "modals/trends_modal.h"
+#include "price_history.h"
+#include "services/orlix_api.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+using namespace orlix;
+
+namespace {
+
+std::vector<Json> records(int days)
+{
+    std::vector<Json> list;
+    for (const fixtures::DayPrices& day : fixtures::history(QDate::currentDate(), days)) {
+        list.push_back({{"date", day.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
+                        {"gold", day.gold},
+                        {"silver", day.silver},
+                        {"platinum", day.platinum},
+                        {"palladium", day.palladium}});
+    }
+    return list;
+}
+
+// The view as the calculator shows it, holding 360 days of records.
+struct LoadedView {
+    LoadedView()
+    {
+        OrlixApiConfig config;
+        config.baseUrl = QStringLiteral("https://127.0.0.1:1");
+        view = std::make_unique<TrendsModal>(std::make_shared<const OrlixApi>(config), [] {});
+        view->setViewVisible(false); // drops the fetch the view started: the bench feeds it
+        Json answer = {{"status", "ok"}, {"records", records(360)}};
+        view->_onTrends(TrendsReply{200, answer});
+        view->resize(600, 700);
+        view->show();
+        QApplication::processEvents(); // lays the view out once, outside the measured loop
+        plot = view->findChild<_ChartPainter*>(QStringLiteral("trends-plot"));
+    }
+    std::unique_ptr<TrendsModal> view;
+    _ChartPainter* plot = nullptr;
+};
+
+LoadedView& loaded()
+{
+    static LoadedView instance;
+    return instance;
+}
+
+void BM_TrendsStatistics360(benchmark::State& state)
+{
+    const std::vector<Json> list = records(360);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(computeTrendsStats(list, "gold", 360, now));
+}
+BENCHMARK(BM_TrendsStatistics360)->Unit(benchmark::kMicrosecond);
+
+void BM_ChartPaint(benchmark::State& state)
+{
+    LoadedView& view = loaded();
+    const int days = static_cast<int>(state.range(0));
+    view.view->setState([&] { view.view->_days = days; });
+    const QSize size = view.plot->size();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view.plot->paintChart(painter, size);
+    }
+    state.SetLabel(QStringLiteral("%1x%2, %3 points%4")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(view.plot->line().points.size())
+                       .arg(view.plot->line().dots ? QStringLiteral(" with dots") : QString())
+                       .toStdString());
+}
+BENCHMARK(BM_ChartPaint)->Arg(360)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// A tap on a metal tab: statistics, every text and the chart, then the whole view drawn.
+void BM_TrendsViewUpdate(benchmark::State& state)
+{
+    LoadedView& view = loaded();
+    view.view->setState([&] { view.view->_days = 360; });
+    QImage image(view.view->size(), QImage::Format_ARGB32_Premultiplied);
+    int turn = 0;
+    for (auto _ : state) {
+        view.view->setState([&] { view.view->_metal = trendsMetals()[static_cast<std::size_t>(turn++ % 4)].name; });
+        view.view->render(&image);
+    }
+}
+BENCHMARK(BM_TrendsViewUpdate)->Unit(benchmark::kMicrosecond);
+
+// About 100 kB: today's answer with a long currency table, wrapped in an HTML page with
+// a line break after every member.
+std::string feedAnswer100k()
+{
+    Json answer = {{"status", "ok"},
+                   {"enddate", "2024-03-07"},
+                   {"metals", {{"gold", 2345.67}, {"silver", 27.12}, {"platinum", 951.3}, {"palladium", 1012.8}}}};
+    Json currencies = Json::object();
+    for (int i = 0; currencies.dump().size() < 98000; ++i)
+        currencies["C" + std::to_string(i)] = 1.0 / (1.0 + i * 0.37);
+    answer["currencies"] = currencies;
+    answer["timestamps"] = {{"metal", 1709827500}};
+    std::string json = answer.dump();
+    std::string body = "<!DOCTYPE html>\r\n<html>\r\n";
+    for (const char c : json) {
+        body += c;
+        if (c == ',')
+            body += "\r\n";
+    }
+    return body + "\r\n</html>\r\n";
+}
+
+void BM_UnwrapAndReadFeed100k(benchmark::State& state)
+{
+    const std::string body = feedAnswer100k();
+    for (auto _ : state) {
+        const Json answer = unwrapJson(body);
+        benchmark::DoNotOptimize(parseEndDate(answer["enddate"]));
+        benchmark::DoNotOptimize(readFeedAnswer(answer));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+    state.SetLabel(std::to_string(body.size() / 1024) + " kB");
+}
+BENCHMARK(BM_UnwrapAndReadFeed100k)->Unit(benchmark::kMicrosecond);
+
+// The JSON library alone on the same text, for comparison.
+void BM_PlainParse100k(benchmark::State& state)
+{
+    std::string text;
+    for (const char c : feedAnswer100k()) {
+        if (c != '\r' && c != '\n')
+            text += c;
+    }
+    text = text.substr(text.find("<html>") + 6);
+    text = text.substr(0, text.find("</html>"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::parse(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PlainParse100k)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

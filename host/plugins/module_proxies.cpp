@@ -1,0 +1,101 @@
+#include "host/plugins/module_proxies.h"
+
+#include "host/plugins/reply_later.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace orlix::host {
+
+namespace {
+
+QString moduleBesideProgram(const char* fileName)
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/") + QString::fromUtf8(fileName);
+}
+
+} // namespace
+
+QFunctionPointer loadModuleEntry(const QString& path, const char* entry, QString& error)
+{
+    const QString shownPath = QDir::toNativeSeparators(path);
+    // QLibrary would also try other names and suffixes; only this file is the module.
+    if (!QFileInfo(path).isFile()) {
+        error = QStringLiteral("its module %1 is missing").arg(shownPath);
+        return nullptr;
+    }
+    QLibrary library(path);
+    // A module with an unresolved symbol fails here with a message, not on the call that needs it.
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load()) {
+        error = QStringLiteral("its module could not be loaded: %1").arg(library.errorString());
+        return nullptr;
+    }
+    const QFunctionPointer resolved = library.resolve(entry);
+    if (!resolved)
+        error = QStringLiteral("its module %1 has no entry %2").arg(shownPath, QLatin1String(entry));
+    return resolved;
+}
+
+PrintPreviewProxy::PrintPreviewProxy(const QString& modulePath)
+    : _module(modulePath, orlixPrintPluginEntry)
+{
+}
+
+void PrintPreviewProxy::showPdf(QWidget* parent, const QByteArray& pdf, const QString& jobName, platform::Done done)
+{
+    if (platform::PrintPreview* preview = _module.get())
+        preview->showPdf(parent, pdf, jobName, std::move(done));
+    else
+        replyLater(std::move(done), QStringLiteral("The print preview is not available: %1").arg(_module.error()));
+}
+
+SecretStoreProxy::SecretStoreProxy(const QString& modulePath)
+    : _module(modulePath, orlixSecretsPluginEntry)
+{
+}
+
+QString SecretStoreProxy::_unavailable() const
+{
+    return QStringLiteral("The system's secret store is not available: %1").arg(_module.error());
+}
+
+void SecretStoreProxy::write(const QString& key, const QByteArray& secret, platform::Done done)
+{
+    if (platform::SecretStore* store = _module.get())
+        store->write(key, secret, std::move(done));
+    else
+        replyLater(std::move(done), _unavailable());
+}
+
+void SecretStoreProxy::read(const QString& key, Read done)
+{
+    if (platform::SecretStore* store = _module.get())
+        store->read(key, std::move(done));
+    else
+        replyLater(std::move(done), std::optional<QByteArray>(), _unavailable());
+}
+
+void SecretStoreProxy::remove(const QString& key, platform::Done done)
+{
+    if (platform::SecretStore* store = _module.get())
+        store->remove(key, std::move(done));
+    else
+        replyLater(std::move(done), _unavailable());
+}
+
+QString registerPrintingModule(platform::Registrar* registrar, PluginObjects& owned)
+{
+    return handOver(registrar, std::make_unique<PrintPreviewProxy>(moduleBesideProgram(ORLIX_PRINT_MODULE)),
+                    owned);
+}
+
+QString registerSecretStoreModule(platform::Registrar* registrar, PluginObjects& owned)
+{
+    return handOver(registrar, std::make_unique<SecretStoreProxy>(moduleBesideProgram(ORLIX_SECRETS_MODULE)),
+                    owned);
+}
+
+} // namespace orlix::host
