@@ -237,9 +237,15 @@ void CalculatorScreen::_syncCombinationSection()
         shown.push_back(item.metal + '\t' + item.purity + '\t' + lineWeight(item.weight) + '\t' + item.unit + '\t' +
                         _fc(item.valueUsd).toStdString());
     if (shown != c.shownLines) {
-        c.shownLines = shown;
-        while (c.linesLayout->count() > 2) {
-            QLayoutItem* item = c.linesLayout->takeAt(1);
+        // Lines only ever get appended between removals: keep the rows that still show
+        // the same line and add the new ones, so adding to a long list stays cheap.
+        std::size_t kept = 0;
+        while (kept < shown.size() && kept < c.shownLines.size() && shown[kept] == c.shownLines[kept])
+            ++kept;
+        if (kept < c.shownLines.size())
+            kept = 0; // something before the end changed (removal, currency): redraw all
+        while (c.linesLayout->count() > 2 + static_cast<int>(kept)) {
+            QLayoutItem* item = c.linesLayout->takeAt(1 + static_cast<int>(kept));
             if (QWidget* row = item->widget()) {
                 // A row may be the one being clicked: it goes once its event is done.
                 row->hide();
@@ -248,7 +254,8 @@ void CalculatorScreen::_syncCombinationSection()
             }
             delete item;
         }
-        for (std::size_t i = 0; i < _comboItems.size(); ++i) {
+        c.shownLines = shown;
+        for (std::size_t i = kept; i < _comboItems.size(); ++i) {
             const ComboItem& item = _comboItems[i];
             const int index = static_cast<int>(i);
             auto* row = new LineRow([this, index] { _selectComboLine(index); });
@@ -269,10 +276,15 @@ void CalculatorScreen::_syncCombinationSection()
             c.linesLayout->insertWidget(1 + index, row);
         }
     }
+    // Restyle only the rows whose selection changed (rows made just now start unselected).
+    const int selected = _selectedCombo ? *_selectedCombo : -1;
     for (int i = 1; i < c.linesLayout->count() - 1; ++i) {
         QWidget* row = c.linesLayout->itemAt(i)->widget();
-        const bool selected = _selectedCombo && *_selectedCombo == i - 1;
-        row->setStyleSheet(selected ? QStringLiteral("QFrame { background: #E3F2FD; }") : QString());
+        const bool want = i - 1 == selected;
+        if (row->property("selected").toBool() != want) {
+            row->setProperty("selected", want);
+            row->setStyleSheet(want ? QStringLiteral("QFrame { background: #E3F2FD; }") : QString());
+        }
     }
     // The invoice view opens from here once it exists.
     const bool invoiceView = static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Invoice)]);
