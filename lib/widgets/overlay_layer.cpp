@@ -16,7 +16,8 @@ OverlayLayer::OverlayLayer(QWidget* host, QWidget* view, bool dimmed)
     , _view(view)
 {
     if (dimmed) {
-        setObjectName(QStringLiteral("overlay-layer"));
+        // Styled by role: the layer's objectName names the view it carries.
+        setProperty("role", "overlay");
         setAttribute(Qt::WA_StyledBackground);
     }
     setGeometry(host->rect());
