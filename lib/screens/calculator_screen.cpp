@@ -112,6 +112,8 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent
     _buildCombinationSection();
     // Settings first: their load starts the first price refresh once they are in force.
     addStartupWork([this] { _loadSettings(); });
+    addStartupWork([this] { _loadNumismatic(); }); // beside the settings load; neither waits
+    _wireNumismatics();                             // the coin picker view
     _wirePrices(); // the price service, Refresh Prices, the first refresh and the trends view
     build();
 }
@@ -375,13 +377,16 @@ bool& CalculatorScreen::flagFor(View view)
     case View::Invoice: return _showInvoice;
     case View::Query: return _showQuery;
     case View::Other: return _showOther;
-    case View::CoinPicker: return _coinPickerOpen;
+    case View::CoinPicker: break; // open while _numModalSel is set, see isViewOpen
     }
-    return _coinPickerOpen;
+    static bool none = false;
+    return none;
 }
 
 bool CalculatorScreen::isViewOpen(View view) const
 {
+    if (view == View::CoinPicker)
+        return _numModalSel != nullptr;
     return const_cast<CalculatorScreen*>(this)->flagFor(view);
 }
 

@@ -8,6 +8,8 @@
 #include "models/combo_item.h"
 #include "models/math_details.h"
 #include "models/melt.h"
+#include "models/numismatic.h"
+#include "services/numismatic_service.h"
 #include "services/settings_service.h"
 #include "models/weighted.h"
 #include "platform/platform.h"
@@ -33,6 +35,9 @@ class QScrollArea;
 namespace orlix {
 
 class OrlixApi;
+class CoinField;
+class CoinDrillDown;
+class CoinBookLine;
 class PickerWidget;
 class SectionWidget;
 
@@ -106,7 +111,6 @@ public:
     bool _showQuery = false;
     bool _showOther = false;
     bool _showInvoice = false;
-    bool _coinPickerOpen = false; // the coin picker is open while it has a selection to edit
     std::string _invoiceDocType = "invoice";
     QLineEdit* _otherNameCtrl;
     QLineEdit* _otherPurityCtrl;
@@ -213,7 +217,7 @@ public:
 
     // Melt value and query (calculator_screen_melt.cpp).
     std::optional<double> _computeMeltUsd(const std::string& metal, const std::string& purity, const std::string& unit,
-                                          const WatchStyle& watchStyle, double weight,
+                                          const _NumSel& coin, const WatchStyle& watchStyle, double weight,
                                           const _WeightedSel& weighted) const;
     void _calcMeltValue();
     void _onMvMetalChanged(const std::optional<std::string>& choice);
@@ -258,6 +262,39 @@ private:
     // settings load starts) and the trends view.
     void _wirePrices();
     std::shared_ptr<const OrlixApi> _orlixApi;
+
+    // ---- Numismatics: the coin catalogue, the two coin selections and the coin picker ----
+    // ---- (calculator_screen_coins.cpp) ---------------------------------------------------
+public:
+    // The shared catalogue; a test puts its own here before initState.
+    NumismaticService* _numismatic = &NumismaticService::instance();
+    _NumSel _mvNum; // melt-value section
+    _NumSel _ccNum; // combination section
+    // The selection the coin picker edits; the picker is open while it is set.
+    _NumSel* _numModalSel = nullptr;
+
+    // Waits for the catalogue load (started at start-up) and then redraws.
+    void _loadNumismatic();
+    // Opens the coin picker for sel, or says that the catalogue is loading or empty.
+    void _openNumPicker(_NumSel& sel);
+    // Makes type sel's coin; its dates are fetched when not yet known.
+    void _selectNumType(_NumSel& sel, const std::shared_ptr<NumismaticType>& type);
+    // The chosen date as shown: "" without a coin, the type value, or the date's label.
+    std::string _numDateLabel(const _NumSel& sel) const;
+    // What the math view shows about sel's coin.
+    CoinFacts _numCoinFacts(const _NumSel& sel) const;
+
+    CoinField* _buildNumCoinField(_NumSel& sel);
+    CoinDrillDown* _buildNumDrillDown(_NumSel& sel);
+    CoinBookLine* _buildNumBookLine();
+    void _syncNumControls(const _NumSel& sel, CoinField* field, CoinDrillDown* drillDown, CoinBookLine* bookLine);
+    QWidget* _buildNumCoinModal();
+
+private:
+    void _wireNumismatics();
+    void _pickNumDate(_NumSel& sel, const std::optional<QString>& picked);
+    void _pickNumGrade(_NumSel& sel, const std::optional<QString>& picked);
+    std::optional<std::string> _shownNumSearch; // the search the open picker's list was built for
 };
 
 } // namespace orlix

@@ -5,6 +5,7 @@
 #include "i18n.h"
 #include "screens/calculator_sections.h"
 #include "theme.h"
+#include "widgets/coin_controls.h"
 #include "widgets/overlay_layer.h"
 #include "widgets/picker_widget.h"
 #include "widgets/section_widget.h"
@@ -96,7 +97,10 @@ void CalculatorScreen::_buildCombinationSection()
     weighted->onEdited = [this] { setState([this] { _mvWeightedNote.reset(); }); };
     buildItemInputs(c.inputs, grid, QStringLiteral("cc"),
                     _buildWatchStylePicker([this](const WatchStyle& style) { setState([&] { _ccWatchStyle = style; }); }),
-                    weighted);
+                    weighted, _buildNumCoinField(_ccNum), _buildNumDrillDown(_ccNum));
+    c.inputs.coinBook = _buildNumBookLine();
+    c.inputs.coinBook->setObjectName(QStringLiteral("cc-coin-book"));
+    grid->addWidget(c.inputs.coinBook, 4, 0, 1, 2);
     column->addLayout(grid);
     c.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) { _onCcMetalChanged(picked(choice)); });
     c.inputs.purity->setOnChanged([this](const std::optional<QString>& choice) {
@@ -223,7 +227,7 @@ void CalculatorScreen::_syncCombinationSection()
     ComboSection& c = *_combo;
     c.card->setTitle(_t("combCalc"));
 
-    syncItemInputs(*this, c.inputs, _ccMetal, _ccPurity, _ccUnit, _ccWatchStyle, _ccWeighted);
+    syncItemInputs(*this, c.inputs, _ccMetal, _ccPurity, _ccUnit, _ccWatchStyle, _ccWeighted, _ccNum);
 
     const char* headingKeys[] = {"colMetal", "colPurity", "wt", "colUnit", "colValue"};
     for (std::size_t i = 0; i < c.headings.size(); ++i)
@@ -330,12 +334,17 @@ void CalculatorScreen::_addComboItem()
         setState([this] { _showOther = true; });
         return;
     }
-    if (_ccMetal == "Gold - Numismatic") {
+    const bool coin = _ccMetal == "Gold - Numismatic";
+    if (coin && !_ccNum.type) {
         _alert(QStringLiteral("Gold - Numismatic"), _t("numSelectCoin"));
         return;
     }
+    if (coin && !_ccNum.bookValue()) {
+        _alert(QStringLiteral("Gold - Numismatic"), _t("numNoValue"));
+        return;
+    }
     const double w = *weight;
-    const auto value = _computeMeltUsd(_ccMetal, _ccPurity, _ccUnit, _ccWatchStyle, w, _ccWeighted);
+    const auto value = _computeMeltUsd(_ccMetal, _ccPurity, _ccUnit, _ccNum, _ccWatchStyle, w, _ccWeighted);
     if (!value) {
         _alert(_t("alertInvalidPurity"), _t("alertSelectPurity"));
         return;
@@ -354,6 +363,11 @@ void CalculatorScreen::_addComboItem()
         line.shopMetal = "Silver";
         line.metal = weightedComboLabel(_ccWeighted.style, pieces, _ccWeighted.shell(), share);
         line.weighted = WeightedLine{_ccWeighted.style.key, share, pieces, _ccWeighted.shell(), w};
+    } else if (coin) {
+        line.metal = _ccNum.type->name;
+        if (_ccNum.dateIndex >= 0)
+            line.metal += " " + _numDateLabel(_ccNum);
+        line.purity = _numismatic->gradeLabel(_ccNum.grade.value_or(std::string()));
     } else if (_ccMetal == "Gold - Watch") {
         line.metal = "Watch: " + _ccWatchStyle.menuLabel();
     } else if (offsetChoices().contains(_ccMetal)) {

@@ -6,6 +6,7 @@
 #include "modals/math_modal.h"
 #include "screens/calculator_sections.h"
 #include "theme.h"
+#include "widgets/coin_controls.h"
 #include "widgets/picker_widget.h"
 #include "widgets/overlay_layer.h"
 #include "widgets/section_widget.h"
@@ -84,7 +85,7 @@ PickerWidget* CalculatorScreen::_buildWatchStylePicker(std::function<void(const 
 }
 
 void buildItemInputs(ItemInputs& inputs, QGridLayout* grid, const QString& prefix, PickerWidget* watchStyle,
-                     WeightedRows* weighted)
+                     WeightedRows* weighted, CoinField* coin, CoinDrillDown* coinDates)
 {
     inputs.metal = new PickerWidget;
     inputs.metal->setObjectName(prefix + QStringLiteral("-metal"));
@@ -103,6 +104,9 @@ void buildItemInputs(ItemInputs& inputs, QGridLayout* grid, const QString& prefi
     rightLayout->addWidget(inputs.purity);
     rightLayout->addWidget(inputs.watchStyle);
     rightLayout->addWidget(weighted->stylePicker());
+    inputs.coin = coin;
+    coin->setObjectName(prefix + QStringLiteral("-coin"));
+    rightLayout->addWidget(coin);
     grid->addWidget(right, 0, 1, Qt::AlignTop);
 
     inputs.watchRow = new QWidget;
@@ -118,10 +122,16 @@ void buildItemInputs(ItemInputs& inputs, QGridLayout* grid, const QString& prefi
     watchRow->addWidget(inputs.watchNote, 1, Qt::AlignBottom);
     grid->addWidget(inputs.watchRow, 1, 0, 1, 2);
     grid->addWidget(weighted, 2, 0, 1, 2);
+    inputs.coinDates = coinDates;
+    coinDates->setObjectName(prefix + QStringLiteral("-coin-dates"));
+    coinDates->datePicker()->setObjectName(prefix + QStringLiteral("-coin-date"));
+    coinDates->gradePicker()->setObjectName(prefix + QStringLiteral("-coin-grade"));
+    grid->addWidget(coinDates, 3, 0, 1, 2);
 }
 
 void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::string& metal, const std::string& purity,
-                    const std::string& unit, const WatchStyle& watchStyle, const _WeightedSel& weighted)
+                    const std::string& unit, const WatchStyle& watchStyle, const _WeightedSel& weighted,
+                    const _NumSel& coinSel)
 {
     const std::string& language = screen._language;
     std::vector<std::string> choices = metalChoices();
@@ -136,6 +146,12 @@ void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::str
     inputs.watchRow->setVisible(watch);
     inputs.weighted->stylePicker()->setVisible(isWeighted);
     inputs.weighted->setVisible(isWeighted);
+    inputs.coin->setVisible(coin);
+    inputs.coinDates->setVisible(coin);
+    if (inputs.coinBook)
+        inputs.coinBook->setVisible(coin);
+    if (coin)
+        screen._syncNumControls(coinSel, inputs.coin, inputs.coinDates, inputs.coinBook);
 
     // The purity picker falls back to the last label, the unit picker and the watch
     // purity row to the first; the state keeps its value until the user picks.
@@ -174,7 +190,7 @@ void CalculatorScreen::_buildMeltValueSection()
     weighted->onEdited = [this] { setState([this] { _mvWeightedNote.reset(); }); };
     buildItemInputs(m.inputs, grid, QStringLiteral("mv"),
                     _buildWatchStylePicker([this](const WatchStyle& style) { setState([&] { _mvWatchStyle = style; }); }),
-                    weighted);
+                    weighted, _buildNumCoinField(_mvNum), _buildNumDrillDown(_mvNum));
     m.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) { _onMvMetalChanged(picked(choice)); });
     m.inputs.purity->setOnChanged([this](const std::optional<QString>& choice) {
         setState([&] { _mvPurity = picked(choice).value_or(std::string()); });
@@ -206,6 +222,10 @@ void CalculatorScreen::_buildMeltValueSection()
     weightRow->setColumnStretch(0, 1);
     weightRow->setColumnStretch(1, 1);
     column->addLayout(weightRow);
+
+    m.inputs.coinBook = _buildNumBookLine();
+    m.inputs.coinBook->setObjectName(QStringLiteral("mv-coin-book"));
+    column->addWidget(m.inputs.coinBook);
 
     m.weightedNote = new QLabel;
     m.weightedNote->setObjectName(QStringLiteral("mv-weighted-note"));
@@ -266,7 +286,7 @@ void CalculatorScreen::_syncMeltValueSection()
         title += QStringLiteral("  ") + q(_activeTemplateLabel);
     m.card->setTitle(title);
     m.mathButton->setText(_t("math"));
-    syncItemInputs(*this, m.inputs, _mvMetal, _mvPurity, _mvUnit, _mvWatchStyle, _mvWeighted);
+    syncItemInputs(*this, m.inputs, _mvMetal, _mvPurity, _mvUnit, _mvWatchStyle, _mvWeighted, _mvNum);
     m.weightedNote->setVisible(_mvMetal == "Silver - Weighted" && _mvWeightedNote.has_value());
     m.weightedNote->setText(q(_mvWeightedNote.value_or(std::string())));
     m.calculate->setText(_t("calculate"));
@@ -288,8 +308,9 @@ void CalculatorScreen::_onMvMetalChanged(const std::optional<std::string>& choic
 }
 
 std::optional<double> CalculatorScreen::_computeMeltUsd(const std::string& metal, const std::string& purity,
-                                                        const std::string& unit, const WatchStyle& watchStyle,
-                                                        double weight, const _WeightedSel& weighted) const
+                                                        const std::string& unit, const _NumSel& coin,
+                                                        const WatchStyle& watchStyle, double weight,
+                                                        const _WeightedSel& weighted) const
 {
     MeltItem item;
     item.metal = metal;
@@ -298,6 +319,7 @@ std::optional<double> CalculatorScreen::_computeMeltUsd(const std::string& metal
     item.weight = weight;
     item.watchStyle = watchStyle;
     item.weighted = &weighted;
+    item.bookValue = coin.bookValue();
     return computeMeltUsd(item, pricingSettings(), _spotPrices);
 }
 
@@ -308,19 +330,25 @@ void CalculatorScreen::_calcMeltValue()
         _alert(_t("alertInvalidInput"), _t("alertValidWeight"));
         return;
     }
-    if (_mvMetal == "Gold - Numismatic") {
-        // Until a coin is chosen there is no book value to go by.
+    const bool coin = _mvMetal == "Gold - Numismatic";
+    if (coin && !_mvNum.type) {
         _alert(QStringLiteral("Gold - Numismatic"), _t("numSelectCoin"));
         return;
     }
-    const auto melt = _computeMeltUsd(_mvMetal, _mvPurity, _mvUnit, _mvWatchStyle, *weight, _mvWeighted);
+    if (coin && !_mvNum.bookValue()) {
+        _alert(QStringLiteral("Gold - Numismatic"), _t("numNoValue"));
+        return;
+    }
+    const auto melt = _computeMeltUsd(_mvMetal, _mvPurity, _mvUnit, _mvNum, _mvWatchStyle, *weight, _mvWeighted);
     if (!melt) {
         _alert(_t("alertInvalidPurity"), _t("alertSelectPurity"));
         return;
     }
-    MeltItem item{_mvMetal, _mvPurity, _mvUnit, *weight, _mvWatchStyle, &_mvWeighted, std::nullopt};
+    MeltItem item{_mvMetal, _mvPurity, _mvUnit, *weight, _mvWatchStyle, &_mvWeighted, _mvNum.bookValue()};
+    const CoinFacts facts = _numCoinFacts(_mvNum);
     const MoneyText fc = [this](double usd) { return _fc(usd).toStdString(); };
-    const MeltExplanation explained = explainMelt(item, pricingSettings(), _spotPrices, fc, _language);
+    const MeltExplanation explained =
+        explainMelt(item, pricingSettings(), _spotPrices, fc, _language, coin ? &facts : nullptr);
     const auto bid = auctionMaxBid(*melt, _auctionPremium, _pad);
     const std::string meltText = fc(*melt);
     const std::optional<std::string> bidText = bid ? std::optional<std::string>(fc(*bid)) : std::nullopt;
@@ -371,8 +399,13 @@ void CalculatorScreen::_calcQueryPercentage()
     const char* basis = "spot";
     try {
         if (_mvMetal == "Gold - Numismatic") {
-            _alert(QStringLiteral("Gold - Numismatic"), _t("numSelectCoin"));
-            return;
+            const auto book = _mvNum.bookValue();
+            if (!book) {
+                _alert(QStringLiteral("Gold - Numismatic"), _t(_mvNum.type ? "numNoValue" : "numSelectCoin"));
+                return;
+            }
+            base = w * *book;
+            basis = "book";
         } else if (_mvMetal == "Silver - Weighted") {
             const auto estimate = _weightedEstimate(_mvMetal, _mvPurity, _mvUnit, _mvWeighted, w);
             if (!estimate)

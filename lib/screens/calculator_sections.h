@@ -13,6 +13,9 @@ class QVBoxLayout;
 
 namespace orlix {
 
+class CoinBookLine;
+class CoinDrillDown;
+class CoinField;
 class PickerWidget;
 class SectionWidget;
 class WeightedRows;
@@ -28,14 +31,20 @@ struct ItemInputs {
     WeightedRows* weighted = nullptr;
     QLabel* weightCaption = nullptr;
     PickerWidget* unit = nullptr;
+    // "Gold - Numismatic": the coin field in the purity picker's place, the date and grade
+    // row under the first row, and the book line, which each section places itself.
+    CoinField* coin = nullptr;
+    CoinDrillDown* coinDates = nullptr;
+    CoinBookLine* coinBook = nullptr;
 };
 
-// Builds a section's metal-dependent inputs into grid rows 0 to 2 (objectNames prefixed).
+// Builds a section's metal-dependent inputs into grid rows 0 to 3 (objectNames prefixed).
 void buildItemInputs(ItemInputs& inputs, QGridLayout* grid, const QString& prefix, PickerWidget* watchStyle,
-                     WeightedRows* weighted);
+                     WeightedRows* weighted, CoinField* coin, CoinDrillDown* coinDates);
 // Shows the inputs that belong to metal, with the state's values.
 void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::string& metal, const std::string& purity,
-                    const std::string& unit, const WatchStyle& watchStyle, const _WeightedSel& weighted);
+                    const std::string& unit, const WatchStyle& watchStyle, const _WeightedSel& weighted,
+                    const _NumSel& coin);
 
 struct CalculatorScreen::MeltSection {
     SectionWidget* card = nullptr;

@@ -6,6 +6,7 @@
 #include "price_history.h"
 #include "sample_server_process.h"
 #include "screens/calculator_screen.h"
+#include "services/numismatic_service.h"
 #include "services/orlix_api.h"
 #include "support/wait.h"
 #include "ui/ui_support.h"
@@ -51,6 +52,9 @@ protected:
         screen = new CalculatorScreen(platform, &window);
         screen->resize(window.size());
         screen->setOrlixApi(api());
+        // A catalogue that is already there: its start-up load would log beside the refresh.
+        catalogue.loaded = true;
+        screen->_numismatic = &catalogue;
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -81,6 +85,7 @@ protected:
     }
 
     static inline std::unique_ptr<SampleServerProcess> server;
+    NumismaticService catalogue;
     platform::Platform platform;
     QWidget window;
     CalculatorScreen* screen = nullptr;

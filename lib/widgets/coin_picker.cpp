@@ -1,0 +1,272 @@
+#include "widgets/coin_picker.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace orlix {
+
+namespace {
+
+constexpr int headerHeight = 26;
+constexpr int rowHeight = 46;
+
+// Country headers, and coin rows with the name above the details and a chevron.
+class CoinRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {option.rect.width(), index.data(CoinPickerCard::HeaderRole).toBool() ? headerHeight : rowHeight};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        const QRect area = option.rect;
+        QFont font = option.font;
+        if (index.data(CoinPickerCard::HeaderRole).toBool()) {
+            painter->fillRect(area, QColor(0xF0, 0xF0, 0xF5));
+            font.setPixelSize(11);
+            font.setBold(true);
+            painter->setFont(font);
+            painter->setPen(QColor(0x1A, 0x1A, 0x2E));
+            painter->drawText(area.adjusted(10, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                              index.data(Qt::DisplayRole).toString());
+            painter->restore();
+            return;
+        }
+        const bool selected = index.data(CoinPickerCard::SelectedRole).toBool();
+        const bool highlighted = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(area, QColor(0xFD, 0xF3, 0xD6)); // the coin already chosen
+        if (highlighted)
+            painter->fillRect(area, selected ? QColor(0xF5, 0xE2, 0xA8) : QColor(0xE8, 0xF0, 0xFE));
+        painter->setPen(QColor(0xEE, 0xEE, 0xEE));
+        painter->drawLine(area.bottomLeft(), area.bottomRight());
+
+        const QRect text = area.adjusted(12, 4, -30, -4);
+        font.setPixelSize(13);
+        font.setBold(selected);
+        painter->setFont(font);
+        painter->setPen(QColor(0x1C, 0x1B, 0x1F));
+        const QFontMetrics nameMetrics(font);
+        const QRect nameRect(text.left(), text.top(), text.width(), text.height() / 2 + 2);
+        painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
+        QFont small = option.font;
+        small.setPixelSize(11);
+        painter->setFont(small);
+        painter->setPen(QColor(0x75, 0x75, 0x75));
+        const QFontMetrics smallMetrics(small);
+        const QRect detailRect(text.left(), nameRect.bottom(), text.width(), text.bottom() - nameRect.bottom());
+        painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          smallMetrics.elidedText(index.data(CoinPickerCard::DetailRole).toString(), Qt::ElideRight,
+                                                  text.width()));
+        // The chevron.
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(QColor(0x9E, 0x9E, 0x9E), 1.6));
+        const QPointF centre(area.right() - 16, area.center().y());
+        painter->drawPolyline(QPolygonF({centre + QPointF(-3, -5), centre + QPointF(2, 0), centre + QPointF(-3, 5)}));
+        painter->restore();
+    }
+};
+
+// A magnifying glass for the search field.
+QIcon searchIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x75, 0x75, 0x75), 3));
+    painter.drawEllipse(QRectF(5, 5, 16, 16));
+    painter.drawLine(QPointF(19, 19), QPointF(27, 27));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+CoinPickerCard::CoinPickerCard(QLineEdit* search, QWidget* host, QWidget* parent)
+    : QFrame(parent)
+    , _host(host)
+    , _search(search)
+    , _title(new QLabel)
+    , _catalogue(new QLabel)
+    , _list(new QListWidget)
+    , _close(new QPushButton)
+{
+    setObjectName(QStringLiteral("coin-picker-card"));
+    setProperty("role", "modal-card");
+    setMinimumWidth(360);
+    setMaximumWidth(440);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 18, 20, 16);
+    column->setSpacing(8);
+
+    _title->setObjectName(QStringLiteral("coin-picker-title"));
+    _title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    column->addWidget(_title);
+    _catalogue->setObjectName(QStringLiteral("coin-picker-catalogue"));
+    _catalogue->setProperty("role", "small");
+    _catalogue->setWordWrap(true);
+    column->addWidget(_catalogue);
+
+    if (!search->property("orlixSearchIcon").toBool()) {
+        search->addAction(searchIcon(), QLineEdit::LeadingPosition);
+        search->setProperty("orlixSearchIcon", true);
+    }
+    search->setClearButtonEnabled(true);
+    column->addWidget(search);
+    search->show();
+    search->installEventFilter(this);
+
+    _list->setObjectName(QStringLiteral("coin-picker-list"));
+    _list->setItemDelegate(new CoinRowDelegate(_list));
+    _list->setFrameShape(QFrame::NoFrame);
+    _list->setUniformItemSizes(false);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list->setSelectionMode(QAbstractItemView::SingleSelection);
+    _list->setFocusPolicy(Qt::NoFocus); // the search field keeps the keyboard
+    _list->setMouseTracking(true);
+    _list->setStyleSheet(QStringLiteral("QListWidget { background: white; border: none; }"));
+    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pick(item); });
+    column->addWidget(_list, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    _close->setObjectName(QStringLiteral("coin-picker-close"));
+    _close->setProperty("role", "dialog");
+    _close->setCursor(Qt::PointingHandCursor);
+    _close->setStyleSheet(QStringLiteral("background: #757575;"));
+    connect(_close, &QPushButton::clicked, this, [this] {
+        if (onClose)
+            onClose();
+    });
+    buttons->addWidget(_close);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    installEventFilter(this);
+    if (_host)
+        _host->installEventFilter(this);
+    fitHeight();
+}
+
+void CoinPickerCard::setTexts(const QString& title, const QString& catalogueLine, const QString& searchHint,
+                              const QString& closeText)
+{
+    _title->setText(title);
+    _catalogue->setText(catalogueLine);
+    _search->setPlaceholderText(searchHint);
+    _close->setText(closeText);
+}
+
+void CoinPickerCard::setRows(const std::vector<CoinPickerRow>& rows)
+{
+    _list->setUpdatesEnabled(false);
+    _list->clear();
+    QListWidgetItem* firstCoin = nullptr;
+    QListWidgetItem* chosen = nullptr;
+    for (const CoinPickerRow& row : rows) {
+        auto* item = new QListWidgetItem(row.text);
+        item->setData(HeaderRole, row.header);
+        if (row.header) {
+            item->setFlags(Qt::NoItemFlags);
+        } else {
+            item->setData(DetailRole, row.detail);
+            item->setData(IndexRole, static_cast<qulonglong>(row.index));
+            item->setData(SelectedRole, row.selected);
+            item->setToolTip(row.text + QLatin1Char('\n') + row.detail);
+            if (!firstCoin)
+                firstCoin = item;
+            if (row.selected && !chosen)
+                chosen = item;
+        }
+        _list->addItem(item);
+    }
+    if (QListWidgetItem* highlight = chosen ? chosen : firstCoin) {
+        _list->setCurrentItem(highlight);
+        _list->scrollToItem(highlight);
+    }
+    _list->setUpdatesEnabled(true);
+}
+
+void CoinPickerCard::moveHighlight(int step)
+{
+    const int count = _list->count();
+    if (count == 0)
+        return;
+    const int direction = step > 0 ? 1 : -1;
+    const int target = std::clamp(_list->currentRow() + step, 0, count - 1);
+    // The nearest coin at or beyond the target, else the nearest before it (headers are skipped).
+    for (const int way : {direction, -direction}) {
+        for (int row = target; row >= 0 && row < count; row += way) {
+            if (!_list->item(row)->data(HeaderRole).toBool()) {
+                _list->setCurrentRow(row);
+                _list->scrollToItem(_list->item(row));
+                if (row == 1 && direction < 0)
+                    _list->scrollToTop(); // show the header above the first coin
+                return;
+            }
+        }
+    }
+}
+
+void CoinPickerCard::pick(QListWidgetItem* item)
+{
+    if (!item || item->data(HeaderRole).toBool() || !onPicked)
+        return;
+    onPicked(static_cast<std::size_t>(item->data(IndexRole).toULongLong()));
+}
+
+void CoinPickerCard::fitHeight()
+{
+    if (!_host)
+        return;
+    const int most = static_cast<int>(_host->height() * 0.8); // at most 80 % of the screen
+    setMaximumHeight(most);
+    // The list takes what the title, search and Close leave, so a long list fills the card.
+    _list->setMinimumHeight(std::clamp(most - 200, 80, 520));
+}
+
+bool CoinPickerCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _host && event->type() == QEvent::Resize) {
+        fitHeight();
+        return false;
+    }
+    if ((watched == _search || watched == this) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            if (onClose)
+                onClose();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            pick(_list->currentItem());
+            return true;
+        case Qt::Key_Down: moveHighlight(1); return true;
+        case Qt::Key_Up: moveHighlight(-1); return true;
+        case Qt::Key_PageDown: moveHighlight(8); return true;
+        case Qt::Key_PageUp: moveHighlight(-8); return true;
+        default: break;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace orlix
