@@ -51,7 +51,6 @@ QComboBox { background: transparent; border: none; font-size: 13px; padding: 4px
 QComboBox:focus { background: #E8F0FE; }
 QComboBox QAbstractItemView { font-size: 13px; background: white; selection-background-color: #E8F0FE;
     selection-color: #1C1B1F; }
-QWidget[role="overlay"] { background: rgba(0, 0, 0, 138); }
 QFrame#dialog-card { background: white; border-radius: 12px; }
 QFrame[role="modal-card"] { background: white; border-radius: 10px; }
 QLabel#dialog-title { font-size: 18px; font-weight: 600; }

@@ -6,6 +6,7 @@
 #include "screens/calculator_sections.h"
 #include "theme.h"
 #include "widgets/coin_controls.h"
+#include "widgets/combo_lines_model.h"
 #include "widgets/overlay_layer.h"
 #include "widgets/picker_widget.h"
 #include "widgets/section_widget.h"
@@ -18,7 +19,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -47,35 +51,25 @@ std::string lineWeight(double weight)
     return std::floor(weight) == weight ? fixedDecimals(weight, 0) : fixedDecimals(weight, 2);
 }
 
-// One line of the list; a click selects or deselects it.
-class LineRow : public QFrame {
+// The view keeps each column's share of the width.
+class LinesView : public QTableView {
 public:
-    LineRow(std::function<void()> onClick)
-        : _onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
+    using QTableView::QTableView;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override
+    void resizeEvent(QResizeEvent* event) override
     {
-        event->accept();
-        _onClick();
+        QTableView::resizeEvent(event);
+        const int width = viewport()->width();
+        int used = 0;
+        for (int col = 0; col < 4; ++col) {
+            const int share = width * columnWidths[col] / 82;
+            setColumnWidth(col, share);
+            used += share;
+        }
+        setColumnWidth(4, std::max(0, width - used));
     }
-
-private:
-    std::function<void()> _onClick;
 };
-
-QGridLayout* columnsGrid(QWidget* parent)
-{
-    auto* grid = new QGridLayout(parent);
-    grid->setContentsMargins(6, 3, 6, 3);
-    grid->setHorizontalSpacing(6);
-    for (int i = 0; i < 5; ++i)
-        grid->setColumnStretch(i, columnWidths[i]);
-    return grid;
-}
 
 } // namespace
 
@@ -141,40 +135,32 @@ void CalculatorScreen::_buildCombinationSection()
     entry->setColumnStretch(0, 1);
     column->addLayout(entry);
 
-    auto* headings = new QWidget;
-    auto* headingGrid = columnsGrid(headings);
-    for (int i = 0; i < 5; ++i) {
-        auto* heading = new QLabel;
-        heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12px;"));
-        heading->setAlignment(i == 0 ? Qt::AlignLeft : i == 4 ? Qt::AlignRight : Qt::AlignHCenter);
-        headingGrid->addWidget(heading, 0, i);
-        c.headings.push_back(heading);
-    }
-    column->addWidget(headings);
-    auto* divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #DADAE2;"));
-    column->addWidget(divider);
-
-    c.linesArea = new QScrollArea;
-    c.linesArea->setObjectName(QStringLiteral("cc-lines-area"));
-    c.linesArea->setFrameShape(QFrame::NoFrame);
-    c.linesArea->setWidgetResizable(true);
-    c.linesArea->setMaximumHeight(240);
-    c.linesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    c.lines = new QWidget;
+    c.linesModel = new ComboLinesModel(this);
+    c.lines = new LinesView;
     c.lines->setObjectName(QStringLiteral("cc-lines"));
-    c.linesLayout = new QVBoxLayout(c.lines);
-    c.linesLayout->setContentsMargins(0, 0, 0, 0);
-    c.linesLayout->setSpacing(0);
+    c.lines->setModel(c.linesModel);
+    c.lines->setSelectionMode(QAbstractItemView::NoSelection);
+    c.lines->setFocusPolicy(Qt::NoFocus);
+    c.lines->setShowGrid(false);
+    c.lines->setWordWrap(false);
+    c.lines->setTextElideMode(Qt::ElideRight);
+    c.lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c.lines->verticalHeader()->hide();
+    c.lines->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    c.lines->verticalHeader()->setDefaultSectionSize(26);
+    c.lines->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    c.lines->horizontalHeader()->setHighlightSections(false);
+    c.lines->setStyleSheet(QStringLiteral("QTableView { border: none; background: white; }"
+                                          " QHeaderView::section { background: white; border: none;"
+                                          " border-bottom: 1px solid #DADAE2; font-weight: bold; font-size: 12px;"
+                                          " padding: 4px; }"));
+    connect(c.lines, &QTableView::clicked, this, [this](const QModelIndex& index) { _selectComboLine(index.row()); });
+    column->addWidget(c.lines);
     c.empty = new QLabel;
     c.empty->setObjectName(QStringLiteral("cc-empty"));
     c.empty->setAlignment(Qt::AlignCenter);
     c.empty->setStyleSheet(QStringLiteral("color: #9E9E9E; padding: 12px;"));
-    c.linesLayout->addWidget(c.empty);
-    c.linesLayout->addStretch(1);
-    c.linesArea->setWidget(c.lines);
-    column->addWidget(c.linesArea);
+    column->addWidget(c.empty);
 
     auto* footer = new QHBoxLayout;
     c.remove = _smBtn(QString(), [this] { _removeComboItem(); });
@@ -230,66 +216,20 @@ void CalculatorScreen::_syncCombinationSection()
     syncItemInputs(*this, c.inputs, _ccMetal, _ccPurity, _ccUnit, _ccWatchStyle, _ccWeighted, _ccNum);
 
     const char* headingKeys[] = {"colMetal", "colPurity", "wt", "colUnit", "colValue"};
-    for (std::size_t i = 0; i < c.headings.size(); ++i)
-        c.headings[i]->setText(_t(headingKeys[i]));
+    QStringList headings;
+    for (const char* key : headingKeys)
+        headings << _t(key);
+    std::vector<ComboLinesModel::Line> lines;
+    lines.reserve(_comboItems.size());
+    for (const ComboItem& item : _comboItems)
+        lines.push_back({q(item.metal), q(item.purity), q(lineWeight(item.weight)), q(item.unit), _fc(item.valueUsd)});
+    c.linesModel->show(headings, std::move(lines), _selectedCombo ? *_selectedCombo : -1);
     c.empty->setText(_t("noItems"));
     c.empty->setVisible(_comboItems.empty());
-
-    // Rebuild the rows only when what they show has changed; the selection only restyles.
-    std::vector<std::string> shown;
-    for (const ComboItem& item : _comboItems)
-        shown.push_back(item.metal + '\t' + item.purity + '\t' + lineWeight(item.weight) + '\t' + item.unit + '\t' +
-                        _fc(item.valueUsd).toStdString());
-    if (shown != c.shownLines) {
-        // Lines only ever get appended between removals: keep the rows that still show
-        // the same line and add the new ones, so adding to a long list stays cheap.
-        std::size_t kept = 0;
-        while (kept < shown.size() && kept < c.shownLines.size() && shown[kept] == c.shownLines[kept])
-            ++kept;
-        if (kept < c.shownLines.size())
-            kept = 0; // something before the end changed (removal, currency): redraw all
-        while (c.linesLayout->count() > 2 + static_cast<int>(kept)) {
-            QLayoutItem* item = c.linesLayout->takeAt(1 + static_cast<int>(kept));
-            if (QWidget* row = item->widget()) {
-                // A row may be the one being clicked: it goes once its event is done.
-                row->hide();
-                row->setObjectName(QString());
-                row->deleteLater();
-            }
-            delete item;
-        }
-        c.shownLines = shown;
-        for (std::size_t i = kept; i < _comboItems.size(); ++i) {
-            const ComboItem& item = _comboItems[i];
-            const int index = static_cast<int>(i);
-            auto* row = new LineRow([this, index] { _selectComboLine(index); });
-            row->setObjectName(QStringLiteral("cc-line-%1").arg(index));
-            auto* grid = columnsGrid(row);
-            const QString texts[] = {q(item.metal), q(item.purity), q(lineWeight(item.weight)), q(item.unit),
-                                     _fc(item.valueUsd)};
-            for (int col = 0; col < 5; ++col) {
-                auto* cell = new QLabel(texts[col]);
-                cell->setAlignment(col == 0 ? Qt::AlignLeft : col == 4 ? Qt::AlignRight : Qt::AlignHCenter);
-                if (col == 0) {
-                    cell->setToolTip(texts[col]);
-                    cell->setMinimumWidth(1);
-                    cell->setText(cell->fontMetrics().elidedText(texts[col], Qt::ElideRight, 170));
-                }
-                grid->addWidget(cell, 0, col);
-            }
-            c.linesLayout->insertWidget(1 + index, row);
-        }
-    }
-    // Restyle only the rows whose selection changed (rows made just now start unselected).
-    const int selected = _selectedCombo ? *_selectedCombo : -1;
-    for (int i = 1; i < c.linesLayout->count() - 1; ++i) {
-        QWidget* row = c.linesLayout->itemAt(i)->widget();
-        const bool want = i - 1 == selected;
-        if (row->property("selected").toBool() != want) {
-            row->setProperty("selected", want);
-            row->setStyleSheet(want ? QStringLiteral("QFrame { background: #E3F2FD; }") : QString());
-        }
-    }
+    // At most 240 high; a short list takes only the room its lines need.
+    const int rowsHeight = c.lines->horizontalHeader()->sizeHint().height() + 26 * static_cast<int>(_comboItems.size()) + 2;
+    c.lines->setFixedHeight(_comboItems.empty() ? c.lines->horizontalHeader()->sizeHint().height() + 2
+                                                : std::min(240, rowsHeight));
     // The invoice view opens from here once it exists.
     const bool invoiceView = static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Invoice)]);
     c.invoice->setEnabled(invoiceView);

@@ -9,9 +9,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QTableView;
 class QVBoxLayout;
 
 namespace orlix {
+
+class ComboLinesModel;
 
 class CoinBookLine;
 class CoinDrillDown;
@@ -63,12 +66,9 @@ struct CalculatorScreen::ComboSection {
     QPushButton* pawnTicket = nullptr;
     ItemInputs inputs;
     QPushButton* add = nullptr;
-    std::vector<QLabel*> headings;
-    QScrollArea* linesArea = nullptr;
-    QWidget* lines = nullptr;
-    QVBoxLayout* linesLayout = nullptr;
+    QTableView* lines = nullptr;   // only the rows in sight are laid out and drawn
+    ComboLinesModel* linesModel = nullptr;
     QLabel* empty = nullptr;
-    std::vector<std::string> shownLines; // what the rows show, to rebuild only on change
     QPushButton* remove = nullptr;
     QPushButton* clearAll = nullptr;
     QLabel* total = nullptr;

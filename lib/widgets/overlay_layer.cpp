@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,11 +16,7 @@ OverlayLayer::OverlayLayer(QWidget* host, QWidget* view, bool dimmed)
     : QWidget(host)
     , _view(view)
 {
-    if (dimmed) {
-        // Styled by role: the layer's objectName names the view it carries.
-        setProperty("role", "overlay");
-        setAttribute(Qt::WA_StyledBackground);
-    }
+    setProperty("dimmed", dimmed);
     setGeometry(host->rect());
     host->installEventFilter(this);
     if (view) {
@@ -34,6 +31,13 @@ bool OverlayLayer::eventFilter(QObject* watched, QEvent* event)
     if (watched == parent() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
+}
+
+void OverlayLayer::paintEvent(QPaintEvent*)
+{
+    // Black at 54 % over whatever lies below.
+    if (property("dimmed").toBool())
+        QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138));
 }
 
 void OverlayLayer::mousePressEvent(QMouseEvent* event)

@@ -1,4 +1,5 @@
 #include "i18n.h"
+#include "theme.h"
 #include "screens/calculator_screen.h"
 #include "support/wait.h"
 #include "ui_support.h"
@@ -20,6 +21,7 @@ class CalculatorScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        theme::apply(*qApp); // the look the application runs with
         window.resize(1280, 720);
         screen = new CalculatorScreen(platform, &window);
         screen->resize(window.size());
@@ -210,6 +212,9 @@ TEST_F(CalculatorScreenTest, AlertShowsTitleMessageAndOk)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->message(), QStringLiteral("Failed to fetch prices:\ntimeout"));
     EXPECT_EQ(dialog->button(0)->text(), QStringLiteral("OK"));
+    // The screen below is dimmed.
+    const QColor corner = screen->grab().toImage().pixelColor(100, screen->height() / 2);
+    EXPECT_LT(corner.lightness(), 140) << corner.name().toStdString();
     QTest::keyClick(dialog->button(0), Qt::Key_Return);
     EXPECT_EVENTUALLY(!screen->openDialog());
 }

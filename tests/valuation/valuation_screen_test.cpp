@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,20 @@ protected:
     void press(const char* button) { QTest::mouseClick(find<QPushButton>(screen, button), Qt::LeftButton); }
     void choose(const char* picker, const char* item) { pick(find<PickerWidget>(screen, picker), QString::fromUtf8(item)); }
     QString shown(const char* label) { return textOf(screen, label); }
+
+    // A line of the combination list: what a cell shows, and a click on it.
+    QString cell(int row, int column)
+    {
+        auto* lines = find<QTableView>(screen, "cc-lines");
+        return lines->model()->index(row, column).data().toString();
+    }
+    void clickLine(int row)
+    {
+        auto* lines = find<QTableView>(screen, "cc-lines");
+        lines->scrollTo(lines->model()->index(row, 0));
+        const QRect rect = lines->visualRect(lines->model()->index(row, 1));
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, rect.center());
+    }
 
     // The alert on screen as "title|message", closed again; empty when there is none.
     std::string takeAlert()
@@ -291,16 +306,14 @@ TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
     EXPECT_EQ(screen->_comboItems[0].purity, ".900");
     EXPECT_EQ(screen->_comboItems[0].unit, "$20");
     EXPECT_TRUE(find<QLineEdit>(screen, "cc-weight")->text().isEmpty());
-    const auto cells = find<QWidget>(screen, "cc-line-0")->findChildren<QLabel*>();
-    ASSERT_EQ(cells.size(), 5);
-    EXPECT_EQ(cells[2]->text(), QStringLiteral("2"));
-    EXPECT_EQ(cells[4]->text(), QStringLiteral("$3870.00"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("2"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("$3870.00"));
 
     choose("cc-metal", "Gold - Bullion +-");
     type("cc-weight", QStringLiteral("1.25"));
     QTest::keyClick(find<QLineEdit>(screen, "cc-weight"), Qt::Key_Return);
     EXPECT_EQ(screen->_comboItems.at(1).purity, "");
-    EXPECT_EQ(find<QWidget>(screen, "cc-line-1")->findChildren<QLabel*>()[2]->text(), QStringLiteral("1.25"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("1.25"));
 
     choose("cc-metal", "Silver - Weighted");
     screen->_ccWeighted.pctCtrl->setText(QStringLiteral("60"));
@@ -320,13 +333,13 @@ TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
     EXPECT_EQ(shown("cc-total"), QStringLiteral("Total: ") + screen->_fc(sum)) << "lines keep their values";
 
     // Remove needs a selection; a second tap deselects.
-    QTest::mouseClick(find<QWidget>(screen, "cc-line-1"), Qt::LeftButton);
+    clickLine(1);
     EXPECT_EQ(screen->_selectedCombo, 1);
-    QTest::mouseClick(find<QWidget>(screen, "cc-line-1"), Qt::LeftButton);
+    clickLine(1);
     EXPECT_FALSE(screen->_selectedCombo);
     press("cc-remove");
     EXPECT_EQ(takeAlert(), tr("en", "alertNoSelection") + "|" + tr("en", "alertSelectItem"));
-    QTest::mouseClick(find<QWidget>(screen, "cc-line-1"), Qt::LeftButton);
+    clickLine(1);
     press("cc-remove");
     ASSERT_EQ(screen->_comboItems.size(), 2u);
     EXPECT_EQ(screen->_comboItems[0].unit, "$20");
@@ -366,7 +379,7 @@ TEST_F(ValuationScreenTest, OtherItemsAreValuedByHandInTheDisplayCurrency)
     EXPECT_EQ(line.purity, "N/A");
     EXPECT_EQ(line.weight, 3);
     EXPECT_DOUBLE_EQ(line.valueUsd, 55);
-    EXPECT_EQ(find<QWidget>(screen, "cc-line-0")->findChildren<QLabel*>()[4]->text(), QStringLiteral("€50.00"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("€50.00"));
     EXPECT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Other));
     // The lent fields are the screen's again and still work.
     screen->_otherNameCtrl->setText(QStringLiteral("x"));
