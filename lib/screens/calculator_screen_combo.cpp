@@ -230,10 +230,6 @@ void CalculatorScreen::_syncCombinationSection()
     const int rowsHeight = c.lines->horizontalHeader()->sizeHint().height() + 26 * static_cast<int>(_comboItems.size()) + 2;
     c.lines->setFixedHeight(_comboItems.empty() ? c.lines->horizontalHeader()->sizeHint().height() + 2
                                                 : std::min(240, rowsHeight));
-    // The invoice view opens from here once it exists.
-    const bool invoiceView = static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Invoice)]);
-    c.invoice->setEnabled(invoiceView);
-    c.pawnTicket->setEnabled(invoiceView);
     c.remove->setText(_t("remove"));
     c.clearAll->setText(_t("clearAll"));
     c.total->setText(_t("total") + QLatin1Char(' ') + _fc(total()));

@@ -346,6 +346,14 @@ TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
     EXPECT_EQ(screen->_comboItems[1].unit, "grams");
     EXPECT_FALSE(screen->_selectedCombo);
 
+    press("cc-pawn-ticket");
+    EXPECT_EQ(screen->_invoiceDocType, "pawn");
+    EXPECT_TRUE(screen->_showInvoice);
+    screen->setState([&] { screen->_showInvoice = false; });
+    press("cc-invoice");
+    EXPECT_EQ(screen->_invoiceDocType, "invoice");
+    EXPECT_TRUE(screen->_showInvoice);
+
     press("cc-clear");
     EXPECT_TRUE(screen->_comboItems.empty());
     EXPECT_TRUE(find<QLabel>(screen, "cc-empty")->isVisible());
