@@ -1,14 +1,10 @@
 #include "services/numismatic_service.h"
 
 #include "api_log.h"
+#include "services/https_request.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QTimer>
 #include <QUrl>
 
 #include <stdexcept>
@@ -17,132 +13,12 @@ namespace orlix {
 
 namespace {
 
-QString secondsText(std::chrono::milliseconds limit)
+// Redirects and other answers than 200 end at their headers: the catalogue is asked
+// only where configured, and a body beyond the limit is refused as it arrives.
+HttpsOptions requestOptions(const NumismaticConfig& config)
 {
-    const auto ms = limit.count();
-    if (ms == 1000)
-        return QStringLiteral("1 second");
-    return (ms % 1000 == 0 ? QString::number(ms / 1000) : QString::number(static_cast<double>(ms) / 1000.0)) +
-           QStringLiteral(" seconds");
+    return HttpsOptions{config.caCertificates, config.timeLimit, config.maxBodyBytes, true, false};
 }
-
-QString sizeText(qint64 bytes)
-{
-    constexpr qint64 mebibyte = qint64(1) << 20;
-    return bytes % mebibyte == 0 ? QString::number(bytes / mebibyte) + QStringLiteral(" MiB")
-                                 : QString::number(bytes) + QStringLiteral(" bytes");
-}
-
-struct RawAnswer {
-    int status = 0;
-    QByteArray body; // read only with status 200
-    std::optional<std::string> failure;
-};
-
-// One GET on a client of its own, a child of the service: the service going away aborts
-// it. The body of an answer other than 200 is not read, and a body beyond the limit is
-// refused as it arrives.
-class CatalogueRequest : public QObject {
-public:
-    CatalogueRequest(const NumismaticConfig& config, const QUrl& url, QObject* owner,
-                     std::function<void(RawAnswer&)> done)
-        : QObject(owner)
-        , _manager(new QNetworkAccessManager(this))
-        , _done(std::move(done))
-        , _maxBody(config.maxBodyBytes)
-    {
-        QNetworkRequest request(url);
-        // Redirects are answers other than 200: the catalogue is asked only where configured.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        if (!config.caCertificates.isEmpty())
-            tls.setCaCertificates(config.caCertificates);
-        request.setSslConfiguration(tls);
-        _reply = _manager->get(request);
-        _reply->setReadBufferSize(64 * 1024);
-        connect(_reply, &QNetworkReply::metaDataChanged, this, &CatalogueRequest::onHeaders);
-        connect(_reply, &QNetworkReply::readyRead, this, &CatalogueRequest::onData);
-        connect(_reply, &QNetworkReply::finished, this, &CatalogueRequest::onFinished);
-        _deadline.setSingleShot(true);
-        connect(&_deadline, &QTimer::timeout, this,
-                [this, limit = config.timeLimit] { fail(QStringLiteral("No answer within ") + secondsText(limit)); });
-        _deadline.start(config.timeLimit);
-    }
-
-private:
-    void onHeaders()
-    {
-        const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() != 200) {
-            _answer.status = status.toInt();
-            end();
-            return;
-        }
-        const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > _maxBody)
-            fail(QStringLiteral("The answer is larger than ") + sizeText(_maxBody));
-    }
-
-    void onData()
-    {
-        if (_ended)
-            return;
-        if (_body.size() + _reply->bytesAvailable() > _maxBody) {
-            fail(QStringLiteral("The answer is larger than ") + sizeText(_maxBody));
-            return;
-        }
-        _body += _reply->readAll();
-    }
-
-    void onFinished()
-    {
-        if (_ended)
-            return;
-        const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid()) {
-            onData();
-            if (_ended)
-                return;
-            _answer.status = status.toInt();
-            _answer.body = std::move(_body);
-            end();
-        } else {
-            fail(_reply->errorString());
-        }
-    }
-
-    void fail(const QString& text)
-    {
-        if (_ended)
-            return;
-        _answer.failure = text.toStdString();
-        end();
-    }
-
-    // Hands the answer over on a later turn, so the caller may do anything from it.
-    void end()
-    {
-        if (_ended)
-            return;
-        _ended = true;
-        _deadline.stop();
-        _reply->disconnect(this);
-        QObject* owner = parent();
-        deleteLater(); // deleting the client aborts a reply still running
-        QMetaObject::invokeMethod(
-            owner, [done = std::move(_done), answer = std::move(_answer)]() mutable { done(answer); },
-            Qt::QueuedConnection);
-    }
-
-    QNetworkAccessManager* _manager;
-    QNetworkReply* _reply = nullptr;
-    QTimer _deadline;
-    std::function<void(RawAnswer&)> _done;
-    qint64 _maxBody;
-    QByteArray _body;
-    RawAnswer _answer;
-    bool _ended = false;
-};
 
 } // namespace
 
@@ -157,12 +33,7 @@ NumismaticConfig NumismaticConfig::fromBuildSettings()
 {
     NumismaticConfig config;
     config.baseUrl = QStringLiteral(ORLIX_CATALOGUE_BASE_URL);
-    // A demo build adds the sample servers' test authority to the system's trust.
-    const QString extraAuthorities = QStringLiteral(ORLIX_TRUSTED_CA_FILE);
-    if (!extraAuthorities.isEmpty()) {
-        config.caCertificates = QSslConfiguration::systemCaCertificates() +
-                                QSslCertificate::fromPath(extraAuthorities, QSsl::Pem);
-    }
+    config.caCertificates = buildCaCertificates();
     return config;
 }
 
@@ -343,10 +214,10 @@ void NumismaticService::_getJson(const std::string& path, CatalogueShape shape, 
     const QUrl url = QUrl::fromEncoded((base + QString::fromLatin1(catalogueScript)).toUtf8() +
                                            QByteArray::fromStdString(path),
                                        QUrl::StrictMode);
-    new CatalogueRequest(_config, url, this, [path, shape, done = std::move(done)](RawAnswer& answer) {
+    auto settle = [path, shape, done = std::move(done)](HttpsOutcome& answer) {
         Fetched fetched;
         if (answer.failure) {
-            fetched.failure = answer.failure;
+            fetched.failure = answer.failure->text.toStdString();
         } else if (answer.status != 200) {
             fetched.failure = "HTTP " + std::to_string(answer.status) + " for " + path;
         } else {
@@ -360,7 +231,8 @@ void NumismaticService::_getJson(const std::string& path, CatalogueShape shape, 
                 fetched.failure = *fetched.read.problem + " for " + path;
         }
         done(fetched);
-    });
+    };
+    new HttpsRequest(url, std::nullopt, requestOptions(_config), this, std::move(settle));
 }
 
 void NumismaticService::datesFor(const std::shared_ptr<NumismaticType>& type, QObject* context,

@@ -1,12 +1,10 @@
 #include "services/orlix_api.h"
 
+#include "services/https_request.h"
+
 #include <QDateTime>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-#include <QSslConfiguration>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -95,22 +93,6 @@ const Json* memberOf(const Json& object, const char* key)
     return found == object.end() || found->is_null() ? nullptr : &*found;
 }
 
-QString secondsText(std::chrono::milliseconds limit)
-{
-    const auto ms = limit.count();
-    if (ms == 1000)
-        return QStringLiteral("1 second");
-    return (ms % 1000 == 0 ? QString::number(ms / 1000) : QString::number(static_cast<double>(ms) / 1000.0)) +
-           QStringLiteral(" seconds");
-}
-
-QString sizeText(qint64 bytes)
-{
-    constexpr qint64 mebibyte = qint64(1) << 20;
-    return bytes % mebibyte == 0 ? QString::number(bytes / mebibyte) + QStringLiteral(" MiB")
-                                 : QString::number(bytes) + QStringLiteral(" bytes");
-}
-
 // "Fails to connect" in the user's terms: nothing reached the server at all.
 FeedError::Kind kindOf(QNetworkReply::NetworkError error)
 {
@@ -130,130 +112,38 @@ FeedError::Kind kindOf(QNetworkReply::NetworkError error)
     }
 }
 
-// Errors that only report the HTTP status of an answer that did arrive.
-bool isStatusError(QNetworkReply::NetworkError error)
-{
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-           (error >= QNetworkReply::ProtocolInvalidOperationError && error <= QNetworkReply::UnknownServerError &&
-            error != QNetworkReply::ProtocolUnknownError && error != QNetworkReply::ProtocolFailure);
-}
-
 struct RawResult {
     int status = 0;
     QByteArray body;
     std::optional<FeedError> error;
 };
 
-// One POST on a client of its own. A child of the caller's context: destroying the
-// context aborts it and drops its result.
-class Request : public QObject {
-public:
-    Request(const OrlixApiConfig& config, const QString& url, const QByteArray& form, bool bodyOnlyOn200,
-            QObject* context, std::function<void(const RawResult&)> done)
-        : QObject(context)
-        , _context(context)
-        , _manager(new QNetworkAccessManager(this))
-        , _done(std::move(done))
-        , _maxBody(config.maxBodyBytes)
-        , _bodyOnlyOn200(bodyOnlyOn200)
-    {
-        QNetworkRequest request{QUrl(url)};
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        // The body carries the credentials: they must not follow a redirect anywhere.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        if (!config.caCertificates.isEmpty())
-            tls.setCaCertificates(config.caCertificates);
-        request.setSslConfiguration(tls);
-
-        _reply = _manager->post(request, form);
-        // Bounds what the client buffers ahead of us, so a huge answer is refused early.
-        _reply->setReadBufferSize(64 * 1024);
-        connect(_reply, &QNetworkReply::metaDataChanged, this, &Request::onHeaders);
-        connect(_reply, &QNetworkReply::readyRead, this, &Request::onData);
-        connect(_reply, &QNetworkReply::finished, this, &Request::onFinished);
-        _deadline.setSingleShot(true);
-        connect(&_deadline, &QTimer::timeout, this, [this, limit = config.timeLimit] {
-            fail(FeedError::Kind::Offline, QStringLiteral("No answer within ") + secondsText(limit));
-        });
-        _deadline.start(config.timeLimit);
-    }
-
-private:
-    void onHeaders()
-    {
-        const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (_bodyOnlyOn200 && status.isValid() && status.toInt() != 200) {
-            _result.status = status.toInt();
-            end(); // the body of such an answer is not read
-            return;
+// One POST, a child of the caller's context: destroying the context aborts it and drops
+// its result.
+void post(const OrlixApiConfig& config, const QString& url, const QByteArray& form, bool bodyOnlyOn200,
+          QObject* context, std::function<void(const RawResult&)> done)
+{
+    const HttpsOptions options{config.caCertificates, config.timeLimit, config.maxBodyBytes, bodyOnlyOn200, true};
+    new HttpsRequest(QUrl(url), form, options, context, [done = std::move(done)](HttpsOutcome& outcome) {
+        RawResult result;
+        result.status = outcome.status;
+        result.body = std::move(outcome.body);
+        if (const auto& failure = outcome.failure) {
+            switch (failure->cause) {
+            case HttpsFailure::Cause::NoAnswerInTime:
+                result.error = FeedError(FeedError::Kind::Offline, failure->text.toStdString());
+                break;
+            case HttpsFailure::Cause::TooLarge:
+                result.error = FeedError(FeedError::Kind::Failed, failure->text.toStdString());
+                break;
+            case HttpsFailure::Cause::Transport:
+                result.error = FeedError(kindOf(failure->error), failure->text.toStdString());
+                break;
+            }
         }
-        const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > _maxBody)
-            fail(FeedError::Kind::Failed, QStringLiteral("The answer is larger than ") + sizeText(_maxBody));
-    }
-
-    void onData()
-    {
-        if (_body.size() + _reply->bytesAvailable() > _maxBody) {
-            fail(FeedError::Kind::Failed, QStringLiteral("The answer is larger than ") + sizeText(_maxBody));
-            return;
-        }
-        _body += _reply->readAll();
-    }
-
-    void onFinished()
-    {
-        const QNetworkReply::NetworkError error = _reply->error();
-        const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && (error == QNetworkReply::NoError || isStatusError(error))) {
-            onData();
-            if (_ended)
-                return;
-            _result.status = status.toInt();
-            _result.body = std::move(_body);
-            end();
-        } else {
-            fail(kindOf(error), _reply->errorString());
-        }
-    }
-
-    void fail(FeedError::Kind kind, const QString& text)
-    {
-        if (_ended)
-            return;
-        _result.error = FeedError(kind, text.toStdString());
-        end();
-    }
-
-    // Closes the client and hands the result over on a later turn of the event loop,
-    // so the caller may end this request's context from its callback.
-    void end()
-    {
-        if (_ended)
-            return;
-        _ended = true;
-        _deadline.stop();
-        _reply->disconnect(this);
-        // Deleting the client (with this request) aborts a reply still running; aborting
-        // here could re-enter the reply from inside one of its own signals.
-        deleteLater();
-        QMetaObject::invokeMethod(
-            _context, [done = std::move(_done), result = std::move(_result)] { done(result); },
-            Qt::QueuedConnection);
-    }
-
-    QObject* _context;
-    QNetworkAccessManager* _manager;
-    QNetworkReply* _reply = nullptr;
-    QTimer _deadline;
-    std::function<void(const RawResult&)> _done;
-    qint64 _maxBody;
-    bool _bodyOnlyOn200;
-    QByteArray _body;
-    RawResult _result;
-    bool _ended = false;
-};
+        done(result);
+    });
+}
 
 QString joined(const QString& base, const char* path)
 {
@@ -472,12 +362,7 @@ OrlixApiConfig OrlixApiConfig::fromBuildSettings()
     OrlixApiConfig config;
     config.baseUrl = QStringLiteral(ORLIX_FEED_BASE_URL);
     config.credentials = decodeForm(feedCredentialsSetting);
-    // A demo build adds the sample servers' test authority to the system's trust.
-    const QString extraAuthorities = QStringLiteral(ORLIX_TRUSTED_CA_FILE);
-    if (!extraAuthorities.isEmpty()) {
-        config.caCertificates = QSslConfiguration::systemCaCertificates() +
-                                QSslCertificate::fromPath(extraAuthorities, QSsl::Pem);
-    }
+    config.caCertificates = buildCaCertificates();
     return config;
 }
 
@@ -498,36 +383,36 @@ QString OrlixApi::trendsUrl() const
 
 void OrlixApi::postFeed(QObject* context, std::function<void(const Outcome<FeedReply>&)> done) const
 {
-    new Request(_config, feedUrl(), encodeForm(feedBody(_config.credentials)), false, context,
-                [done = std::move(done)](const RawResult& result) {
-                    if (result.error)
-                        done(*result.error);
-                    else
-                        done(FeedReply{result.status, QString::fromUtf8(result.body).toStdString()});
-                });
+    post(_config, feedUrl(), encodeForm(feedBody(_config.credentials)), false, context,
+         [done = std::move(done)](const RawResult& result) {
+             if (result.error)
+                 done(*result.error);
+             else
+                 done(FeedReply{result.status, QString::fromUtf8(result.body).toStdString()});
+         });
 }
 
 void OrlixApi::fetchTrends(QObject* context, std::function<void(const Outcome<TrendsReply>&)> done) const
 {
-    new Request(_config, trendsUrl(), encodeForm(trendsBody(_config.credentials)), true, context,
-                [done = std::move(done)](const RawResult& result) {
-                    if (result.error) {
-                        done(*result.error);
-                        return;
-                    }
-                    if (result.status != 200) {
-                        done(TrendsReply{result.status, Json::object()});
-                        return;
-                    }
-                    Json answer;
-                    try {
-                        answer = unwrapJson(QString::fromUtf8(result.body).toStdString());
-                    } catch (const FeedError& error) {
-                        done(error);
-                        return;
-                    }
-                    done(TrendsReply{200, std::move(answer)});
-                });
+    post(_config, trendsUrl(), encodeForm(trendsBody(_config.credentials)), true, context,
+         [done = std::move(done)](const RawResult& result) {
+             if (result.error) {
+                 done(*result.error);
+                 return;
+             }
+             if (result.status != 200) {
+                 done(TrendsReply{result.status, Json::object()});
+                 return;
+             }
+             Json answer;
+             try {
+                 answer = unwrapJson(QString::fromUtf8(result.body).toStdString());
+             } catch (const FeedError& error) {
+                 done(error);
+                 return;
+             }
+             done(TrendsReply{200, std::move(answer)});
+         });
 }
 
 } // namespace orlix

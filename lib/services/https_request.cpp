@@ -1,0 +1,149 @@
+#include "services/https_request.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+
+namespace orlix {
+
+namespace {
+
+QString secondsText(std::chrono::milliseconds limit)
+{
+    const auto ms = limit.count();
+    if (ms == 1000)
+        return QStringLiteral("1 second");
+    return (ms % 1000 == 0 ? QString::number(ms / 1000) : QString::number(static_cast<double>(ms) / 1000.0)) +
+           QStringLiteral(" seconds");
+}
+
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 mebibyte = qint64(1) << 20;
+    return bytes % mebibyte == 0 ? QString::number(bytes / mebibyte) + QStringLiteral(" MiB")
+                                 : QString::number(bytes) + QStringLiteral(" bytes");
+}
+
+// Errors that only report the HTTP status of an answer that did arrive.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+           (error >= QNetworkReply::ProtocolInvalidOperationError && error <= QNetworkReply::UnknownServerError &&
+            error != QNetworkReply::ProtocolUnknownError && error != QNetworkReply::ProtocolFailure);
+}
+
+} // namespace
+
+QList<QSslCertificate> buildCaCertificates()
+{
+    // A demo build adds the sample servers' test authority to the system's trust.
+    const QString extraAuthorities = QStringLiteral(ORLIX_TRUSTED_CA_FILE);
+    if (extraAuthorities.isEmpty())
+        return {};
+    return QSslConfiguration::systemCaCertificates() + QSslCertificate::fromPath(extraAuthorities, QSsl::Pem);
+}
+
+HttpsRequest::HttpsRequest(const QUrl& url, const std::optional<QByteArray>& form, const HttpsOptions& options,
+                           QObject* owner, std::function<void(HttpsOutcome&)> done)
+    : QObject(owner)
+    , _manager(new QNetworkAccessManager(this))
+    , _done(std::move(done))
+    , _maxBody(options.maxBodyBytes)
+    , _bodyOnlyOn200(options.bodyOnlyOn200)
+    , _transportErrorsFail(options.transportErrorsFail)
+{
+    QNetworkRequest request(url);
+    if (form)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    // A form may carry credentials, and each service is asked only where configured:
+    // a redirect is an answer, not followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    if (!options.caCertificates.isEmpty())
+        tls.setCaCertificates(options.caCertificates);
+    request.setSslConfiguration(tls);
+
+    _reply = form ? _manager->post(request, *form) : _manager->get(request);
+    // Bounds what the client buffers ahead of us, so a huge answer is refused early.
+    _reply->setReadBufferSize(64 * 1024);
+    connect(_reply, &QNetworkReply::metaDataChanged, this, &HttpsRequest::onHeaders);
+    connect(_reply, &QNetworkReply::readyRead, this, &HttpsRequest::onData);
+    connect(_reply, &QNetworkReply::finished, this, &HttpsRequest::onFinished);
+    _deadline.setSingleShot(true);
+    connect(&_deadline, &QTimer::timeout, this, [this, limit = options.timeLimit] {
+        fail(HttpsFailure::Cause::NoAnswerInTime, QStringLiteral("No answer within ") + secondsText(limit));
+    });
+    _deadline.start(options.timeLimit);
+}
+
+void HttpsRequest::onHeaders()
+{
+    const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (_bodyOnlyOn200 && status.isValid() && status.toInt() != 200) {
+        _outcome.status = status.toInt();
+        end(); // the body of such an answer is not read
+        return;
+    }
+    const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > _maxBody)
+        fail(HttpsFailure::Cause::TooLarge, QStringLiteral("The answer is larger than ") + sizeText(_maxBody));
+}
+
+void HttpsRequest::onData()
+{
+    if (_ended)
+        return;
+    if (_body.size() + _reply->bytesAvailable() > _maxBody) {
+        fail(HttpsFailure::Cause::TooLarge, QStringLiteral("The answer is larger than ") + sizeText(_maxBody));
+        return;
+    }
+    _body += _reply->readAll();
+}
+
+void HttpsRequest::onFinished()
+{
+    if (_ended)
+        return;
+    const QNetworkReply::NetworkError error = _reply->error();
+    const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool answered =
+        status.isValid() && (!_transportErrorsFail || error == QNetworkReply::NoError || isStatusError(error));
+    if (answered) {
+        onData();
+        if (_ended)
+            return;
+        _outcome.status = status.toInt();
+        _outcome.body = std::move(_body);
+        end();
+    } else {
+        fail(HttpsFailure::Cause::Transport, _reply->errorString(), error);
+    }
+}
+
+void HttpsRequest::fail(HttpsFailure::Cause cause, const QString& text, QNetworkReply::NetworkError error)
+{
+    if (_ended)
+        return;
+    _outcome.failure = HttpsFailure{cause, error, text};
+    end();
+}
+
+// Closes the client and hands the outcome over on a later turn of the event loop, so
+// the owner may end this request from its callback.
+void HttpsRequest::end()
+{
+    if (_ended)
+        return;
+    _ended = true;
+    _deadline.stop();
+    _reply->disconnect(this);
+    QObject* owner = parent();
+    // Deleting the client (with this request) aborts a reply still running; aborting
+    // here could re-enter the reply from inside one of its own signals.
+    deleteLater();
+    QMetaObject::invokeMethod(
+        owner, [done = std::move(_done), outcome = std::move(_outcome)]() mutable { done(outcome); },
+        Qt::QueuedConnection);
+}
+
+} // namespace orlix

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace orlix {
+
+// Why a request settled without an answer.
+struct HttpsFailure {
+    enum class Cause { NoAnswerInTime, TooLarge, Transport };
+    Cause cause;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError; // set with Transport
+    QString text;
+};
+
+struct HttpsOutcome {
+    int status = 0;
+    QByteArray body;
+    std::optional<HttpsFailure> failure;
+};
+
+struct HttpsOptions {
+    QList<QSslCertificate> caCertificates; // empty: the system's trust
+    std::chrono::milliseconds timeLimit;   // for the whole request
+    qint64 maxBodyBytes;                   // longer answers are refused, not read
+    bool bodyOnlyOn200 = true;             // other answers end at their headers
+    // An answer whose transfer then broke off (other than by its HTTP status) fails.
+    bool transportErrorsFail = false;
+};
+
+// The build's trust: empty for the system's own, or that plus a demo build's extra
+// authority (ORLIX_TRUSTED_CA_FILE).
+QList<QSslCertificate> buildCaCertificates();
+
+// One GET (no form) or form POST on a client of its own, a child of its owner: the owner
+// going away aborts it and drops its outcome. Redirects are not followed.
+class HttpsRequest : public QObject {
+public:
+    HttpsRequest(const QUrl& url, const std::optional<QByteArray>& form, const HttpsOptions& options,
+                 QObject* owner, std::function<void(HttpsOutcome&)> done);
+
+private:
+    void onHeaders();
+    void onData();
+    void onFinished();
+    void fail(HttpsFailure::Cause cause, const QString& text,
+              QNetworkReply::NetworkError error = QNetworkReply::NoError);
+    void end();
+
+    QNetworkAccessManager* _manager;
+    QNetworkReply* _reply = nullptr;
+    QTimer _deadline;
+    std::function<void(HttpsOutcome&)> _done;
+    qint64 _maxBody;
+    bool _bodyOnlyOn200;
+    bool _transportErrorsFail;
+    QByteArray _body;
+    HttpsOutcome _outcome;
+    bool _ended = false;
+};
+
+} // namespace orlix
