@@ -57,7 +57,9 @@ void AppRoot::_onSplashDone()
     _calculator->setFocus();
     if (_splash)
         _splash->deleteLater();
-    _calculator->initState();
+    // The start-up work (settings, catalogue, prices) begins right after the calculator's
+    // first frame, so the switch itself stays within a frame or two.
+    QTimer::singleShot(0, _calculator, [calculator = _calculator] { calculator->initState(); });
     Q_EMIT calculatorShown();
 }
 
