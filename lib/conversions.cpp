@@ -3,9 +3,10 @@
 #include "constants.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace orlix {
@@ -162,36 +163,65 @@ std::string fixedDecimals(double amount, int decimals)
     if (std::isinf(amount))
         return amount < 0 ? "-Infinity" : "Infinity";
     decimals = std::max(decimals, 0);
+    const double magnitude = std::fabs(amount);
 
-    // amount = M * 2^(exponent - 53) with M a whole number, so its decimal expansion ends
-    // after at most 53 - exponent digits: printing that many digits is exact, and the
-    // rounding below then sees the true value, not a pre-rounded one.
-    int exponent = 0;
-    std::frexp(amount, &exponent);
-    const int exactDigits = std::max({53 - exponent, decimals + 1, 1});
-    std::vector<char> buffer(static_cast<std::size_t>(exactDigits) + 330);
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", exactDigits, std::fabs(amount));
-    const std::string exact(buffer.data());
-
-    const auto point = exact.find('.');
-    std::string digits = exact.substr(0, point) + exact.substr(point + 1, static_cast<std::size_t>(decimals));
-    const bool roundUp = exact[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
-    if (roundUp) {
-        int i = static_cast<int>(digits.size()) - 1;
-        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
-            digits[static_cast<std::size_t>(i--)] = '0';
-        if (i < 0)
-            digits.insert(digits.begin(), '1');
-        else
-            ++digits[static_cast<std::size_t>(i)];
+    // to_chars prints the exact binary value correctly rounded, whatever the C library's
+    // locale says about the decimal point; it breaks an exact tie to even. A value is an
+    // exact tie at `decimals` only when its lowest set bit is worth 2^-(decimals + 1), for
+    // only then does its exact expansion end in a 5 one place after the last kept digit.
+    // Such a value is printed one place further, which is exact, and rounded away from zero.
+    int lowestBit = 0;
+    if (magnitude != 0) {
+        int exponent = 0;
+        double mantissa = std::frexp(magnitude, &exponent); // magnitude = mantissa * 2^exponent
+        auto whole = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+        lowestBit = exponent - 53 + std::countr_zero(whole);
     }
-    const bool allZero = digits.find_first_not_of('0') == std::string::npos;
-    std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
-    if (decimals > 0)
-        text += "." + digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+    const bool tie = magnitude != 0 && lowestBit == -(decimals + 1);
+    const int printed = tie ? decimals + 1 : decimals;
+
+    // The largest double has 309 whole digits.
+    std::string text(static_cast<std::size_t>(printed) + 320, '\0');
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::fixed, printed);
+    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+
+    if (tie) {
+        text.pop_back(); // the final 5
+        if (decimals == 0)
+            text.pop_back(); // the point
+        int i = static_cast<int>(text.size()) - 1;
+        for (; i >= 0; --i) {
+            char& digit = text[static_cast<std::size_t>(i)];
+            if (digit == '.')
+                continue;
+            if (digit != '9') {
+                ++digit;
+                break;
+            }
+            digit = '0';
+        }
+        if (i < 0)
+            text.insert(text.begin(), '1');
+    }
     // A value that rounds to zero reads 0.00, never -0.00.
-    if (amount < 0 && !allZero)
+    if (amount < 0 && text.find_first_not_of("0.") != std::string::npos)
         text.insert(text.begin(), '-');
+    return text;
+}
+
+std::string shortestDecimal(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-Infinity" : "Infinity";
+    // The shortest digits that read back the same, in plain positional form: a buyer reads
+    // "100000.0" and "0.0001", never an exponent.
+    std::string text(330, '\0');
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+    if (text.find('.') == std::string::npos)
+        text += ".0";
     return text;
 }
 

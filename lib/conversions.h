@@ -49,6 +49,9 @@ std::string _wtG(double ozt);
 // amount with exactly `decimals` decimals: the exact binary value rounded to the nearest,
 // an exact tie away from zero (0.125 -> "0.13", 1.005 -> "1.00", 2.5 -> "3").
 std::string fixedDecimals(double amount, int decimals);
+// A number in its shortest form that reads back the same, never in exponent form, ".0"
+// after a whole number: 100000.0, 0.0001, 41.67.
+std::string shortestDecimal(double value);
 
 // A typed number: optional sign, digits with an optional "." fraction, optional exponent,
 // blanks around allowed. Thousands separators, a decimal comma, an empty field or a

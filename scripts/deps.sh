@@ -11,7 +11,42 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   gnome-keyring dbus dbus-x11 libsecret-tools xdg-utils poppler-utils xvfb xauth
   fonts-dejavu-core openssl
+  clang libclang-rt-14-dev locales
 )
+
+# The tests also run under the locales of our shops' desktops.
+test_locales=(de_DE.UTF-8 fr_FR.UTF-8 es_ES.UTF-8)
+
+run_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "error: $1 needs root and neither root nor sudo is available" >&2
+    exit 1
+  fi
+}
+
+ensure_locales() {
+  local wanted=() have
+  have=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')
+  for l in "${test_locales[@]}"; do
+    local key
+    key=$(echo "$l" | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')
+    grep -qx "$key" <<<"$have" || wanted+=("$l")
+  done
+  [ ${#wanted[@]} -eq 0 ] && return 0
+  echo "Generating locales: ${wanted[*]}"
+  for l in "${wanted[@]}"; do
+    if grep -q "^# *$l UTF-8" /etc/locale.gen; then
+      run_as_root sed -i "s/^# *$l UTF-8/$l UTF-8/" /etc/locale.gen
+    elif ! grep -q "^$l UTF-8" /etc/locale.gen; then
+      echo "$l UTF-8" | run_as_root tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  run_as_root locale-gen >/dev/null
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,6 +56,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_locales
   exit 0
 fi
 
@@ -37,3 +73,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_locales

@@ -71,16 +71,6 @@ std::string fixed(double value, int decimals)
 
 } // namespace
 
-std::string shortestDecimal(double value)
-{
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, error == std::errc() ? end : buffer);
-    if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos)
-        text += ".0";
-    return text;
-}
-
 std::optional<double> computeMeltUsd(const MeltItem& item, const PricingSettings& settings, const FactorMap& spotPrices)
 {
     const std::string& choice = item.metal;

@@ -66,7 +66,5 @@ using MoneyText = std::function<std::string(double usd)>;
 MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& settings, const FactorMap& spotPrices,
                             const MoneyText& fc, const std::string& language, const CoinFacts* coin = nullptr);
 
-// A number in its shortest form that reads back the same, ".0" after a whole number.
-std::string shortestDecimal(double value);
 
 } // namespace orlix

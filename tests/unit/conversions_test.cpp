@@ -1,6 +1,8 @@
 #include "constants.h"
 #include "conversions.h"
 
+#include <clocale>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -136,9 +138,59 @@ TEST(Money, FixedDecimalsRoundTheExactValueHalfAwayFromZero)
         {-0.001, 2, "0.00"},
         {5e-324, 2, "0.00"},
         {0.00005, 4, "0.0001"}, // 0.0000500000000000000024...
+        {0.375, 2, "0.38"},
+        {-0.375, 2, "-0.38"},
+        {0.0625, 3, "0.063"},
+        {0.0625, 2, "0.06"},
+        {1.5, 0, "2"},
+        {4503599627370495.5, 0, "4503599627370496"},
+        {1e300, 0, "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864"
+                   "0437044438328838781769425232353604305756447921847867069828483872009265758037378302337947880900593689"
+                   "53234970799945081119038967640880074652742780142494579258788820056842838115669472196386865459400540160"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fixedDecimals(c.value, c.decimals), c.text) << c.value << " at " << c.decimals;
+}
+
+// Our shops' desktops write numbers with a decimal comma; the program's texts never do.
+TEST(Money, TextsIgnoreTheDesktopsNumberFormat)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* desktop : {"de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_NUMERIC, desktop), nullptr) << desktop << " is not installed";
+        EXPECT_EQ(fixedDecimals(2650.4, 2), "2650.40") << desktop;
+        EXPECT_EQ(fixedDecimals(0.125, 2), "0.13") << desktop;
+        EXPECT_EQ(_formatCurrency("€", 1234.5), "€1234.50") << desktop;
+        EXPECT_EQ(shortestDecimal(92.5), "92.5") << desktop;
+        EXPECT_EQ(parseNumber("92.5"), 92.5) << desktop;
+        EXPECT_EQ(parseNumber("92,5"), std::nullopt) << desktop;
+    }
+    std::setlocale(LC_NUMERIC, before.c_str());
+}
+
+// The shortest digits that read back the same, never in exponent form.
+TEST(Money, ShortestDecimalNeverUsesAnExponent)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12, "12.0"},
+        {2.5, "2.5"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-3, "-3.0"},
+        {100000, "100000.0"},
+        {0.0001, "0.0001"},
+        {1e21, "1000000000000000000000.0"},
+        {-2.5e-7, "-0.00000025"},
+        {0.0, "0.0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shortestDecimal(c.value), c.text);
+        EXPECT_EQ(parseNumber(shortestDecimal(c.value)), c.value) << c.text;
+    }
+    EXPECT_EQ(parseNumber(shortestDecimal(5e-324)), 5e-324);
 }
 
 TEST(Money, CurrencyTextsAndFactors)

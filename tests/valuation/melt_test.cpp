@@ -189,6 +189,14 @@ TEST(MeltExplanationTexts, WeightedRowsNoteAndRange)
     const std::string french = explainMelt(knives, settings, prices, usd, "fr").rows[2].second;
     EXPECT_EQ(french.find(':'), std::string::npos) << french;
     EXPECT_EQ(french.substr(french.size() - 1), ")") << "no blank left before the parenthesis: " << french;
+
+    // Weights as a buyer reads them, never in exponent form.
+    for (const auto& [weight, shown] : {std::pair{100000.0, "100000.0 grams"}, std::pair{0.0001, "0.0001 grams"}}) {
+        MeltItem heavy = item("Silver - Weighted", ".925 (Sterling)", "grams", weight);
+        heavy.weighted = &selection;
+        const std::string row = explainMelt(heavy, settings, prices, usd, "en").rows.at(4).second;
+        EXPECT_EQ(row.rfind(shown, 0), 0u) << row;
+    }
 }
 
 TEST(MeltExplanationTexts, NumismaticRowsAndCurrency)
@@ -205,13 +213,4 @@ TEST(MeltExplanationTexts, NumismaticRowsAndCurrency)
     EXPECT_EQ(explained.rows.at(5).second, "€2227.27 (NGC sample estimates)");
     EXPECT_EQ(explained.rows.back().second, "1.9350 ozt = €3518.18 @ spot");
     EXPECT_EQ(explained.steps, (std::vector<std::string>{"2.0", "× €2227.27", "× 1.000", "× 1.000"}));
-}
-
-TEST(ShortestDecimal, ReadsBackTheSameNumber)
-{
-    EXPECT_EQ(shortestDecimal(12), "12.0");
-    EXPECT_EQ(shortestDecimal(2.5), "2.5");
-    EXPECT_EQ(shortestDecimal(0.1 + 0.2), "0.30000000000000004");
-    EXPECT_EQ(shortestDecimal(-3), "-3.0");
-    EXPECT_EQ(shortestDecimal(100), "100.0");
 }
