@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 
 namespace orlix {
 
@@ -18,8 +19,6 @@ namespace orlix {
 extern const char feedCredentialsSetting[];
 
 namespace {
-
-constexpr int maxJsonDepth = 64; // deeper answers are refused before anything recurses over them
 
 char lowerAscii(char c)
 {
@@ -222,20 +221,23 @@ Json unwrapJson(std::string_view body)
             text = text.substr(start + open.size(), end - start - open.size());
     }
 
-    Json value;
-    try {
-        value = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
-            if (depth > maxJsonDepth)
-                throw FeedError(FeedError::Kind::Failed, "The answer is nested too deeply");
-            return true;
-        });
-    } catch (const Json::parse_error& error) {
+    JsonReadFailure failure;
+    const std::optional<Json> value = readJsonText<Json>(text, &failure);
+    if (!value) {
+        switch (failure.kind) {
+        case JsonReadFailure::Kind::TooDeep:
+            throw FeedError(FeedError::Kind::Failed, "The answer is nested too deeply");
+        case JsonReadFailure::Kind::OutOfRange:
+            throw FeedError(FeedError::Kind::Failed, "The answer holds a number beyond the range of a double");
+        case JsonReadFailure::Kind::Invalid:
+            break;
+        }
         throw FeedError(FeedError::Kind::Failed,
-                        "The answer is not valid JSON (at character " + std::to_string(error.byte) + ")");
+                        "The answer is not valid JSON (at character " + std::to_string(failure.at) + ")");
     }
-    if (!value.is_object())
+    if (!value->is_object())
         throw FeedError(FeedError::Kind::Failed, "The answer is not a JSON object");
-    return value;
+    return *value;
 }
 
 std::optional<QDate> parseEndDate(const Json& value)
@@ -314,7 +316,10 @@ FeedAnswer readFeedAnswer(const Json& answer)
         const Json* price = metals ? memberOf(*metals, key) : nullptr;
         if (price && !price->is_number())
             throw failed("The " + std::string(key) + " price is not a number");
-        read.prices.emplace_back(key, price ? price->get<double>() : 0.0);
+        const double value = price ? price->get<double>() : 0.0;
+        if (value < 0 || value > maxSpotPrice)
+            throw failed("The " + std::string(key) + " price " + price->dump() + " is out of range");
+        read.prices.emplace_back(key, value);
     }
 
     if (const Json* currencies = memberOf(answer, "currencies")) {
@@ -324,7 +329,12 @@ FeedAnswer readFeedAnswer(const Json& answer)
         for (const auto& [code, rate] : currencies->items()) {
             if (!rate.is_number())
                 throw failed("The " + code + " rate is not a number");
-            rates[QString::fromStdString(code).toUpper().toStdString()] = rate.get<double>();
+            // Amounts are shown divided by the rate: zero would show infinity, a negative
+            // rate negative amounts, and a rate near zero texts of hundreds of digits.
+            const double value = rate.get<double>();
+            if (!(value >= minCurrencyRate && value <= maxCurrencyRate))
+                throw failed("The " + code + " rate " + rate.dump() + " is out of range");
+            rates[QString::fromStdString(code).toUpper().toStdString()] = value;
         }
         read.currencyRates = std::move(rates);
     }

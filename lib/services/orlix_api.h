@@ -4,8 +4,7 @@
 // The protocol functions are plain functions; the service keeps no state between calls.
 
 #include "conversions.h"
-
-#include <nlohmann/json.hpp>
+#include "services/answer_json.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -27,10 +26,6 @@ class QObject;
 
 namespace orlix {
 
-// Answers are only read, never written back: a plain (sorted) object keeps reading an
-// answer with many members at n log n, where the insertion-ordered one searches every
-// member linearly and a large answer would take quadratic time.
-using Json = nlohmann::json;
 // Form fields in the order they are sent.
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
@@ -66,14 +61,24 @@ Json unwrapJson(std::string_view body);
 // or day beyond its range rolls over.
 std::optional<QDate> parseEndDate(const Json& value);
 
+// No metal trades anywhere near this per troy ounce: a larger price is a broken answer,
+// and its text would break every layout that shows it.
+inline constexpr double maxSpotPrice = 10'000'000;
+// US dollars per unit of a currency: the weakest currencies trade near 1e-5, the
+// strongest near 3. Far outside this range a rate is a broken answer.
+inline constexpr double minCurrencyRate = 1e-9;
+inline constexpr double maxCurrencyRate = 1e9;
+
 // What a spot-price feed answer holds for the refresh, read and checked as a whole.
 struct FeedAnswer {
     std::vector<std::pair<std::string, double>> prices; // feed key -> price, in feedMetals order; 0 when absent
     std::optional<RateMap> currencyRates;                // absent: the answer has none
     std::string lastUpdated;                             // "—" when the answer has no time
 };
-// Throws FeedError for a price or rate that is not a number, or "metals", "currencies"
-// or "timestamps" that are not objects.
+// Throws FeedError for a price or rate that is not a number, a price below zero or above
+// maxSpotPrice, a rate outside minCurrencyRate to maxCurrencyRate, or "metals", "currencies" or "timestamps"
+// that are not objects. Of two currency codes that differ only in letter case, the later
+// in the answer wins.
 FeedAnswer readFeedAnswer(const Json& answer);
 // The time of the prices as shown: seconds since 1970 in local time, an ISO-8601 text in
 // the same layout (Z when it gave a zone), any other text unchanged, "—" for none.

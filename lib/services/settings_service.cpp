@@ -1,6 +1,7 @@
 #include "services/settings_service.h"
 
 #include "constants.h"
+#include "services/answer_json.h"
 #include "services/invoice_settings.h"
 
 #include <QCoreApplication>
@@ -117,11 +118,13 @@ bool hasSettingType(const SettingsMap& map, std::string_view key)
 
 std::optional<SettingsMap> parseSettingsText(const QString& text)
 {
+    // A stored text nested deeper than any settings map is unreadable, never a reason to
+    // recurse until the stack runs out at every start.
     const QByteArray bytes = text.toUtf8();
-    SettingsMap parsed = SettingsMap::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
+    const auto parsed = readJsonText<SettingsMap>(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
-    return dropLegacyInvoiceUrl(parsed);
+    return dropLegacyInvoiceUrl(*parsed);
 }
 
 QString SettingsService::_templateKey(const std::string& name)

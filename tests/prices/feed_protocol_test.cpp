@@ -76,6 +76,8 @@ TEST(UnwrapJson, FailsOnWhatIsNotAJsonObject)
         {"<html>42</html>", "The answer is not a JSON object"},
         {R"("text")", "The answer is not a JSON object"},
         {std::string(100000, '[') + std::string(100000, ']'), "The answer is nested too deeply"},
+        {R"({"metals":{"gold":1e400}})", "The answer holds a number beyond the range of a double"},
+        {R"(<html>{"records":[{"gold":-1e400}]}</html>)", "The answer holds a number beyond the range of a double"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(failureOf([&] { unwrapJson(c.body); }), c.failure) << c.body.substr(0, 40);
@@ -121,14 +123,25 @@ TEST(ReadFeedAnswer, TakesTheFourPricesRatesAndTime)
     EXPECT_EQ(two.lastUpdated, "—");
 
     const FeedAnswer full = readFeedAnswer(Json::parse(
-        R"({"metals": {"gold": 1, "silver": null, "platinum": 3.5}, "currencies": {"eur": 1.1, "GBP": 1.3, "Jpy": 0},
+        R"({"metals": {"gold": 1, "silver": null, "platinum": 3.5}, "currencies": {"eur": 1.1, "GBP": 1.3, "Jpy": 0.0065},
             "timestamps": {"metal": "yesterday"}})"));
     EXPECT_EQ(full.prices[1].second, 0.0) << "null counts as absent";
-    EXPECT_EQ(*full.currencyRates, (RateMap{{"EUR", 1.1}, {"GBP", 1.3}, {"JPY", 0.0}}));
+    EXPECT_EQ(*full.currencyRates, (RateMap{{"EUR", 1.1}, {"GBP", 1.3}, {"JPY", 0.0065}}));
     EXPECT_EQ(full.lastUpdated, "yesterday");
 
     EXPECT_EQ(*readFeedAnswer(Json::parse(R"({"currencies": {}})")).currencyRates, RateMap{}) << "an empty object";
     EXPECT_FALSE(readFeedAnswer(Json::parse(R"({"metals": null, "currencies": null, "timestamps": null})")).currencyRates);
+
+    // Codes that differ only in letter case: the later in the answer wins, whichever it is.
+    EXPECT_EQ(*readFeedAnswer(unwrapJson(R"({"currencies": {"EUR": 1.5, "eur": 1.25}})")).currencyRates,
+              (RateMap{{"EUR", 1.25}}));
+    EXPECT_EQ(*readFeedAnswer(unwrapJson(R"({"currencies": {"eur": 1.25, "EUR": 1.5}})")).currencyRates,
+              (RateMap{{"EUR", 1.5}}));
+    // The limits themselves are sane values.
+    const FeedAnswer edges = readFeedAnswer(
+        unwrapJson(R"({"metals": {"gold": 10000000, "silver": 0}, "currencies": {"A": 1e-9, "B": 1e9}})"));
+    EXPECT_EQ(edges.prices[0].second, 1e7);
+    EXPECT_EQ(*edges.currencyRates, (RateMap{{"A", 1e-9}, {"B", 1e9}}));
 }
 
 TEST(ReadFeedAnswer, WrongTypesEndInTheirMessage)
@@ -144,6 +157,13 @@ TEST(ReadFeedAnswer, WrongTypesEndInTheirMessage)
         {R"({"currencies": ["EUR"]})", "\"currencies\" is not an object"},
         {R"({"currencies": {"eur": "1.1"}})", "The eur rate is not a number"},
         {R"({"timestamps": "now"})", "\"timestamps\" is not an object"},
+        // Numbers that make no sense for a price or a rate.
+        {R"({"metals": {"gold": 10000000.5}})", "The gold price 10000000.5 is out of range"},
+        {R"({"metals": {"silver": -0.01}})", "The silver price -0.01 is out of range"},
+        {R"({"currencies": {"EUR": 0}})", "The EUR rate 0 is out of range"},
+        {R"({"currencies": {"EUR": -1.08}})", "The EUR rate -1.08 is out of range"},
+        {R"({"currencies": {"XAU": 1e-300}})", "The XAU rate 1e-300 is out of range"},
+        {R"({"currencies": {"XX": 2e9}})", "The XX rate 2000000000.0 is out of range"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(failureOf([&] { readFeedAnswer(Json::parse(c.answer)); }), c.failure) << c.answer;
@@ -314,4 +334,30 @@ TEST(TrendsTexts, DatesAndPrices)
     EXPECT_EQ(_fmtPrice(2034.5), "$2034.50");
     EXPECT_EQ(_fmtPrice(0.125), "$0.13");
     EXPECT_EQ(_fmtPrice(-12.5), "$-12.50");
+}
+
+// Answers keep their members in the order they came, and finding a member stays direct
+// in objects of thousands of members, after erasing and re-adding too.
+TEST(AnswerJson, KeepsMemberOrderAndFindsAmongThousands)
+{
+    std::string text = "{";
+    for (int i = 4999; i >= 0; --i)
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + (i ? "," : "}");
+    Json answer = unwrapJson(text);
+    ASSERT_EQ(answer.size(), 5000u);
+    EXPECT_EQ(answer.begin().key(), "k4999");
+    for (int i : {0, 1, 17, 2500, 4999})
+        EXPECT_EQ(answer.at("k" + std::to_string(i)), i);
+    EXPECT_FALSE(answer.contains("k5000"));
+    EXPECT_EQ(answer.erase("k17"), 1u);
+    EXPECT_FALSE(answer.contains("k17"));
+    EXPECT_EQ(answer.at("k16"), 16) << "members after an erased one are still found";
+    answer["k17"] = "again";
+    EXPECT_EQ(std::prev(answer.end()).key(), "k17");
+    EXPECT_EQ(answer["k17"], "again");
+    const Json copy = answer;
+    EXPECT_EQ(copy.at("k3"), 3);
+    EXPECT_EQ(copy, answer);
+
+    EXPECT_EQ(unwrapJson(R"({"b":1,"a":2,"b":3})").dump(), R"({"b":3,"a":2})") << "a repeated member keeps its place";
 }

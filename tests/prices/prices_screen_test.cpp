@@ -187,6 +187,11 @@ TEST_F(PricesScreenTest, AFailedRefreshReportsItAndLeavesPricesRatesAndTimeUntou
         {"rate not a number", api(QStringLiteral("rate-text")), wrongType, failed + "The EUR rate is not a number"},
         {"timestamps not an object", api(QStringLiteral("timestamps-text")), wrongType,
          failed + "\"timestamps\" is not an object"},
+        {"number beyond a double", api(QStringLiteral("price-overflow")), undecodable,
+         failed + "The answer holds a number beyond the range of a double"},
+        {"rate of zero", api(QStringLiteral("rate-zero")), wrongType, failed + "The EUR rate 0 is out of range"},
+        {"price beyond any metal", api(QStringLiteral("price-huge")), wrongType,
+         failed + "The gold price 1e+300 is out of range"},
     };
     for (const Case& c : cases) {
         clearLogs();
@@ -249,6 +254,7 @@ TEST_F(PricesScreenTest, AnswersAreAppliedWhateverTheirStatus)
         {"ts-yesterday", gold, fixtures::pricesOn(QDate::currentDate()).platinum, std::nullopt, "yesterday"},
         {"lower-codes", gold, fixtures::pricesOn(QDate::currentDate()).platinum, RateMap{{"EUR", 1.25}, {"JPY", 0.0065}},
          stamp},
+        {"both-cases", 0.0, 0.0, RateMap{{"EUR", 1.25}, {"JPY", 0.0065}}, "—"},
         {"html", gold, fixtures::pricesOn(QDate::currentDate()).platinum, std::nullopt, stamp},
     };
     for (const Case& c : cases) {
@@ -485,6 +491,7 @@ TEST_F(TrendsViewTest, FailuresShowTheirMessageWithRetry)
         {"records-numbers", 15000, "\"records\" is not an array of objects"},
         {"status-error", 15000, "Quota exceeded"},
         {"status-error-bare", 15000, "Server error"},
+        {"records-overflow", 15000, "The answer holds a number beyond the range of a double"},
     };
     for (const Case& c : cases) {
         TrendsModal* view = open(QString::fromLatin1(c.scenario), c.limitMs);

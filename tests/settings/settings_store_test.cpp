@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -181,4 +182,65 @@ TEST_F(SettingsStoreTest, ADamagedEntryLeavesTheOthersReadable)
     EXPECT_EQ((*SettingsService::loadTemplateNow(store, "B").map)["companyName"], "B");
     ASSERT_EQ(save(store, json{{"language", "es"}}), QString());
     EXPECT_EQ((*SettingsService::loadTemplateNow(store, "B").map)["companyName"], "B");
+}
+
+// A stored entry that no settings map could be: nested beyond any limit or holding a number
+// beyond the range of a double. It reads as unreadable (the defaults apply) and costs
+// nothing else; a nesting well inside the limit still reads.
+TEST_F(SettingsStoreTest, AnEntryNestedTooDeeplyOrOutOfRangeIsUnreadable)
+{
+    const auto nested = [](int depth) {
+        return QStringLiteral("{\"language\":\"de\",\"x\":") + QString(depth, QLatin1Char('[')) +
+               QString(depth, QLatin1Char(']')) + QStringLiteral("}");
+    };
+    struct Case {
+        QString stored;
+        bool readable;
+    };
+    const Case cases[] = {
+        {QString(110000, QLatin1Char('[')), false},
+        {nested(110000), false},
+        {nested(70), false},
+        {nested(40), true},
+        {QStringLiteral("{\"language\":\"de\",\"pad\":1e400}"), false},
+        {QStringLiteral("{\"language\":\"de\",\"pad\":-1e400}"), false},
+    };
+    for (const Case& c : cases) {
+        Preferences store(path());
+        storeRaw(QStringLiteral("BKLSettings"), c.stored);
+        storeRaw(QStringLiteral("BKLSettings_B"), c.stored);
+        const auto loaded = load(store);
+        EXPECT_EQ(loaded.error, QString());
+        EXPECT_EQ(loaded.map.has_value(), c.readable) << c.stored.left(60).toStdString();
+        if (loaded.map) {
+            EXPECT_EQ((*loaded.map)["language"], "de");
+        }
+        EXPECT_EQ(SettingsService::loadTemplateNow(store, "B").map.has_value(), c.readable);
+    }
+}
+
+// The file holds the shop's business data: the user's alone, and so is every folder made
+// for it. A file that an earlier version left readable by everyone is tightened.
+TEST_F(SettingsStoreTest, TheStoreIsTheUsersAlone)
+{
+    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    constexpr auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QString nestedPath = dir.filePath(QStringLiteral("config/Brackenlow/Orlix.conf"));
+    Preferences fresh(nestedPath);
+    ASSERT_EQ(save(fresh, defaultSettingsMap()), QString());
+    EXPECT_EQ(QFileInfo(nestedPath).permissions() & (ownerOnly | others), ownerOnly);
+    for (const char* folder : {"config", "config/Brackenlow"})
+        EXPECT_EQ(QFileInfo(dir.filePath(QString::fromLatin1(folder))).permissions() & others, 0) << folder;
+    ASSERT_EQ(save(fresh, json{{"language", "fr"}}, "B"), QString());
+    EXPECT_EQ(QFileInfo(nestedPath).permissions() & others, 0) << "a later write keeps it";
+    EXPECT_EQ((*SettingsService::loadTemplateNow(fresh, "B").map)["language"], "fr");
+
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_TRUE(old.setPermissions(ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    Preferences earlier(path());
+    ASSERT_EQ(save(earlier, defaultSettingsMap()), QString());
+    EXPECT_EQ(QFileInfo(path()).permissions() & others, 0);
 }
