@@ -30,7 +30,9 @@ struct NumismaticConfig {
     QString baseUrl;                       // scheme and host of the catalogue server
     QList<QSslCertificate> caCertificates; // empty: the system's trust
     std::chrono::milliseconds timeLimit{8000};
-    qint64 maxBodyBytes = qint64(4) << 20; // longer answers are refused, not read
+    // Longer answers are refused, not read. Ten times today's catalogue, dates and all
+    // (about 5.5 MB), fits.
+    qint64 maxBodyBytes = qint64(8) << 20;
     QString bundlePath = QString::fromLatin1(catalogueAsset);
     // The build settings: catalogue address and any extra trusted authorities.
     static NumismaticConfig fromBuildSettings();

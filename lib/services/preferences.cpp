@@ -1,5 +1,8 @@
 #include "services/preferences.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <memory>
@@ -26,11 +29,35 @@ QString describe(QSettings::Status status, const QString& location)
     return QStringLiteral("The preferences file %1 cannot be used.").arg(location);
 }
 
+constexpr QFileDevice::Permissions ownerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions ownerOnlyFolder = ownerOnlyFile | QFileDevice::ExeOwner;
+
+// The store holds the shop's business data: its file is the user's alone (0600), and so
+// is every folder made for it (0700). The writer keeps the permissions of the file it
+// replaces, so the file is created with them before the first write.
+void prepareOwnerOnly(const QString& fileName)
+{
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileInfo info(fileName);
+    QStringList missing;
+    for (QString folder = info.absolutePath(); !QFileInfo::exists(folder); folder = QFileInfo(folder).absolutePath())
+        missing.prepend(folder);
+    for (const QString& folder : missing)
+        QDir().mkdir(folder, ownerOnlyFolder);
+    if (!info.exists())
+        QFile(fileName).open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnlyFile);
+    else if (info.isFile() && (info.permissions() & others))
+        QFile::setPermissions(fileName, ownerOnlyFile);
+}
+
 QString write(const QString& filePath, const QString& key, const QVariant& value)
 {
     auto settings = open(filePath);
     if (settings->status() == QSettings::AccessError)
         return describe(settings->status(), settings->fileName());
+    prepareOwnerOnly(settings->fileName());
     settings->setValue(key, value);
     settings->sync();
     return describe(settings->status(), settings->fileName());

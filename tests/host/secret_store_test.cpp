@@ -68,7 +68,10 @@ private:
 TEST_F(SecretStore, WritesReadsBackAndRemovesABinarySecret)
 {
     const QString key = uniqueKey();
-    const QByteArray secret("seed\x00\xff\x80\n\xc3\xa9 end", 16);
+    // Every byte of the literal but its terminator: a NUL, high bytes, a line break.
+    static const char bytes[] = "seed\x00\xff\x80\n\xc3\xa9 end";
+    const QByteArray secret(bytes, sizeof bytes - 1);
+    ASSERT_EQ(secret.size(), 14);
 
     ASSERT_EQ(write(key, secret), QString());
     const auto stored = read(key);

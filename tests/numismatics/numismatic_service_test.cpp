@@ -144,8 +144,8 @@ TEST_F(NumismaticServiceTest, EveryServerFailureFallsBackToTheShippedCatalogueWi
         {"cat-not-object", "api failed: bad JSON for /api/numismatic?limit=500", 8000},
         {"cat-wrong-types", "api failed: \"grades\" is not an array for /api/numismatic?limit=500", 8000},
         {"cat-no-keys", "api failed: no numismatic types returned", 8000},
-        {"cat-huge", "api failed: The answer is larger than 4 MiB", 8000},
-        {"cat-huge-unsized", "api failed: The answer is larger than 4 MiB", 8000},
+        {"cat-huge", "api failed: The answer is larger than 8 MiB", 8000},
+        {"cat-huge-unsized", "api failed: The answer is larger than 8 MiB", 8000},
         {"slow-3000", "api failed: No answer within 0.3 seconds", 300},
     };
     for (const Case& c : cases) {
@@ -160,6 +160,15 @@ TEST_F(NumismaticServiceTest, EveryServerFailureFallsBackToTheShippedCatalogueWi
         EXPECT_TRUE(service->types.front()->dates) << c.scenario << ": shipped types carry their dates";
         EXPECT_EQ(service->gradeLabel("PF65"), "PF 65");
     }
+}
+
+// A catalogue that has grown tenfold, every type with its dates, is still read live.
+TEST_F(NumismaticServiceTest, ACatalogueTenTimesTodaysIsReadLive)
+{
+    const auto service = loaded(config(QStringLiteral("cat-tenfold")));
+    EXPECT_TRUE(service->live);
+    EXPECT_EQ(numismaticLog(), std::vector<std::string>{"live: 590 types"});
+    EXPECT_EQ(service->types.size(), 590u);
 }
 
 TEST_F(NumismaticServiceTest, ServerTypesWithoutKeyAreDropped)
