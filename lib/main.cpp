@@ -63,6 +63,12 @@ void AppRoot::_onSplashDone()
     Q_EMIT calculatorShown();
 }
 
+QString OrlixApp::windowTitle(bool samplePrices)
+{
+    const QString plain = QString::fromLatin1(title);
+    return samplePrices ? plain + QStringLiteral(" — sample prices") : plain;
+}
+
 AppRoot* OrlixApp::build(platform::Platform& platform, QWidget* parent)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -71,7 +77,7 @@ AppRoot* OrlixApp::build(platform::Platform& platform, QWidget* parent)
     // The window's orientation is fixed on a desktop; nothing to request.
     theme::apply(*app);
     if (parent)
-        parent->window()->setWindowTitle(QString::fromLatin1(title));
+        parent->window()->setWindowTitle(windowTitle(ORLIX_SAMPLE_PRICES != 0));
     auto* root = new AppRoot(platform, parent);
     if (parent) {
         auto* layout = parent->layout() ? parent->layout() : new QVBoxLayout(parent);

@@ -44,6 +44,9 @@ private:
 // The application frame: sets the title and the one light theme, then builds the root.
 struct OrlixApp {
     static constexpr const char* title = "ORLIX";
+    // The window's title; a build against the local sample servers says so, so that
+    // nobody takes its prices for the market's.
+    static QString windowTitle(bool samplePrices);
     // Null when the toolkit is not initialised for widgets.
     static AppRoot* build(platform::Platform& platform, QWidget* parent);
 };

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds Orlix and starts it: installs missing Debian packages, configures, builds, runs.
-#   bash scripts/run.sh           the application, talking to the real servers
-#   bash scripts/run.sh --demo    the application, talking to the local sample servers
-#                                 (prices, history, coin catalogue) started beside it
+#   bash scripts/run.sh           the real price feed when feed credentials are configured;
+#                                 otherwise the local sample servers, as --demo
+#   bash scripts/run.sh --demo    the local sample servers (prices, history, coin catalogue)
+#                                 started beside the application; the title says "sample prices"
+# Feed credentials are configured by exporting ORLIX_FEED_CREDENTIALS (form-encoded,
+# "name=value&...") before the first run, or in the build folder's CMake cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -18,21 +21,47 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 
+real_dir=${ORLIX_BUILD_DIR:-build}
 if [ "$demo" -eq 0 ]; then
-  build_dir=${ORLIX_BUILD_DIR:-build}
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLIX_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$build_dir" --target orlix_host app
-  exec "$build_dir/orlix_host" "$@"
+  cached=""
+  if [ -f "$real_dir/CMakeCache.txt" ]; then
+    cached=$(sed -n 's/^ORLIX_FEED_CREDENTIALS:STRING=//p' "$real_dir/CMakeCache.txt")
+  fi
+  if [ -z "${ORLIX_FEED_CREDENTIALS:-}" ] && [ -z "$cached" ]; then
+    echo "No feed credentials are configured: starting with the local sample servers and sample prices." >&2
+    demo=1
+  fi
 fi
 
-build_dir=${ORLIX_BUILD_DIR:-build-demo}
+if [ "$demo" -eq 0 ]; then
+  options=()
+  if [ -n "${ORLIX_FEED_CREDENTIALS:-}" ]; then
+    # Handed to CMake in an initial cache file of the user's own, never on a command line.
+    mkdir -p "$real_dir"
+    (umask 077 && printf 'set(ORLIX_FEED_CREDENTIALS [==[%s]==] CACHE STRING "" FORCE)\n' \
+      "$ORLIX_FEED_CREDENTIALS" >"$real_dir/credentials.cmake")
+    options=(-C "$real_dir/credentials.cmake")
+  fi
+  cmake "${options[@]}" -S . -B "$real_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLIX_BUILD_TESTS=OFF \
+    -DORLIX_SAMPLE_PRICES=OFF >/dev/null
+  rm -f "$real_dir/credentials.cmake"
+  cmake --build "$real_dir" --target orlix_host app
+  exec "$real_dir/orlix_host" "$@"
+fi
+
+build_dir=${ORLIX_DEMO_BUILD_DIR:-build-demo}
 port=${ORLIX_DEMO_PORT:-8443}
 base="https://127.0.0.1:$port"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLIX_BUILD_TESTS=ON \
-  -DORLIX_FEED_BASE_URL="$base" -DORLIX_CATALOGUE_BASE_URL="$base" \
+  -DORLIX_FEED_BASE_URL="$base" -DORLIX_CATALOGUE_BASE_URL="$base" -DORLIX_SAMPLE_PRICES=ON \
   -DORLIX_TRUSTED_CA_FILE="$PWD/$build_dir/tests/fixtures/pki/ca.pem" >/dev/null
 cmake --build "$build_dir" --target orlix_host app orlix_sample_server
 "$build_dir/tests/fixtures/orlix_sample_server" --port "$port" >/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
+# The first price refresh comes right after start-up: let the server listen first.
+for _ in $(seq 50); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  sleep 0.1
+done
 "$build_dir/orlix_host" "$@"

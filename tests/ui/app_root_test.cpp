@@ -27,6 +27,7 @@ TEST(AppRoot, SplashShowsForItsTimeThenTheCalculatorTakesOverForGood)
     AppRoot* root = OrlixApp::build(platform, &window);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("ORLIX"));
+    EXPECT_EQ(OrlixApp::windowTitle(true), QStringLiteral("ORLIX — sample prices"));
     QElapsedTimer clock;
     clock.start();
     window.show();
