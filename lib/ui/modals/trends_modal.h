@@ -3,6 +3,7 @@
 // and then filtered locally by metal and range into summary boxes, a line chart and a
 // table of recent prices. Its texts are fixed English texts; its amounts US dollars.
 
+#include "models/trend_stats.h"
 #include "services/orlix_api.h"
 
 #include <QColor>
@@ -35,43 +36,6 @@ struct TrendsMetal {
 const std::array<TrendsMetal, 4>& trendsMetals();
 const TrendsMetal& trendsMetal(std::string_view name); // Gold for an unknown name
 inline constexpr std::array<int, 5> trendsRanges = {7, 30, 90, 180, 360};
-
-// The records in range for one metal and what the summary shows of them.
-struct TrendsStats {
-    std::vector<const Json*> inRange;           // in record order
-    std::vector<std::optional<double>> prices;  // one per record in range; absent without a price
-    double low = 0;
-    double high = 1;
-    double span = 1;
-    bool anyPrice = false;
-    std::optional<double> current;
-    std::optional<double> previous;
-    std::optional<double> change;
-    std::optional<double> changePct;
-    std::optional<std::string> highDate;
-    std::optional<std::string> lowDate;
-};
-
-// Records dated on or after now minus `days` × 24 hours, compared as year-month-day text.
-std::string _cutoffDate(const QDateTime& now, int days);
-TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_view key, int days,
-                               const QDateTime& now);
-std::optional<std::string> _recordDate(const Json& record);
-std::optional<double> _recordPrice(const Json& record, std::string_view key);
-
-std::string _fmtDate(const std::optional<std::string>& date); // "Mar 5"
-std::string _fmtPrice(std::optional<double> price);           // "$2034.50", "—"
-
-// The chart's line in plot coordinates: plot height 90 with a margin of 2 (usable 86).
-struct ChartLine {
-    std::vector<QPointF> points;
-    bool dots = false; // up to 60 records in range
-};
-inline constexpr double chartPlotHeight = 90;
-inline constexpr double chartUsableHeight = 86;
-inline constexpr int chartHeight = 106;
-inline constexpr int chartLabelWidth = 60;
-ChartLine chartLine(const std::vector<std::optional<double>>& prices, double low, double span, double plotWidth);
 
 class _ChartPainter : public QWidget {
     Q_OBJECT

@@ -56,7 +56,9 @@ GradeValues finishedValues(std::vector<std::pair<std::string, double>>& raw)
     values.reserve(raw.size());
     if (raw.size() <= 32) {
         for (auto& [grade, value] : raw) {
-            const auto same = std::find_if(values.begin(), values.end(), [&](const auto& e) { return e.first == grade; });
+            // Clang 14 cannot capture a structured binding: capture it by an init-capture.
+            const auto same =
+                std::find_if(values.begin(), values.end(), [&g = grade](const auto& e) { return e.first == g; });
             if (same != values.end())
                 same->second = value;
             else

@@ -3,7 +3,7 @@
 // over filler, so only a share of their gross weight is silver. The styles, the two shares
 // the shop sets, a section's selection, and the estimate of sterling and fine silver.
 
-#include "widgets/text_controller.h"
+#include "models/text_controller.h"
 
 #include <nlohmann/json.hpp>
 
