@@ -31,7 +31,7 @@ NumismaticTypes loadShipped(const QByteArray& text)
     types.reserve(read.types.size());
     for (NumismaticType& type : read.types)
         types.push_back(std::make_shared<NumismaticType>(std::move(type)));
-    return _sorted(std::move(types));
+    return sortedTypes(std::move(types));
 }
 
 // Read, parse, convert and sort: the whole load of the shipped catalogue.

@@ -38,7 +38,7 @@ void calculate(benchmark::State& state)
     });
     s.screen._mvWeightCtrl->setText(QStringLiteral("10"));
     for (auto _ : state) {
-        s.screen._calcMeltValue();
+        s.screen.calcMeltValue();
         benchmark::DoNotOptimize(s.screen._mathDetails);
     }
 }
@@ -60,7 +60,7 @@ void addLineTo1000(benchmark::State& state)
         QCoreApplication::processEvents();
         s.screen._ccWeightCtrl->setText(QStringLiteral("12.5"));
         state.ResumeTiming();
-        s.screen._addComboItem();
+        s.screen.addComboItem();
         QCoreApplication::processEvents(); // the new row laid out and drawn
     }
 }

@@ -68,8 +68,8 @@ int main(int argc, char** argv)
             screen._lastUpdated = "Dec 15, 2026 9:30 AM";
         });
         screen._ucValueCtrl->setText(QStringLiteral("31.1035"));
-        screen._recalcUnitConverter();
-        screen._confirmExit();
+        screen.recalcUnitConverter();
+        screen.confirmExit();
         ok &= save(screen, out + QStringLiteral("/calculator_exit_%1.png").arg(language));
     }
     return ok ? 0 : 1;

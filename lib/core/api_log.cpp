@@ -15,7 +15,7 @@ std::deque<LogEntry>& log()
 
 } // namespace
 
-std::string _logTime(const QDateTime& local)
+std::string logTime(const QDateTime& local)
 {
     return local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
 }
@@ -23,7 +23,7 @@ std::string _logTime(const QDateTime& local)
 void addLog(std::string_view tag, std::string_view message)
 {
     auto& entries = log();
-    entries.push_back(LogEntry{_logTime(QDateTime::currentDateTime()), std::string(tag), std::string(message)});
+    entries.push_back(LogEntry{logTime(QDateTime::currentDateTime()), std::string(tag), std::string(message)});
     while (entries.size() > maxLogEntries)
         entries.pop_front();
 }

@@ -26,6 +26,6 @@ std::vector<LogEntry> getLogs();
 void clearLogs();
 
 // The time text of an entry added at the local time `local`.
-std::string _logTime(const QDateTime& local);
+std::string logTime(const QDateTime& local);
 
 } // namespace orlix

@@ -45,7 +45,7 @@ double convertUnits(std::string_view from, std::string_view to, double amount)
     throw UnknownUnit(to);
 }
 
-std::vector<std::string> _purityLabels(std::string_view choice)
+std::vector<std::string> purityLabels(std::string_view choice)
 {
     std::vector<std::string> labels;
     for (const PurityOption& option : purityOptions(choice))
@@ -53,7 +53,7 @@ std::vector<std::string> _purityLabels(std::string_view choice)
     return labels;
 }
 
-std::vector<std::string> _unitItemsForMetal(std::string_view choice)
+std::vector<std::string> unitItemsForMetal(std::string_view choice)
 {
     const auto& sizes = sizeOptions(choice);
     if (!sizes.empty()) {
@@ -71,7 +71,7 @@ std::vector<std::string> _unitItemsForMetal(std::string_view choice)
     return {"ozt", "dwt", "grams", "dollars"};
 }
 
-std::optional<double> _metalPerUnit(std::string_view choice, std::string_view unit)
+std::optional<double> metalPerUnit(std::string_view choice, std::string_view unit)
 {
     for (const SizeOption& size : sizeOptions(choice)) {
         if (size.label == unit)
@@ -105,7 +105,7 @@ std::string defaultUnitFor(std::string_view choice, bool combination)
     return "ozt";
 }
 
-double _getGoldDiscount(const FactorMap& factors, std::string_view karat)
+double getGoldDiscount(const FactorMap& factors, std::string_view karat)
 {
     if (const auto found = factors.find(karat); found != factors.end())
         return found->second / 100;
@@ -116,7 +116,7 @@ double _getGoldDiscount(const FactorMap& factors, std::string_view karat)
     return 1.0;
 }
 
-double _getPayFactor(const FactorMap& factors, std::string_view choice)
+double getPayFactor(const FactorMap& factors, std::string_view choice)
 {
     const auto found = factors.find(choice);
     return found == factors.end() ? 1.0 : found->second / 100;
@@ -146,12 +146,12 @@ double currencyFactorFor(std::string_view code, const RateMap& rates)
     return found == rates.end() ? 1.0 : found->second;
 }
 
-std::string _formatCurrency(std::string_view symbol, double amount)
+std::string formatCurrency(std::string_view symbol, double amount)
 {
     return std::string(symbol) + fixedDecimals(amount, 2);
 }
 
-std::string _wtG(double ozt)
+std::string wtG(double ozt)
 {
     return fixedDecimals(ozt * gramsPerOzt, 2);
 }

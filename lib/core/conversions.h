@@ -25,26 +25,26 @@ double toOzt(std::string_view unit, double amount);
 // amount of unit `from` expressed in unit `to` ("ozt", "dwt", "grams", "dollars").
 double convertUnits(std::string_view from, std::string_view to, double amount);
 
-std::vector<std::string> _purityLabels(std::string_view choice);
-std::vector<std::string> _unitItemsForMetal(std::string_view choice);
+std::vector<std::string> purityLabels(std::string_view choice);
+std::vector<std::string> unitItemsForMetal(std::string_view choice);
 // Troy ounces of fine metal per piece when unit is one of the choice's size labels.
-std::optional<double> _metalPerUnit(std::string_view choice, std::string_view unit);
+std::optional<double> metalPerUnit(std::string_view choice, std::string_view unit);
 
 // The purity and unit a picker starts with when a metal choice is picked. Only the
 // combination gives "Other" the unit "each"; the melt-value section gives it "ozt".
 std::string defaultPurityFor(std::string_view choice);
 std::string defaultUnitFor(std::string_view choice, bool combination);
 
-double _getGoldDiscount(const FactorMap& factors, std::string_view karat);
-double _getPayFactor(const FactorMap& factors, std::string_view choice);
+double getGoldDiscount(const FactorMap& factors, std::string_view karat);
+double getPayFactor(const FactorMap& factors, std::string_view choice);
 
 // Display currency lookups; an unknown code falls back to US dollars, a missing rate to 1.
 std::string currencySymbolFor(std::string_view code);
 double currencyFactorFor(std::string_view code, const RateMap& rates);
 // "$12.50", "$-12.50": two decimals for every currency, no separators, no space.
-std::string _formatCurrency(std::string_view symbol, double amount);
+std::string formatCurrency(std::string_view symbol, double amount);
 // Grams in ozt troy ounces with two decimals, without unit.
-std::string _wtG(double ozt);
+std::string wtG(double ozt);
 
 // amount with exactly `decimals` decimals: the exact binary value rounded to the nearest,
 // an exact tie away from zero (0.125 -> "0.13", 1.005 -> "1.00", 2.5 -> "3").

@@ -24,7 +24,7 @@ AppRoot::AppRoot(platform::Platform& platform, QWidget* parent, const QString& l
     QPointer<AppRoot> self(this);
     auto onDone = [self] {
         if (self) // the root may be gone when a late timer fires
-            self->_onSplashDone();
+            self->onSplashDone();
     };
     _splash = logoPath.isEmpty() ? new SplashScreen(onDone) : new SplashScreen(onDone, logoPath);
     _splash->setOnFirstFrame([self] {
@@ -47,7 +47,7 @@ void AppRoot::buildCalculator()
         _calculator->layout()->activate();
 }
 
-void AppRoot::_onSplashDone()
+void AppRoot::onSplashDone()
 {
     if (!_showSplash)
         return;

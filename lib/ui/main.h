@@ -26,7 +26,7 @@ public:
     CalculatorScreen* calculator() const { return _calculator; }
 
     // Runs when the splash time is over: the calculator takes over for good.
-    void _onSplashDone();
+    void onSplashDone();
 
 Q_SIGNALS:
     void calculatorShown();

@@ -32,7 +32,7 @@ std::string en(const char* key)
 
 QString money(double usd)
 {
-    return q(_formatCurrency("$", usd));
+    return q(formatCurrency("$", usd));
 }
 
 } // namespace
@@ -302,7 +302,7 @@ TEST_F(CoinScreenTest, PickerSearchesListsByCountryAndPicksACoin)
     EXPECT_FALSE(field("mv-coin")->isPlaceholder());
     EXPECT_EQ(picker("mv-coin-date")->shownValue(), q(en("numAnyDate")));
     EXPECT_EQ(picker("mv-coin-date")->items().size(), 1 + static_cast<int>(jubilee->dates->size()));
-    const std::string grade = *_NumSel::defaultGrade(jubilee->typeValues, jubilee->grades);
+    const std::string grade = *NumSel::defaultGrade(jubilee->typeValues, jubilee->grades);
     EXPECT_EQ(picker("mv-coin-grade")->shownValue(), q(catalogue->gradeLabel(grade)));
     EXPECT_EQ(bookLine("mv-coin-book")->book(), QStringLiteral("Book: ") + money(*valueOf(jubilee->typeValues, grade)));
     EXPECT_EQ(bookLine("mv-coin-book")->facts(), q("NGC " + catalogue->generated + " (bundled)"));
@@ -442,16 +442,16 @@ TEST_F(CoinScreenTest, EveryValuationStopsWithoutCoinOrBookValue)
     type("mv-weight", QStringLiteral("1"));
     for (const Action& action : actions) {
         screen->setState([&] {
-            screen->_mvNum = _NumSel{};
-            screen->_ccNum = _NumSel{};
+            screen->_mvNum = NumSel{};
+            screen->_ccNum = NumSel{};
             screen->_showQuery = false;
         });
         type("cc-weight", QStringLiteral("1"));
         action.run();
         EXPECT_EQ(takeAlert(), noCoin) << action.name;
         screen->setState([&] { screen->_showQuery = false; });
-        screen->_selectNumType(screen->_mvNum, bare);
-        screen->_selectNumType(screen->_ccNum, bare);
+        screen->selectNumType(screen->_mvNum, bare);
+        screen->selectNumType(screen->_ccNum, bare);
         ASSERT_EVENTUALLY(!screen->_mvNum.loadingDates && !screen->_ccNum.loadingDates);
         EXPECT_FALSE(screen->_mvNum.grade);
         EXPECT_TRUE(picker("mv-coin-grade")->items().isEmpty());
@@ -487,10 +487,10 @@ TEST(CoinScreenLive, DatesArriveOnDemandAndALateAnswerIsNotApplied)
     const auto eagle = typeWithKey("us-20-saint-gaudens-motto");
     const auto ducat = typeWithKey("at-1-ducat");
     ducat->typeValues.clear(); // a type known only by its dates
-    _NumSel& sel = screen->_mvNum;
+    NumSel& sel = screen->_mvNum;
     auto* datePicker = find<PickerWidget>(screen, "mv-coin-date");
 
-    screen->_selectNumType(sel, ducat);
+    screen->selectNumType(sel, ducat);
     EXPECT_TRUE(sel.loadingDates);
     EXPECT_EQ(datePicker->label(), q(en("numDate") + " …"));
     EXPECT_EQ(datePicker->shownValue(), QString());
@@ -503,9 +503,9 @@ TEST(CoinScreenLive, DatesArriveOnDemandAndALateAnswerIsNotApplied)
     EXPECT_EQ(find<CoinBookLine>(screen, "mv-coin-book")->book(), QStringLiteral("Book: $330.00"));
 
     // The eagle's dates are asked for; the ducat is picked again before they arrive.
-    screen->_selectNumType(sel, eagle);
+    screen->selectNumType(sel, eagle);
     EXPECT_TRUE(sel.loadingDates);
-    screen->_selectNumType(sel, ducat);
+    screen->selectNumType(sel, ducat);
     EXPECT_FALSE(sel.loadingDates) << "the ducat's dates are known now";
     ASSERT_EVENTUALLY_WITHIN(eagle->dates.has_value(), 10000);
     EXPECT_EQ(sel.type, ducat);
@@ -513,7 +513,7 @@ TEST(CoinScreenLive, DatesArriveOnDemandAndALateAnswerIsNotApplied)
     EXPECT_EQ(datePicker->items().size(), static_cast<int>(ducat->dates->size()));
 
     // With type values the date stays at "any common date".
-    screen->_selectNumType(sel, eagle);
+    screen->selectNumType(sel, eagle);
     EXPECT_FALSE(sel.loadingDates);
     EXPECT_EQ(sel.dateIndex, -1);
     EXPECT_EQ(datePicker->shownValue(), q(en("numAnyDate")));

@@ -147,7 +147,7 @@ TEST(NumismaticReading, MetaAndDatesAnswers)
         CatalogueShape::Meta);
     EXPECT_EQ(meta.generated, "2026");
     EXPECT_EQ(meta.gradeLabels, (GradeLabels{{"MS65", "MS 65"}, {"X", "7"}}));
-    EXPECT_EQ(_labels(nullptr), GradeLabels{});
+    EXPECT_EQ(gradeLabelsOf(nullptr), GradeLabels{});
 
     const CatalogueRead dates =
         readCatalogue(R"({"dates":[{"date":"1907","values":{"MS62":"1,250","MS63":2100}}]})", CatalogueShape::Dates);
@@ -187,7 +187,7 @@ TEST(NumismaticTypes, SortUnitedStatesFirstThenCountryByCharacterCode)
              {"\xc3\x85land", "Accented"}, {"bermuda", "Lower"}, {"Zambia", "Plain"}})
         types.push_back(std::make_shared<NumismaticType>(type(country, name)));
     std::vector<std::string> names;
-    for (const auto& t : _sorted(types))
+    for (const auto& t : sortedTypes(types))
         names.push_back(t->name);
     EXPECT_EQ(names, (std::vector<std::string>{"Eagle", "Corona", "Maple A", "Maple B", "Plain", "Lower", "Accented"}));
     EXPECT_EQ(types.front()->name, "Maple A") << "the given list stays as it was";
@@ -209,7 +209,7 @@ TEST(NumismaticSelection, DefaultGradeRules)
         {"no values", {}, {"XF"}, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(_NumSel::defaultGrade(c.values, c.grades), c.expected) << c.name;
+        EXPECT_EQ(NumSel::defaultGrade(c.values, c.grades), c.expected) << c.name;
 }
 
 TEST(NumismaticSelection, ValuesGradesAndBookValueFollowTheChosenDate)
@@ -217,7 +217,7 @@ TEST(NumismaticSelection, ValuesGradesAndBookValueFollowTheChosenDate)
     auto coin = std::make_shared<NumismaticType>(type("United States", "Eagle"));
     coin->grades = {"AU50", "XF40", "MS60"};
     coin->typeValues = {{"MS60", 900}, {"XF40", 700}, {"PF65", 5000}};
-    _NumSel sel;
+    NumSel sel;
     EXPECT_TRUE(sel.currentValues().empty());
     EXPECT_FALSE(sel.bookValue());
     sel.type = coin;
@@ -254,7 +254,7 @@ TEST(NumismaticSelection, DateLabels)
          {"1936", "1936 Cameo PF"}},
     };
     for (const Case& c : cases) {
-        _NumSel sel;
+        NumSel sel;
         sel.dates = c.dates;
         EXPECT_EQ(sel.dateLabels(), c.labels) << c.name;
     }

@@ -188,7 +188,7 @@ TEST(TimeOfPrices, SecondsInLocalTimeIsoTextOrTheTextItself)
         {Json(), "—"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(_timeOfPrices(c.value), c.shown) << c.value.dump();
+        EXPECT_EQ(timeOfPrices(c.value), c.shown) << c.value.dump();
 }
 
 TEST(ApiLog, KeepsTheLast20EntriesAndHandsOutCopies)
@@ -209,7 +209,7 @@ TEST(ApiLog, KeepsTheLast20EntriesAndHandsOutCopies)
     clearLogs();
     EXPECT_TRUE(getLogs().empty());
     EXPECT_EQ(logs.size(), 20u) << "a copy taken before clearLogs keeps its entries";
-    EXPECT_EQ(_logTime(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3))), "2024-03-07 09:05:03");
+    EXPECT_EQ(logTime(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3))), "2024-03-07 09:05:03");
 }
 
 // ---- Trends --------------------------------------------------------------------------
@@ -239,8 +239,8 @@ std::vector<Json> goldDays(const std::vector<double>& prices)
 
 TEST(TrendsStats, RangeIsByDateTextFromNowMinusTheDays)
 {
-    EXPECT_EQ(_cutoffDate(now, 7), "2024-03-13");
-    EXPECT_EQ(_cutoffDate(now, 360), "2023-03-26");
+    EXPECT_EQ(cutoffDate(now, 7), "2024-03-13");
+    EXPECT_EQ(cutoffDate(now, 360), "2023-03-26");
     const auto records = goldDays(std::vector<double>(20, 2000.0));
     EXPECT_EQ(computeTrendsStats(records, "gold", 7, now).inRange.size(), 8u) << "daily records with today";
     EXPECT_EQ(computeTrendsStats(records, "gold", 30, now).inRange.size(), 20u);
@@ -328,12 +328,12 @@ TEST(TrendsTexts, DatesAndPrices)
         {"2024_03_05", "2024_03_05"},
     };
     for (const DateCase& c : dates)
-        EXPECT_EQ(_fmtDate(c.date), c.shown) << c.date.value_or("absent");
+        EXPECT_EQ(fmtDate(c.date), c.shown) << c.date.value_or("absent");
 
-    EXPECT_EQ(_fmtPrice(std::nullopt), "—");
-    EXPECT_EQ(_fmtPrice(2034.5), "$2034.50");
-    EXPECT_EQ(_fmtPrice(0.125), "$0.13");
-    EXPECT_EQ(_fmtPrice(-12.5), "$-12.50");
+    EXPECT_EQ(fmtPrice(std::nullopt), "—");
+    EXPECT_EQ(fmtPrice(2034.5), "$2034.50");
+    EXPECT_EQ(fmtPrice(0.125), "$0.13");
+    EXPECT_EQ(fmtPrice(-12.5), "$-12.50");
 }
 
 // Answers keep their members in the order they came, and finding a member stays direct

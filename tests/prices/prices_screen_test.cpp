@@ -28,7 +28,7 @@ namespace {
 
 QString money(double usd)
 {
-    return QString::fromStdString(_formatCurrency("$", usd));
+    return QString::fromStdString(formatCurrency("$", usd));
 }
 
 std::vector<std::string> tags()
@@ -342,7 +342,7 @@ TEST(PricesCredentials, AreSentButNeverLogged)
     config.caCertificates = SampleServerProcess::testAuthority();
     config.credentials = {{"user", "shop7"}, {"key", "s3cret"}};
     screen.setOrlixApi(std::make_shared<const OrlixApi>(config));
-    screen._refreshPrices();
+    screen.refreshPrices();
     ASSERT_EVENTUALLY(getLogs().size() == 3);
     EXPECT_GT(screen._spotPrices.at("Gold"), 0) << "the server took the credentials";
     for (const LogEntry& entry : getLogs()) {
@@ -369,10 +369,10 @@ protected:
     static bool loaded(const TrendsModal* view) { return !view->_loading; }
     static QString dateText(int daysAgo)
     {
-        return QString::fromStdString(_fmtDate(
+        return QString::fromStdString(fmtDate(
             QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")).toStdString()));
     }
-    static _StatBox* box(const TrendsModal* view, const char* name) { return find<_StatBox>(view, name); }
+    static StatBox* box(const TrendsModal* view, const char* name) { return find<StatBox>(view, name); }
     void click(const TrendsModal* view, const char* name)
     {
         QTest::mouseClick(find<QWidget>(view, name), Qt::LeftButton);
@@ -438,8 +438,8 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
                   dateText(static_cast<int>(n) - 1) + QStringLiteral(" — ") + dateText(0));
         EXPECT_EQ(textOf(view, "trends-chart-high"), QStringLiteral("$") + QString::fromStdString(fixedDecimals(high, 0)));
         EXPECT_EQ(textOf(view, "trends-chart-low"), QStringLiteral("$") + QString::fromStdString(fixedDecimals(low, 0)));
-        EXPECT_EQ(find<_ChartPainter>(view, "trends-plot")->line().dots, n <= 60) << label;
-        EXPECT_EQ(find<_ChartPainter>(view, "trends-plot")->line().points.size(), n) << label;
+        EXPECT_EQ(find<ChartPainter>(view, "trends-plot")->line().dots, n <= 60) << label;
+        EXPECT_EQ(find<ChartPainter>(view, "trends-plot")->line().points.size(), n) << label;
         // Recent prices: the last ten, newest first, each changed against the one below.
         EXPECT_EQ(textOf(view, "trends-row-0-date"), dateText(0));
         EXPECT_EQ(textOf(view, "trends-row-0-price"), money(current));
@@ -549,7 +549,7 @@ TEST_F(TrendsViewTest, EdgesOfTheData)
     for (const char* name : {"trends-current", "trends-high", "trends-low"})
         EXPECT_EQ(box(view, name)->value(), QStringLiteral("$2345.50")) << name;
     EXPECT_FALSE(box(view, "trends-change")->isVisible());
-    EXPECT_TRUE(find<_ChartPainter>(view, "trends-plot")->line().points.empty());
+    EXPECT_TRUE(find<ChartPainter>(view, "trends-plot")->line().points.empty());
     EXPECT_EQ(textOf(view, "trends-points"), QStringLiteral("1 data points"));
     EXPECT_EQ(textOf(view, "trends-row-0-change"), QStringLiteral("—"));
     EXPECT_FALSE(find<QLabel>(view, "trends-row-1-date")->isVisible());
@@ -561,7 +561,7 @@ TEST_F(TrendsViewTest, EdgesOfTheData)
         view = open(QString::fromLatin1(scenario));
         ASSERT_EVENTUALLY(loaded(view));
         click(view, "trends-range-90");
-        _ChartPainter* plot = find<_ChartPainter>(view, "trends-plot");
+        ChartPainter* plot = find<ChartPainter>(view, "trends-plot");
         EXPECT_EQ(plot->line().dots, dots) << scenario;
         EXPECT_EQ(plot->line().points.size(), dots ? 60u : 61u);
         EXPECT_EQ(plot->line().points.back().x(), plot->width());
@@ -583,7 +583,7 @@ TEST_F(TrendsViewTest, EdgesOfTheData)
     // All prices equal: the line lies on the bottom of the usable height.
     view = open(QStringLiteral("equal"));
     ASSERT_EVENTUALLY(loaded(view));
-    for (const QPointF& point : find<_ChartPainter>(view, "trends-plot")->line().points)
+    for (const QPointF& point : find<ChartPainter>(view, "trends-plot")->line().points)
         EXPECT_EQ(point.y(), 88);
     EXPECT_EQ(box(view, "trends-change")->value(), QStringLiteral("+$0.00\n(+0.00%)"));
     click(view, "trends-close");
@@ -593,7 +593,7 @@ TEST_F(TrendsViewTest, EdgesOfTheData)
     view = open(QStringLiteral("gaps"));
     ASSERT_EVENTUALLY(loaded(view));
     EXPECT_EQ(textOf(view, "trends-points"), QStringLiteral("12 data points"));
-    EXPECT_EQ(find<_ChartPainter>(view, "trends-plot")->line().points.size(), 11u);
+    EXPECT_EQ(find<ChartPainter>(view, "trends-plot")->line().points.size(), 11u);
     EXPECT_EQ(box(view, "trends-current")->value(), QStringLiteral("$2110.00"));
     EXPECT_EQ(box(view, "trends-change")->value(), QStringLiteral("+$20.00\n(+0.96%)")) << "against day 9";
     EXPECT_EQ(textOf(view, "trends-row-1-price"), QStringLiteral("—"));
@@ -606,7 +606,7 @@ TEST_F(TrendsViewTest, EdgesOfTheData)
     EXPECT_EQ(box(view, "trends-high")->value(), QStringLiteral("—"));
     EXPECT_FALSE(box(view, "trends-high")->tappable());
     EXPECT_FALSE(box(view, "trends-change")->isVisible());
-    EXPECT_TRUE(find<_ChartPainter>(view, "trends-plot")->line().points.empty());
+    EXPECT_TRUE(find<ChartPainter>(view, "trends-plot")->line().points.empty());
     EXPECT_EQ(textOf(view, "trends-points"), QStringLiteral("12 data points"));
 }
 

@@ -86,7 +86,7 @@ TEST_F(SettingsStoreTest, TemplatesHaveNoFallbackAndWriteOnlyTheirOwnEntry)
 {
     Preferences store(path());
     EXPECT_EQ(SettingsService::loadTemplateNow(store, "C").map, std::nullopt) << "never saved";
-    EXPECT_EQ(SettingsService::_templateKey("B"), QStringLiteral("BKLSettings_B"));
+    EXPECT_EQ(SettingsService::templateKey("B"), QStringLiteral("BKLSettings_B"));
 
     storeRaw(QStringLiteral("BKLSettings"), QStringLiteral(R"({"companyName":"In force"})"));
     EXPECT_EQ(save(store, json{{"companyName", "Template B"}}, "B"), QString());

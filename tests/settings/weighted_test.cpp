@@ -38,7 +38,7 @@ std::string text(const TextController* controller)
 
 TEST(WeightedSelection, StartsOnTheShortCandlestick)
 {
-    _WeightedSel selection;
+    WeightedSel selection;
     EXPECT_EQ(selection.style.menuLabel(), "Candlestick short (<6 in) (12%)");
     EXPECT_EQ(text(selection.pctCtrl), "12");
     EXPECT_EQ(text(selection.piecesCtrl), "1");
@@ -69,7 +69,7 @@ TEST(WeightedEstimate, TypedSharesOverrideTheStyle)
         {"12", 0.12, true},  {" 12.0 ", 0.12, true}, {"12,5", 0.12, true}, {"", 0.12, true},
     };
     for (const Case& c : cases) {
-        _WeightedSel selection;
+        WeightedSel selection;
         selection.pctCtrl->setText(QString::fromUtf8(c.typed));
         const auto estimate = weightedForStyle(selection.overridePct(), selection.shell(), stick, "ozt", 10, 0.925);
         EXPECT_DOUBLE_EQ(estimate.share, c.share) << c.typed;
@@ -79,7 +79,7 @@ TEST(WeightedEstimate, TypedSharesOverrideTheStyle)
 
 TEST(WeightedSelection, ShellAndStylesWithoutFiller)
 {
-    _WeightedSel selection;
+    WeightedSel selection;
     selection.select(styleByKey("shaker"));
     selection.setShell(true);
     EXPECT_EQ(text(selection.pctCtrl), "100");
@@ -120,7 +120,7 @@ TEST(WeightedSetupShares, ResolveIntoTheStyles)
     const WeightedStyle& flatware = styleByKey("flatware", typed);
     EXPECT_DOUBLE_EQ(flatware.share, 0.905);
     EXPECT_EQ(flatware.menuLabel(), "Sterling flatware (91%)");
-    _WeightedSel selection;
+    WeightedSel selection;
     selection.select(flatware);
     EXPECT_EQ(text(selection.pctCtrl), "90.5");
 }
@@ -161,7 +161,7 @@ TEST(WeightedSelection, ApplySetupKeepsWhatTheUserTyped)
         {"shell", nullptr, true, "100"},
     };
     for (const Case& c : cases) {
-        _WeightedSel selection;
+        WeightedSel selection;
         selection.applySetup({100, 15});
         selection.select(styleByKey("knife_hollow", {100, 15}));
         if (c.shell)
@@ -183,7 +183,7 @@ TEST(WeightedSelection, PiecesAreWholeAndAtLeastOne)
     };
     const Case cases[] = {{"2.6", 3}, {"2.5", 3}, {"0", 1}, {"-3", 1}, {"", 1}, {" 4 ", 4}, {"x", 1}, {"1e400", 1}};
     for (const Case& c : cases) {
-        _WeightedSel selection;
+        WeightedSel selection;
         selection.piecesCtrl->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(selection.pieces(), c.pieces) << c.typed;
     }
@@ -196,17 +196,17 @@ TEST(WeightedEstimateOnTheCalculator, NeedsAWeightedPurity)
 {
     platform::Platform platform;
     CalculatorScreen screen(platform);
-    const auto estimate = screen._weightedEstimate("Silver - Weighted", ".925 (Sterling)", "ozt", screen._mvWeighted, 10);
+    const auto estimate = screen.weightedEstimateForItem("Silver - Weighted", ".925 (Sterling)", "ozt", screen._mvWeighted, 10);
     ASSERT_TRUE(estimate);
     EXPECT_DOUBLE_EQ(estimate->fineOzt, 1.11);
-    EXPECT_FALSE(screen._weightedEstimate("Silver - Weighted", ".999 (Fine)", "ozt", screen._mvWeighted, 10));
+    EXPECT_FALSE(screen.weightedEstimateForItem("Silver - Weighted", ".999 (Fine)", "ozt", screen._mvWeighted, 10));
     EXPECT_EQ(screen._weightedSetup.knifePct, 15);
 }
 
 // The rows as a person uses them, offscreen.
 TEST(WeightedRowsWidget, ShowsTheSelectionAndReportsEveryEdit)
 {
-    _WeightedSel selection;
+    WeightedSel selection;
     WeightedRows rows(selection);
     int edits = 0;
     std::string purity = ".925 (Sterling)";

@@ -109,7 +109,7 @@ TEST_F(CalculatorScreenTest, ChangingAUnitRecalculatesAtOnce)
     EXPECT_EQ(result(), QStringLiteral("Result: 1.5552 grams"));
     // An unknown unit that reaches the converter clears the result instead of failing.
     screen->_ucTo = "each";
-    screen->_recalcUnitConverter();
+    screen->recalcUnitConverter();
     EXPECT_EQ(result(), QStringLiteral("Result: —"));
 }
 
@@ -175,7 +175,7 @@ TEST_F(CalculatorScreenTest, ViewsAreLayersDrawnInTheirOrderOverADisabledPage)
         return [name](CalculatorScreen& s) {
             auto* view = new QLabel(QString::fromLatin1(name));
             view->setObjectName(QString::fromLatin1(name));
-            return s._buildOverlay(view);
+            return s.buildOverlay(view);
         };
     };
     EXPECT_FALSE(find<QPushButton>(screen, "header-setup")->isEnabled()) << "a button whose view does not exist";
@@ -206,7 +206,7 @@ TEST_F(CalculatorScreenTest, ViewsAreLayersDrawnInTheirOrderOverADisabledPage)
 
 TEST_F(CalculatorScreenTest, AlertShowsTitleMessageAndOk)
 {
-    screen->_alert(QStringLiteral("Network Error"),
+    screen->showAlert(QStringLiteral("Network Error"),
                    QString::fromStdString(tr("en", "alertFetchFailed") + "timeout"));
     DialogLayer* dialog = screen->openDialog();
     ASSERT_NE(dialog, nullptr);

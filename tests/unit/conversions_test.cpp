@@ -60,16 +60,16 @@ TEST(Units, UnknownUnitsFailWithTheirCode)
 TEST(Tables, PickersOfferTheUnitsAndPuritiesOfEachChoice)
 {
     using List = std::vector<std::string>;
-    EXPECT_EQ(_unitItemsForMetal("Gold - US Coin"), (List{"$20", "$10", "$5", "$3", "$2.5", "$1"}));
-    EXPECT_EQ(_unitItemsForMetal("Other"), (List{"ozt", "dwt", "grams", "dollars", "each"}));
-    EXPECT_EQ(_unitItemsForMetal("Gold - Numismatic"), (List{"each"}));
-    EXPECT_EQ(_unitItemsForMetal("Silver - Weighted"), (List{"ozt", "dwt", "grams"}));
-    EXPECT_EQ(_unitItemsForMetal("Platinum"), (List{"ozt", "dwt", "grams", "dollars"}));
-    EXPECT_TRUE(_purityLabels("Gold - Bullion +-").empty());
-    EXPECT_EQ(_purityLabels("Silver - Coinage"), (List{".400 purity (clad)", ".900 (US Coin)"}));
-    EXPECT_EQ(_metalPerUnit("Silver - Bullion %", "10ozt"), 9.99);
-    EXPECT_EQ(_metalPerUnit("Silver - Bullion %", "ozt"), std::nullopt);
-    EXPECT_EQ(_metalPerUnit("Gold", "$20"), std::nullopt);
+    EXPECT_EQ(unitItemsForMetal("Gold - US Coin"), (List{"$20", "$10", "$5", "$3", "$2.5", "$1"}));
+    EXPECT_EQ(unitItemsForMetal("Other"), (List{"ozt", "dwt", "grams", "dollars", "each"}));
+    EXPECT_EQ(unitItemsForMetal("Gold - Numismatic"), (List{"each"}));
+    EXPECT_EQ(unitItemsForMetal("Silver - Weighted"), (List{"ozt", "dwt", "grams"}));
+    EXPECT_EQ(unitItemsForMetal("Platinum"), (List{"ozt", "dwt", "grams", "dollars"}));
+    EXPECT_TRUE(purityLabels("Gold - Bullion +-").empty());
+    EXPECT_EQ(purityLabels("Silver - Coinage"), (List{".400 purity (clad)", ".900 (US Coin)"}));
+    EXPECT_EQ(metalPerUnit("Silver - Bullion %", "10ozt"), 9.99);
+    EXPECT_EQ(metalPerUnit("Silver - Bullion %", "ozt"), std::nullopt);
+    EXPECT_EQ(metalPerUnit("Gold", "$20"), std::nullopt);
     EXPECT_EQ(metalChoices().size(), 14u);
     EXPECT_EQ(coinGrossOzt("Silver - Morgan/Peace"), 0.8593888147636118);
 }
@@ -102,13 +102,13 @@ TEST(Tables, DefaultPurityAndUnitWhenAChoiceIsPicked)
 
 TEST(Factors, GoldDiscountAndPayFactorFallBack)
 {
-    EXPECT_EQ(_getGoldDiscount({}, "14k"), 58.33 / 100);
-    EXPECT_EQ(_getGoldDiscount({}, "24k"), 99.9 / 100); // the formula, not the literal 0.999
-    EXPECT_EQ(_getGoldDiscount({}, ".925 (Sterling)"), 1.0);
-    EXPECT_EQ(_getGoldDiscount({{"14k", 60.0}}, "14k"), 0.6);
-    EXPECT_EQ(_getPayFactor({}, "Gold"), 1.0);
-    EXPECT_EQ(_getPayFactor({{"Gold", 91.0}}, "Gold"), 0.91);
-    EXPECT_EQ(_getPayFactor({{"Gold", 91.0}}, "Silver"), 1.0);
+    EXPECT_EQ(getGoldDiscount({}, "14k"), 58.33 / 100);
+    EXPECT_EQ(getGoldDiscount({}, "24k"), 99.9 / 100); // the formula, not the literal 0.999
+    EXPECT_EQ(getGoldDiscount({}, ".925 (Sterling)"), 1.0);
+    EXPECT_EQ(getGoldDiscount({{"14k", 60.0}}, "14k"), 0.6);
+    EXPECT_EQ(getPayFactor({}, "Gold"), 1.0);
+    EXPECT_EQ(getPayFactor({{"Gold", 91.0}}, "Gold"), 0.91);
+    EXPECT_EQ(getPayFactor({{"Gold", 91.0}}, "Silver"), 1.0);
 }
 
 TEST(Money, FixedDecimalsRoundTheExactValueHalfAwayFromZero)
@@ -160,7 +160,7 @@ TEST(Money, TextsIgnoreTheDesktopsNumberFormat)
         ASSERT_NE(std::setlocale(LC_NUMERIC, desktop), nullptr) << desktop << " is not installed";
         EXPECT_EQ(fixedDecimals(2650.4, 2), "2650.40") << desktop;
         EXPECT_EQ(fixedDecimals(0.125, 2), "0.13") << desktop;
-        EXPECT_EQ(_formatCurrency("€", 1234.5), "€1234.50") << desktop;
+        EXPECT_EQ(formatCurrency("€", 1234.5), "€1234.50") << desktop;
         EXPECT_EQ(shortestDecimal(92.5), "92.5") << desktop;
         EXPECT_EQ(parseNumber("92.5"), 92.5) << desktop;
         EXPECT_EQ(parseNumber("92,5"), std::nullopt) << desktop;
@@ -195,11 +195,11 @@ TEST(Money, ShortestDecimalNeverUsesAnExponent)
 
 TEST(Money, CurrencyTextsAndFactors)
 {
-    EXPECT_EQ(_formatCurrency("$", 12.5), "$12.50");
-    EXPECT_EQ(_formatCurrency("$", 1234.5), "$1234.50");
-    EXPECT_EQ(_formatCurrency("$", -12.5), "$-12.50");
-    EXPECT_EQ(_formatCurrency("¥", 1000), "¥1000.00");
-    EXPECT_EQ(_wtG(1), "31.10");
+    EXPECT_EQ(formatCurrency("$", 12.5), "$12.50");
+    EXPECT_EQ(formatCurrency("$", 1234.5), "$1234.50");
+    EXPECT_EQ(formatCurrency("$", -12.5), "$-12.50");
+    EXPECT_EQ(formatCurrency("¥", 1000), "¥1000.00");
+    EXPECT_EQ(wtG(1), "31.10");
     EXPECT_EQ(currencySymbolFor("EUR"), "€");
     EXPECT_EQ(currencySymbolFor("XYZ"), "$");
     EXPECT_EQ(currencyFactorFor("EUR", {}), 1.0); // no rates loaded yet: € but unconverted

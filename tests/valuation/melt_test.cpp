@@ -41,7 +41,7 @@ MeltItem item(std::string metal, std::string purity, std::string unit, double we
 
 std::string usd(double amount)
 {
-    return _formatCurrency("$", amount);
+    return formatCurrency("$", amount);
 }
 
 } // namespace
@@ -94,7 +94,7 @@ TEST(MeltValue, ItemsThatCannotBeValued)
 {
     const PricingSettings settings = defaults();
     const FactorMap prices = spots(2000, 30);
-    _WeightedSel weighted;
+    WeightedSel weighted;
     MeltItem weightedWrongPurity = item("Silver - Weighted", ".999 (Fine)", "grams", 100);
     weightedWrongPurity.weighted = &weighted;
     const MeltItem cases[] = {
@@ -134,7 +134,7 @@ TEST(MeltValue, CrossCheckedIndependently)
         MeltItem item;
         double expected;
     };
-    _WeightedSel shaker;
+    WeightedSel shaker;
     shaker.select(weightedStyles()[5]);
     shaker.piecesCtrl->setText(QStringLiteral("2"));
     MeltItem weighted = item("Silver - Weighted", ".925 (Sterling)", "grams", 200);
@@ -166,7 +166,7 @@ TEST(MeltExplanationTexts, WeightedRowsNoteAndRange)
 {
     PricingSettings settings = defaults();
     const FactorMap prices = spots(2000, 30);
-    _WeightedSel selection;
+    WeightedSel selection;
     MeltItem stick = item("Silver - Weighted", ".925 (Sterling)", "ozt", 10);
     stick.weighted = &selection;
     const MeltExplanation explained = explainMelt(stick, settings, prices, usd, "en");
@@ -180,7 +180,7 @@ TEST(MeltExplanationTexts, WeightedRowsNoteAndRange)
               "Est. sterling (estimate): 37.32 g / 1.200 ozt · fine 1.110 ozt · range $22.20 – $55.50");
 
     // A knife share from the setup names where it came from, in the language in force.
-    _WeightedSel knife;
+    WeightedSel knife;
     knife.select(resolveWeightedStyle(weightedStyles()[10], {100, 12}));
     MeltItem knives = item("Silver - Weighted", ".925 (Sterling)", "ozt", 3);
     knives.weighted = &knife;
@@ -207,7 +207,7 @@ TEST(MeltExplanationTexts, NumismaticRowsAndCurrency)
     coin.bookValue = 2450;
     const CoinFacts facts{"United States – $20 Saint-Gaudens (1907–1933)", "1924", "MS 63", "4,323,500",
                           "sample estimates", 0.9675};
-    const MoneyText euro = [](double amount) { return _formatCurrency("€", amount / 1.1); };
+    const MoneyText euro = [](double amount) { return formatCurrency("€", amount / 1.1); };
     const auto explained = explainMelt(coin, settings, prices, euro, "en", &facts);
     EXPECT_EQ(explained.rows.at(4), (std::pair<std::string, std::string>{"Mintage", "4,323,500"}));
     EXPECT_EQ(explained.rows.at(5).second, "€2227.27 (NGC sample estimates)");

@@ -45,7 +45,7 @@ TEST(ValuationWithTheFeed, CalculateAndAddUseTheRefreshedSpotPrices)
     QTest::keyClicks(weight, QStringLiteral("10"));
     QTest::mouseClick(find<QPushButton>(screen, "mv-calculate"), Qt::LeftButton);
     const double expected = (((10 / 31.1035) * today.gold) * (58.33 / 100)) * 1.0 * 1.0;
-    EXPECT_EQ(textOf(screen, "mv-melt").toStdString(), "Melt: " + _formatCurrency("$", expected));
+    EXPECT_EQ(textOf(screen, "mv-melt").toStdString(), "Melt: " + formatCurrency("$", expected));
 
     pick(find<PickerWidget>(screen, "cc-metal"), QStringLiteral("Silver - Coinage"));
     QTest::keyClicks(find<QLineEdit>(screen, "cc-weight"), QStringLiteral("10"));
@@ -54,5 +54,5 @@ TEST(ValuationWithTheFeed, CalculateAndAddUseTheRefreshedSpotPrices)
     ASSERT_EQ(screen->_comboItems.size(), 1u);
     EXPECT_NEAR(screen->_comboItems[0].valueUsd, 10 * 0.715 * today.silver, 0.005);
     EXPECT_EQ(textOf(screen, "cc-total").toStdString(),
-              "Total: " + _formatCurrency("$", screen->_comboItems[0].valueUsd));
+              "Total: " + formatCurrency("$", screen->_comboItems[0].valueUsd));
 }

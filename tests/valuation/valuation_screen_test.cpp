@@ -328,9 +328,9 @@ TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
     EXPECT_EQ(weighted.metal, "Weighted: Candlestick short (<6 in) (60%)");
 
     const double sum = screen->_comboItems[0].valueUsd + screen->_comboItems[1].valueUsd + screen->_comboItems[2].valueUsd;
-    EXPECT_EQ(shown("cc-total"), QStringLiteral("Total: ") + screen->_fc(sum));
+    EXPECT_EQ(shown("cc-total"), QStringLiteral("Total: ") + screen->displayMoney(sum));
     screen->setState([&] { screen->_spotPrices["Gold"] = 9999; });
-    EXPECT_EQ(shown("cc-total"), QStringLiteral("Total: ") + screen->_fc(sum)) << "lines keep their values";
+    EXPECT_EQ(shown("cc-total"), QStringLiteral("Total: ") + screen->displayMoney(sum)) << "lines keep their values";
 
     // Remove needs a selection; a second tap deselects.
     clickLine(1);
@@ -404,7 +404,7 @@ TEST_F(ValuationScreenTest, OtherItemsAreValuedByHandInTheDisplayCurrency)
 
 TEST_F(ValuationScreenTest, SettingsAreAppliedKeyByKey)
 {
-    screen->_applySettings(json{{"payFactors", {{"Gold", 91}, {"Copper", 50}}},
+    screen->applySettings(json{{"payFactors", {{"Gold", 91}, {"Copper", 50}}},
                                 {"goldDiscountFactors", {{"18k", 74.0}, {"19k", 80.0}}},
                                 {"retailDiscount", "90"}, // a string where a number belongs: ignored
                                 {"watchPct", nullptr},
@@ -422,13 +422,13 @@ TEST_F(ValuationScreenTest, SettingsAreAppliedKeyByKey)
     EXPECT_EQ(screen->_auctionPremium, 12);
     EXPECT_EQ(screen->_companyName, "Main Street Gold");
     EXPECT_EQ(screen->_language, "en");
-    screen->_applySettings(json::object());
+    screen->applySettings(json::object());
     EXPECT_EQ(screen->_payFactors["Gold"], 91) << "an empty map changes nothing";
 
     // A knife share from the setup reaches a section that shows the preset share.
     choose("cc-metal", "Silver - Weighted");
     choose("cc-weighted-style", "Sterling knives (sterling handles) (15%)");
-    screen->setState([&] { screen->_applySettings(json{{"weightedKnifePct", 12}, {"language", "de"}}); });
+    screen->setState([&] { screen->applySettings(json{{"weightedKnifePct", 12}, {"language", "de"}}); });
     EXPECT_EQ(screen->_ccWeighted.pctCtrl->text(), QStringLiteral("12"));
     EXPECT_EQ(find<QPushButton>(screen, "header-setup")->text().toStdString(), tr("de", "setup"));
 }
@@ -450,7 +450,7 @@ TEST_F(ValuationScreenTest, AFailedSaveIsReportedAndTheNewValuesStay)
 {
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("folder.conf"))));
     screen->setPreferences(Preferences(dir.filePath(QStringLiteral("folder.conf"))));
-    screen->_handleSetupSave(json{{"companyName", "New name"}});
+    screen->handleSetupSave(json{{"companyName", "New name"}});
     EXPECT_EQ(screen->_companyName, "New name");
     ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
     const std::string alert = takeAlert();

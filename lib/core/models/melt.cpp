@@ -33,7 +33,7 @@ const PurityOption* purityOption(const std::string& choice, const std::string& l
 
 bool isSizeUnit(const std::string& choice, const std::string& unit)
 {
-    return _metalPerUnit(choice, unit).has_value();
+    return metalPerUnit(choice, unit).has_value();
 }
 
 std::string percentSetting(double percent)
@@ -90,7 +90,7 @@ std::optional<double> computeMeltUsd(const MeltItem& item, const PricingSettings
             if (!purityOption(choice, item.purity))
                 return std::nullopt;
             const double oz = toOzt(item.unit, w);
-            return ((((oz * item.watchStyle.goldShare) * _getGoldDiscount(settings.goldDiscountFactors, item.purity)) *
+            return ((((oz * item.watchStyle.goldShare) * getGoldDiscount(settings.goldDiscountFactors, item.purity)) *
                      S) *
                     (settings.watchPct / 100)) *
                    R;
@@ -105,8 +105,8 @@ std::optional<double> computeMeltUsd(const MeltItem& item, const PricingSettings
             return (oz * (S + offsetOf(settings.payFactors, choice))) * R;
         }
         if (isSizeUnit(choice, item.unit)) {
-            const double u = *_metalPerUnit(choice, item.unit);
-            return (((w * u) * S) * _getPayFactor(settings.payFactors, choice)) * R;
+            const double u = *metalPerUnit(choice, item.unit);
+            return (((w * u) * S) * getPayFactor(settings.payFactors, choice)) * R;
         }
         if (coinageChoices().contains(choice)) {
             const PurityOption* option = purityOption(choice, item.purity);
@@ -119,9 +119,9 @@ std::optional<double> computeMeltUsd(const MeltItem& item, const PricingSettings
         const PurityOption* option = purityOption(choice, item.purity);
         if (!option)
             return std::nullopt;
-        const double F = choice == "Gold" ? _getGoldDiscount(settings.goldDiscountFactors, item.purity) : option->fraction;
+        const double F = choice == "Gold" ? getGoldDiscount(settings.goldDiscountFactors, item.purity) : option->fraction;
         const double oz = toOzt(item.unit, w);
-        return (((oz * S) * F) * _getPayFactor(settings.payFactors, choice)) * R;
+        return (((oz * S) * F) * getPayFactor(settings.payFactors, choice)) * R;
     } catch (const UnknownUnit&) {
         // A unit a picker never offers for this choice: nothing to value.
         return std::nullopt;
@@ -153,7 +153,7 @@ MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& setting
     const std::string& unit = item.unit;
     const double S = spotOf(spotPrices, choice);
     const double R = settings.retailDiscount / 100;
-    const double P = _getPayFactor(settings.payFactors, choice);
+    const double P = getPayFactor(settings.payFactors, choice);
     const double O = offsetOf(settings.payFactors, choice);
     auto row = [&](const char* key, std::string value) { out.rows.emplace_back(tr(language, key), std::move(value)); };
     const std::string spotRow = fc(S) + "/ozt";
@@ -161,7 +161,7 @@ MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& setting
     const std::string offsetText = O >= 0 ? "+" + fc(O) : fc(O);
 
     if (choice == "Silver - Weighted" && item.weighted) {
-        const _WeightedSel& selection = *item.weighted;
+        const WeightedSel& selection = *item.weighted;
         const WeightedStyle& style = selection.style;
         const bool shell = selection.shell();
         const auto estimate = weightedEstimateFor(choice, item.purity, unit, selection, w);
@@ -193,7 +193,7 @@ MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& setting
         row("mathPurity", item.purity);
         row(shell ? "weightedShellWeight" : "mathGrossWeight",
             W + " " + unit + " (" + fixed(estimate->grossOzt, 4) + " ozt)");
-        row("mathEstSterling", _wtG(estimate->sterlingOzt) + " g (" + fixed(estimate->sterlingOzt, 4) + " ozt)");
+        row("mathEstSterling", wtG(estimate->sterlingOzt) + " g (" + fixed(estimate->sterlingOzt, 4) + " ozt)");
         row("mathFineOzt", fixed(estimate->fineOzt, 4) + " ozt");
         row("mathSpotPrice", spotRow);
         row("mathWeightedPct", percentSetting(settings.weightedPct));
@@ -203,7 +203,7 @@ MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& setting
         out.steps = {fixed(estimate->grossOzt, 4) + " ozt", "× " + fixed(estimate->share, 3),
                      "× " + fixed(option ? option->fraction : 0, 3), "× " + fc(S),
                      "× " + fixed(settings.weightedPct / 100, 3), "× " + fixed(R, 3)};
-        std::string note = tr(language, "weightedEstSterling") + tag + ": " + _wtG(estimate->sterlingOzt) + " g / " +
+        std::string note = tr(language, "weightedEstSterling") + tag + ": " + wtG(estimate->sterlingOzt) + " g / " +
                            fixed(estimate->sterlingOzt, 3) + " ozt · " + tr(language, "weightedFine") + " " +
                            fixed(estimate->fineOzt, 3) + " ozt";
         if (range)
@@ -214,7 +214,7 @@ MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& setting
 
     if (choice == "Gold - Watch") {
         const WatchStyle& style = item.watchStyle;
-        const double g = _getGoldDiscount(settings.goldDiscountFactors, item.purity);
+        const double g = getGoldDiscount(settings.goldDiscountFactors, item.purity);
         const double oz = toOzt(unit, w);
         row("mathMetal", choice);
         row("mathWatchStyle", style.name + " – " + style.description);
@@ -268,7 +268,7 @@ MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& setting
     }
 
     if (isSizeUnit(choice, unit)) {
-        const double u = *_metalPerUnit(choice, unit);
+        const double u = *metalPerUnit(choice, unit);
         row("mathMetal", choice);
         row("mathDenomination", unit + " (" + fixed(u, 4) + " ozt ea.)");
         row("mathCount", W);
@@ -301,7 +301,7 @@ MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& setting
     }
 
     const bool gold = choice == "Gold";
-    const double F = gold ? _getGoldDiscount(settings.goldDiscountFactors, item.purity) : option->fraction;
+    const double F = gold ? getGoldDiscount(settings.goldDiscountFactors, item.purity) : option->fraction;
     const double oz = toOzt(unit, w);
     row("mathMetal", choice);
     row("mathPurity", item.purity);

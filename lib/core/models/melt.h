@@ -31,7 +31,7 @@ struct MeltItem {
     std::string unit;
     double weight = 0; // weight, or a count of coins or pieces
     WatchStyle watchStyle;
-    const _WeightedSel* weighted = nullptr; // "Silver - Weighted"
+    const WeightedSel* weighted = nullptr; // "Silver - Weighted"
     std::optional<double> bookValue;        // "Gold - Numismatic": book value of one coin
 };
 

@@ -112,27 +112,27 @@ std::string _text(const CatalogueJson* value)
     return value->dump(-1, ' ', false, CatalogueJson::error_handler_t::replace);
 }
 
-double _d(const CatalogueJson* value)
+double catalogueNumber(const CatalogueJson* value)
 {
     if (value && value->is_number())
         return value->get<double>();
     return numberFromText(_text(value));
 }
 
-GradeValues _values(const CatalogueJson* value)
+GradeValues gradeValuesOf(const CatalogueJson* value)
 {
     GradeValues values;
     if (!value || !value->is_object())
         return values;
     for (const auto& [grade, amount] : value->items()) {
-        const double d = _d(&amount);
+        const double d = catalogueNumber(&amount);
         if (keptValue(d))
             values.emplace_back(grade, d);
     }
     return values;
 }
 
-GradeLabels _labels(const CatalogueJson* value)
+GradeLabels gradeLabelsOf(const CatalogueJson* value)
 {
     GradeLabels labels;
     if (!value || !value->is_object())
@@ -153,7 +153,7 @@ NumismaticDate NumismaticDate::fromJson(const CatalogueJson& object)
     date.denom = _text(member(object, "denom"));
     date.variety = _text(member(object, "variety"));
     date.mintage = _text(member(object, "mintage"));
-    date.values = _values(member(object, "values"));
+    date.values = gradeValuesOf(member(object, "values"));
     return date;
 }
 
@@ -168,14 +168,14 @@ NumismaticType NumismaticType::fromJson(const CatalogueJson& object)
     type.series = _text(member(object, "series"));
     type.years = _text(member(object, "years"));
     type.denomination = _text(member(object, "denomination"));
-    type.agwOz = _d(member(object, "agw_oz"));
+    type.agwOz = catalogueNumber(member(object, "agw_oz"));
     if (const CatalogueJson* grades = member(object, "grades"); grades && !grades->is_null()) {
         if (!grades->is_array())
             throw CatalogueFormatError("\"grades\" is not an array");
         for (const CatalogueJson& grade : *grades)
             type.grades.push_back(_text(&grade));
     }
-    type.typeValues = _values(member(object, "type_values"));
+    type.typeValues = gradeValuesOf(member(object, "type_values"));
     if (const CatalogueJson* dates = member(object, "dates"); dates && dates->is_array()) {
         const bool allObjects = std::all_of(dates->begin(), dates->end(), [](const auto& d) { return d.is_object(); });
         if (allObjects) {
@@ -215,7 +215,7 @@ std::string NumismaticDate::labelFor(bool showDenomination) const
     return label;
 }
 
-NumismaticTypes _sorted(NumismaticTypes types)
+NumismaticTypes sortedTypes(NumismaticTypes types)
 {
     std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) {
         const bool aFirst = a->country == "United States";
@@ -829,7 +829,7 @@ CatalogueRead readCatalogue(std::string_view text, CatalogueShape shape)
 
 // ---- Selection ---------------------------------------------------------------------------
 
-std::optional<std::string> _NumSel::defaultGrade(const GradeValues& values, const std::vector<std::string>& grades)
+std::optional<std::string> NumSel::defaultGrade(const GradeValues& values, const std::vector<std::string>& grades)
 {
     if (values.empty())
         return std::nullopt;
@@ -842,14 +842,14 @@ std::optional<std::string> _NumSel::defaultGrade(const GradeValues& values, cons
     return values.front().first;
 }
 
-const NumismaticDate* _NumSel::currentDate() const
+const NumismaticDate* NumSel::currentDate() const
 {
     if (dateIndex >= 0 && static_cast<std::size_t>(dateIndex) < dates.size())
         return &dates[static_cast<std::size_t>(dateIndex)];
     return nullptr;
 }
 
-const GradeValues& _NumSel::currentValues() const
+const GradeValues& NumSel::currentValues() const
 {
     static const GradeValues none;
     if (const NumismaticDate* date = currentDate())
@@ -857,7 +857,7 @@ const GradeValues& _NumSel::currentValues() const
     return type ? type->typeValues : none;
 }
 
-std::optional<double> _NumSel::bookValue() const
+std::optional<double> NumSel::bookValue() const
 {
     if (!grade)
         return std::nullopt;
@@ -867,7 +867,7 @@ std::optional<double> _NumSel::bookValue() const
     return std::nullopt;
 }
 
-std::vector<std::string> _NumSel::availableGrades() const
+std::vector<std::string> NumSel::availableGrades() const
 {
     std::vector<std::string> available;
     const GradeValues& values = currentValues();
@@ -884,7 +884,7 @@ std::vector<std::string> _NumSel::availableGrades() const
     return available;
 }
 
-std::vector<std::string> _NumSel::dateLabels() const
+std::vector<std::string> NumSel::dateLabels() const
 {
     std::vector<std::string> denominations;
     for (const NumismaticDate& date : dates) {

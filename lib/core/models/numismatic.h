@@ -1,7 +1,7 @@
 #pragma once
 // Collectible gold coins: a coin type with its dates and book values, the reading rules
 // for catalogue data, the one-pass reader of a catalogue text, and a section's coin
-// selection (_NumSel) with its default grade, date labels and book value.
+// selection (NumSel) with its default grade, date labels and book value.
 
 #include <nlohmann/json.hpp>
 
@@ -76,14 +76,14 @@ public:
 // A value's text: a text as itself, a number in its decimal form, "" for null or absent.
 std::string _text(const CatalogueJson* value);
 // A number as it is; anything else read from its text as a decimal number, 0 when that fails.
-double _d(const CatalogueJson* value);
-// The members of an object whose values (by _d) are above 0, in member order; else empty.
-GradeValues _values(const CatalogueJson* value);
+double catalogueNumber(const CatalogueJson* value);
+// The members of an object whose values (by catalogueNumber) are above 0, in member order; else empty.
+GradeValues gradeValuesOf(const CatalogueJson* value);
 // An object's members as texts; anything else gives an empty map.
-GradeLabels _labels(const CatalogueJson* value);
+GradeLabels gradeLabelsOf(const CatalogueJson* value);
 
 // United States first, then by country name (character codes), then in the given order.
-NumismaticTypes _sorted(NumismaticTypes types);
+NumismaticTypes sortedTypes(NumismaticTypes types);
 
 // The picker's search: query is the trimmed, lower-cased search text; "" matches all.
 std::string searchQuery(std::string_view typed);
@@ -113,7 +113,7 @@ CatalogueRead readCatalogue(std::string_view text, CatalogueShape shape);
 
 // ---- A section's coin selection ------------------------------------------------------
 
-struct _NumSel {
+struct NumSel {
     std::shared_ptr<NumismaticType> type; // the catalogue's own object
     std::vector<NumismaticDate> dates;
     int dateIndex = -1; // -1: the type value ("any common date")

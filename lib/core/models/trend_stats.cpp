@@ -32,12 +32,12 @@ std::optional<int> readInt(const std::string& text)
 
 } // namespace
 
-std::string _cutoffDate(const QDateTime& now, int days)
+std::string cutoffDate(const QDateTime& now, int days)
 {
     return now.addSecs(-qint64(days) * 24 * 3600).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
 }
 
-std::optional<std::string> _recordDate(const Json& record)
+std::optional<std::string> recordDate(const Json& record)
 {
     const auto found = record.find("date");
     if (found == record.end() || !found->is_string())
@@ -45,7 +45,7 @@ std::optional<std::string> _recordDate(const Json& record)
     return found->get<std::string>();
 }
 
-std::optional<double> _recordPrice(const Json& record, std::string_view key)
+std::optional<double> recordPrice(const Json& record, std::string_view key)
 {
     const auto found = record.find(key);
     // A price that is not a number counts as no price.
@@ -58,13 +58,13 @@ TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_vie
                                const QDateTime& now)
 {
     TrendsStats stats;
-    const std::string cutoff = _cutoffDate(now, days);
+    const std::string cutoff = cutoffDate(now, days);
     for (const Json& record : records) {
         const auto found = record.find("date");
         if (found == record.end() || !found->is_string() || found->get_ref<const std::string&>() < cutoff)
             continue;
         stats.inRange.push_back(&record);
-        stats.prices.push_back(_recordPrice(record, key));
+        stats.prices.push_back(recordPrice(record, key));
     }
 
     std::optional<double> low;
@@ -92,14 +92,14 @@ TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_vie
         if (!price)
             continue;
         if (std::fabs(*price - stats.high) < 0.001)
-            stats.highDate = _recordDate(*stats.inRange[i]); // the last one
+            stats.highDate = recordDate(*stats.inRange[i]); // the last one
         if (!stats.lowDate && std::fabs(*price - stats.low) < 0.001)
-            stats.lowDate = _recordDate(*stats.inRange[i]); // the first one
+            stats.lowDate = recordDate(*stats.inRange[i]); // the first one
     }
     return stats;
 }
 
-std::string _fmtDate(const std::optional<std::string>& date)
+std::string fmtDate(const std::optional<std::string>& date)
 {
     if (!date)
         return "—";
@@ -125,9 +125,9 @@ std::string _fmtDate(const std::optional<std::string>& date)
     return std::string(monthNames[month - 1]) + " " + std::to_string(day);
 }
 
-std::string _fmtPrice(std::optional<double> price)
+std::string fmtPrice(std::optional<double> price)
 {
-    return price ? _formatCurrency("$", *price) : "—";
+    return price ? formatCurrency("$", *price) : "—";
 }
 
 ChartLine chartLine(const std::vector<std::optional<double>>& prices, double low, double span, double plotWidth)

@@ -32,14 +32,14 @@ struct TrendsStats {
 };
 
 // Records dated on or after now minus `days` × 24 hours, compared as year-month-day text.
-std::string _cutoffDate(const QDateTime& now, int days);
+std::string cutoffDate(const QDateTime& now, int days);
 TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_view key, int days,
                                const QDateTime& now);
-std::optional<std::string> _recordDate(const Json& record);
-std::optional<double> _recordPrice(const Json& record, std::string_view key);
+std::optional<std::string> recordDate(const Json& record);
+std::optional<double> recordPrice(const Json& record, std::string_view key);
 
-std::string _fmtDate(const std::optional<std::string>& date); // "Mar 5"
-std::string _fmtPrice(std::optional<double> price);           // "$2034.50", "—"
+std::string fmtDate(const std::optional<std::string>& date); // "Mar 5"
+std::string fmtPrice(std::optional<double> price);           // "$2034.50", "—"
 
 // The chart's line in plot coordinates: plot height 90 with a margin of 2 (usable 86).
 struct ChartLine {

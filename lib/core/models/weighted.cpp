@@ -205,7 +205,7 @@ WeightedEstimate weightedSterling(std::string_view unit, double weight, double f
 }
 
 std::optional<WeightedEstimate> weightedEstimateFor(std::string_view choice, std::string_view purity,
-                                                    std::string_view unit, const _WeightedSel& selection, double weight)
+                                                    std::string_view unit, const WeightedSel& selection, double weight)
 {
     for (const PurityOption& option : purityOptions(choice)) {
         if (option.label == purity)
@@ -228,7 +228,7 @@ std::string weightedComboLabel(const WeightedStyle& style, int pieces, bool shel
 
 // ---- Selection -------------------------------------------------------------------------
 
-_WeightedSel::_WeightedSel()
+WeightedSel::WeightedSel()
     : style(weightedStyles().front())
     , _pct(std::make_unique<TextController>(QString::fromStdString(sharePctText(weightedStyles().front().share))))
     , _pieces(std::make_unique<TextController>(QStringLiteral("1")))
@@ -237,9 +237,9 @@ _WeightedSel::_WeightedSel()
     piecesCtrl = _pieces.get();
 }
 
-_WeightedSel::~_WeightedSel() = default;
+WeightedSel::~WeightedSel() = default;
 
-void _WeightedSel::dispose()
+void WeightedSel::dispose()
 {
     pctCtrl = nullptr;
     piecesCtrl = nullptr;
@@ -247,12 +247,12 @@ void _WeightedSel::dispose()
     _pieces.reset();
 }
 
-bool _WeightedSel::shell() const
+bool WeightedSel::shell() const
 {
     return shellFlag || style.key == "shell";
 }
 
-int _WeightedSel::pieces() const
+int WeightedSel::pieces() const
 {
     const std::string text = trimmed(piecesCtrl->text().toStdString());
     long long whole = 0;
@@ -271,12 +271,12 @@ int _WeightedSel::pieces() const
     return static_cast<int>(std::min<double>(*value, INT_MAX));
 }
 
-std::optional<double> _WeightedSel::overridePct() const
+std::optional<double> WeightedSel::overridePct() const
 {
     return parseNumber(trimmed(pctCtrl->text().toStdString()));
 }
 
-void _WeightedSel::select(const WeightedStyle& chosen)
+void WeightedSel::select(const WeightedStyle& chosen)
 {
     style = chosen;
     if (!style.hasFiller)
@@ -284,13 +284,13 @@ void _WeightedSel::select(const WeightedStyle& chosen)
     pctCtrl->setText(QString::fromStdString(sharePctText(shell() ? 1 : style.share)));
 }
 
-void _WeightedSel::setShell(bool flag)
+void WeightedSel::setShell(bool flag)
 {
     shellFlag = flag;
     pctCtrl->setText(QString::fromStdString(sharePctText(shell() ? 1 : style.share)));
 }
 
-void _WeightedSel::applySetup(const WeightedSetup& setup)
+void WeightedSel::applySetup(const WeightedSetup& setup)
 {
     const auto& rows = weightedStyles();
     const auto row = std::find_if(rows.begin(), rows.end(), [this](const WeightedStyle& s) { return s.key == style.key; });

@@ -15,7 +15,7 @@
 
 namespace orlix {
 
-class _WeightedSel;
+class WeightedSel;
 
 struct WeightedStyle {
     std::string key;
@@ -73,19 +73,19 @@ WeightedEstimate weightedSterling(std::string_view unit, double weight, double f
 // The estimate for a section's inputs: absent when purity is not one of the choice's
 // purities (callers report an invalid purity).
 std::optional<WeightedEstimate> weightedEstimateFor(std::string_view choice, std::string_view purity,
-                                                    std::string_view unit, const _WeightedSel& selection,
+                                                    std::string_view unit, const WeightedSel& selection,
                                                     double weight);
 std::string weightedComboLabel(const WeightedStyle& style, int pieces, bool shell, double share);
 // A share as percent text: "12", "12.5".
 std::string sharePctText(double share);
 
 // The weighted inputs of one calculator section.
-class _WeightedSel {
+class WeightedSel {
 public:
-    _WeightedSel();
-    ~_WeightedSel();
-    _WeightedSel(const _WeightedSel&) = delete;
-    _WeightedSel& operator=(const _WeightedSel&) = delete;
+    WeightedSel();
+    ~WeightedSel();
+    WeightedSel(const WeightedSel&) = delete;
+    WeightedSel& operator=(const WeightedSel&) = delete;
 
     WeightedStyle style;
     bool shellFlag = false;
@@ -95,7 +95,7 @@ public:
     bool shell() const;
     int pieces() const;
     std::optional<double> overridePct() const;
-    static std::string _pctText(double share) { return sharePctText(share); }
+    static std::string pctText(double share) { return sharePctText(share); }
 
     void select(const WeightedStyle& chosen);
     void setShell(bool flag);

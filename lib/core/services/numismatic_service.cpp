@@ -78,19 +78,19 @@ void NumismaticService::load(QObject* context, std::function<void()> done)
     if (_loadStarted || loaded)
         return;
     _loadStarted = true;
-    _load();
+    startLoad();
 }
 
-void NumismaticService::_load()
+void NumismaticService::startLoad()
 {
-    _loadFromApi([this](std::optional<std::string> failure) {
+    loadFromApi([this](std::optional<std::string> failure) {
         if (!failure) {
             live = true;
             source = "MINTLEDGE database (NGC values " + generated + ")";
             addLog("NUMISMATIC", "live: " + std::to_string(types.size()) + " types");
         } else {
             addLog("NUMISMATIC", "api failed: " + *failure);
-            if (const auto bundleFailure = _loadFromBundle()) {
+            if (const auto bundleFailure = loadFromBundle()) {
                 addLog("NUMISMATIC", "bundle failed: " + *bundleFailure);
                 source = "numismatic data unavailable";
             } else {
@@ -98,11 +98,11 @@ void NumismaticService::_load()
                 source = "bundled data (NGC values " + generated + ")";
             }
         }
-        _finishLoad();
+        finishLoad();
     });
 }
 
-void NumismaticService::_finishLoad()
+void NumismaticService::finishLoad()
 {
     loaded = true;
     auto waiting = std::move(_waiting);
@@ -114,7 +114,7 @@ void NumismaticService::_finishLoad()
     Q_EMIT loadFinished();
 }
 
-void NumismaticService::_loadFromApi(std::function<void(std::optional<std::string>)> done)
+void NumismaticService::loadFromApi(std::function<void(std::optional<std::string>)> done)
 {
     // Both requests at once; the step decides when both have answered.
     struct Pair {
@@ -140,33 +140,33 @@ void NumismaticService::_loadFromApi(std::function<void(std::optional<std::strin
             return pair->done(std::string("no numismatic types returned"));
         gradeLabels = std::move(pair->meta->read.gradeLabels);
         generated = std::move(pair->meta->read.generated);
-        types = _sorted(std::move(kept));
+        types = sortedTypes(std::move(kept));
         pair->done(std::nullopt);
     };
-    _getJson(catalogueTypesPath, CatalogueShape::Items, [pair, settle](Fetched& fetched) {
+    getJson(catalogueTypesPath, CatalogueShape::Items, [pair, settle](Fetched& fetched) {
         pair->items = std::move(fetched);
         settle();
     });
-    _getJson(catalogueMetaPath, CatalogueShape::Meta, [pair, settle](Fetched& fetched) {
+    getJson(catalogueMetaPath, CatalogueShape::Meta, [pair, settle](Fetched& fetched) {
         pair->meta = std::move(fetched);
         settle();
     });
 }
 
-std::optional<std::string> NumismaticService::_loadFromBundle()
+std::optional<std::string> NumismaticService::loadFromBundle()
 {
     try {
-        const Bundle& bundle = _bundleJson();
+        const Bundle& bundle = bundleJson();
         gradeLabels = bundle.gradeLabels;
         generated = bundle.generated;
-        types = _sorted(bundle.coins); // empty keys stay here
+        types = sortedTypes(bundle.coins); // empty keys stay here
         return std::nullopt;
     } catch (const std::exception& failure) {
         return std::string(failure.what());
     }
 }
 
-const NumismaticService::Bundle& NumismaticService::_bundleJson()
+const NumismaticService::Bundle& NumismaticService::bundleJson()
 {
     if (_bundle)
         return *_bundle;
@@ -196,9 +196,9 @@ const NumismaticService::Bundle& NumismaticService::_bundleJson()
     return *_bundle;
 }
 
-std::vector<NumismaticDate> NumismaticService::_bundledDates(const std::string& key)
+std::vector<NumismaticDate> NumismaticService::bundledDates(const std::string& key)
 {
-    const Bundle& bundle = _bundleJson();
+    const Bundle& bundle = bundleJson();
     for (std::size_t i = 0; i < bundle.coins.size(); ++i) {
         if (bundle.coins[i]->key == key)
             return bundle.hadDates[i] && bundle.coins[i]->dates ? *bundle.coins[i]->dates : std::vector<NumismaticDate>{};
@@ -206,7 +206,7 @@ std::vector<NumismaticDate> NumismaticService::_bundledDates(const std::string& 
     return {};
 }
 
-void NumismaticService::_getJson(const std::string& path, CatalogueShape shape, FetchDone done)
+void NumismaticService::getJson(const std::string& path, CatalogueShape shape, FetchDone done)
 {
     QString base = _config.baseUrl;
     while (base.endsWith(QLatin1Char('/')))
@@ -256,7 +256,7 @@ void NumismaticService::datesFor(const std::shared_ptr<NumismaticType>& type, QO
     const auto fromBundle = [this, type, deliver] {
         std::vector<NumismaticDate> dates;
         try {
-            dates = _bundledDates(type->key);
+            dates = bundledDates(type->key);
         } catch (const std::exception& failure) {
             addLog("NUMISMATIC", "bundled dates " + type->key + " failed: " + failure.what());
         }
@@ -267,7 +267,7 @@ void NumismaticService::datesFor(const std::shared_ptr<NumismaticType>& type, QO
         fromBundle();
         return;
     }
-    _getJson(catalogueDatesPath(type->key), CatalogueShape::Dates, [type, fromBundle, receiver, done](Fetched& fetched) {
+    getJson(catalogueDatesPath(type->key), CatalogueShape::Dates, [type, fromBundle, receiver, done](Fetched& fetched) {
         if (fetched.failure) {
             addLog("NUMISMATIC", "dates " + type->key + " failed: " + *fetched.failure);
             fromBundle();

@@ -85,15 +85,15 @@ private:
     };
     using FetchDone = std::function<void(Fetched&)>;
 
-    void _load();
-    void _loadFromApi(std::function<void(std::optional<std::string> failure)> done);
+    void startLoad();
+    void loadFromApi(std::function<void(std::optional<std::string> failure)> done);
     // Empty on success, otherwise the failure's text.
-    std::optional<std::string> _loadFromBundle();
-    void _getJson(const std::string& path, CatalogueShape shape, FetchDone done);
+    std::optional<std::string> loadFromBundle();
+    void getJson(const std::string& path, CatalogueShape shape, FetchDone done);
     // The shipped catalogue, read and held on first use; throws std::runtime_error.
-    const Bundle& _bundleJson();
-    std::vector<NumismaticDate> _bundledDates(const std::string& key);
-    void _finishLoad();
+    const Bundle& bundleJson();
+    std::vector<NumismaticDate> bundledDates(const std::string& key);
+    void finishLoad();
 
     NumismaticConfig _config;
     bool _loadStarted = false;

@@ -242,7 +242,7 @@ Json unwrapJson(std::string_view body)
 
 std::optional<QDate> parseEndDate(const Json& value)
 {
-    const std::string text = trimmed(value.is_null() ? std::string() : _textOf(value));
+    const std::string text = trimmed(value.is_null() ? std::string() : jsonText(value));
     if (text.empty())
         return std::nullopt;
 
@@ -274,14 +274,14 @@ std::optional<QDate> parseEndDate(const Json& value)
     return std::nullopt;
 }
 
-std::string _textOf(const Json& value)
+std::string jsonText(const Json& value)
 {
     if (value.is_string())
         return value.get<std::string>();
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string _timeOfPrices(const Json& metalTime)
+std::string timeOfPrices(const Json& metalTime)
 {
     static const QString layout = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
     if (metalTime.is_null())
@@ -293,9 +293,9 @@ std::string _timeOfPrices(const Json& metalTime)
             if (local.isValid())
                 return local.toString(layout).toStdString();
         }
-        return _textOf(metalTime);
+        return jsonText(metalTime);
     }
-    const std::string text = _textOf(metalTime);
+    const std::string text = jsonText(metalTime);
     const QDateTime parsed = QDateTime::fromString(QString::fromStdString(text), Qt::ISODateWithMs);
     if (!parsed.isValid())
         return text;
@@ -343,7 +343,7 @@ FeedAnswer readFeedAnswer(const Json& answer)
     if (timestamps && !timestamps->is_object())
         throw failed("\"timestamps\" is not an object");
     const Json* metalTime = timestamps ? memberOf(*timestamps, "metal") : nullptr;
-    read.lastUpdated = metalTime ? _timeOfPrices(*metalTime) : "—";
+    read.lastUpdated = metalTime ? timeOfPrices(*metalTime) : "—";
     return read;
 }
 

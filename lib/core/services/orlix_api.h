@@ -82,9 +82,9 @@ struct FeedAnswer {
 FeedAnswer readFeedAnswer(const Json& answer);
 // The time of the prices as shown: seconds since 1970 in local time, an ISO-8601 text in
 // the same layout (Z when it gave a zone), any other text unchanged, "—" for none.
-std::string _timeOfPrices(const Json& metalTime);
+std::string timeOfPrices(const Json& metalTime);
 // A JSON value as text: a string as itself, anything else as JSON ("null" for null).
-std::string _textOf(const Json& value);
+std::string jsonText(const Json& value);
 
 // The decoded trend records, oldest first. Throws FeedError unless "records" is absent
 // or an array of objects.

@@ -127,7 +127,7 @@ std::optional<SettingsMap> parseSettingsText(const QString& text)
     return dropLegacyInvoiceUrl(*parsed);
 }
 
-QString SettingsService::_templateKey(const std::string& name)
+QString SettingsService::templateKey(const std::string& name)
 {
     return settingsKey + QLatin1Char('_') + QString::fromStdString(name);
 }
@@ -141,12 +141,12 @@ SettingsService::Result SettingsService::loadNow(const Preferences& store)
         return {std::nullopt, stored.error};
     if (stored.value)
         return {parseSettingsText(*stored.value), {}};
-    return readEntry(store, _templateKey("A"));
+    return readEntry(store, templateKey("A"));
 }
 
 SettingsService::Result SettingsService::loadTemplateNow(const Preferences& store, const std::string& name)
 {
-    return readEntry(store, _templateKey(name));
+    return readEntry(store, templateKey(name));
 }
 
 QString SettingsService::saveNow(Preferences& store, const QString& key, const SettingsMap& map)
@@ -172,7 +172,7 @@ void SettingsService::loadTemplate(Preferences& store, const std::string& name, 
 
 void SettingsService::saveTemplate(Preferences& store, const std::string& name, const SettingsMap& map, Saved done)
 {
-    later([error = saveNow(store, _templateKey(name), map), done = std::move(done)] { done(error); });
+    later([error = saveNow(store, templateKey(name), map), done = std::move(done)] { done(error); });
 }
 
 } // namespace orlix

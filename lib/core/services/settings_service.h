@@ -51,7 +51,7 @@ public:
     static void save(Preferences& store, const SettingsMap& map, Saved done);
     static void loadTemplate(Preferences& store, const std::string& name, Loaded done);
     static void saveTemplate(Preferences& store, const std::string& name, const SettingsMap& map, Saved done);
-    static QString _templateKey(const std::string& name);
+    static QString templateKey(const std::string& name);
 
     // The same, answered at once.
     struct Result {

@@ -118,7 +118,7 @@ const TrendsMetal& trendsMetal(std::string_view name)
 
 // ---- Chart ---------------------------------------------------------------------------
 
-_ChartPainter::_ChartPainter(QWidget* parent)
+ChartPainter::ChartPainter(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("trends-plot"));
@@ -127,7 +127,7 @@ _ChartPainter::_ChartPainter(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void _ChartPainter::setLine(const TrendsStats& stats, QColor colour)
+void ChartPainter::setLine(const TrendsStats& stats, QColor colour)
 {
     _prices = stats.prices;
     _low = stats.low;
@@ -137,13 +137,13 @@ void _ChartPainter::setLine(const TrendsStats& stats, QColor colour)
     update(); // the chart repaints at every redraw
 }
 
-void _ChartPainter::resizeEvent(QResizeEvent* event)
+void ChartPainter::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     _line = chartLine(_prices, _low, _span, width());
 }
 
-void _ChartPainter::paintChart(QPainter& painter, QSizeF) const
+void ChartPainter::paintChart(QPainter& painter, QSizeF) const
 {
     if (_line.points.empty())
         return;
@@ -179,18 +179,18 @@ void _ChartPainter::paintChart(QPainter& painter, QSizeF) const
     }
 }
 
-void _ChartPainter::paintEvent(QPaintEvent*)
+void ChartPainter::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintChart(painter, size());
 }
 
-_LineChart::_LineChart(QWidget* parent)
+LineChart::LineChart(QWidget* parent)
     : QWidget(parent)
     , _high(new QLabel)
     , _middle(new QLabel)
     , _low(new QLabel)
-    , _painter(new _ChartPainter)
+    , _painter(new ChartPainter)
 {
     setObjectName(QStringLiteral("trends-chart"));
     auto* row = new QHBoxLayout(this);
@@ -214,7 +214,7 @@ _LineChart::_LineChart(QWidget* parent)
     row->addWidget(_painter, 1);
 }
 
-void _LineChart::setData(const TrendsStats& stats, QColor colour)
+void LineChart::setData(const TrendsStats& stats, QColor colour)
 {
     const auto dollars = [](double amount) { return QStringLiteral("$") + q(fixedDecimals(amount, 0)); };
     setTextIfChanged(_high, dollars(stats.high));
@@ -225,7 +225,7 @@ void _LineChart::setData(const TrendsStats& stats, QColor colour)
 
 // ---- Summary box ---------------------------------------------------------------------
 
-_StatBox::_StatBox(const QString& objectName, QWidget* parent)
+StatBox::StatBox(const QString& objectName, QWidget* parent)
     : QFrame(parent)
     , _label(new QLabel)
     , _value(new QLabel)
@@ -243,7 +243,7 @@ _StatBox::_StatBox(const QString& objectName, QWidget* parent)
     setMinimumWidth(120);
 }
 
-void _StatBox::set(const QString& label, const QString& value, std::optional<QColor> valueColour, bool tappable)
+void StatBox::set(const QString& label, const QString& value, std::optional<QColor> valueColour, bool tappable)
 {
     setTextIfChanged(_label, label);
     setTextIfChanged(_value, value);
@@ -259,17 +259,17 @@ void _StatBox::set(const QString& label, const QString& value, std::optional<QCo
     setSheetIfChanged(this, _sheet, sheet);
 }
 
-QString _StatBox::label() const
+QString StatBox::label() const
 {
     return _label->text();
 }
 
-QString _StatBox::value() const
+QString StatBox::value() const
 {
     return _value->text();
 }
 
-void _StatBox::mouseReleaseEvent(QMouseEvent* event)
+void StatBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (_tappable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT tapped();
@@ -381,7 +381,7 @@ TrendsModal::TrendsModal(std::shared_ptr<const OrlixApi> api, std::function<void
     auto* retry = new QPushButton(QStringLiteral("Retry"));
     retry->setObjectName(QStringLiteral("trends-retry"));
     retry->setCursor(Qt::PointingHandCursor);
-    connect(retry, &QPushButton::clicked, this, [this] { _fetchTrends(); });
+    connect(retry, &QPushButton::clicked, this, [this] { fetchTrends(); });
     errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
     bodyColumn->addWidget(_errorBox);
 
@@ -399,14 +399,14 @@ TrendsModal::TrendsModal(std::shared_ptr<const OrlixApi> api, std::function<void
 
     auto* boxes = new QWidget;
     auto* flow = new FlowLayout(boxes, 8, 8);
-    _currentBox = new _StatBox(QStringLiteral("trends-current"));
-    _highBox = new _StatBox(QStringLiteral("trends-high"));
-    _lowBox = new _StatBox(QStringLiteral("trends-low"));
-    _changeBox = new _StatBox(QStringLiteral("trends-change"));
-    for (_StatBox* box : {_currentBox, _highBox, _lowBox, _changeBox})
+    _currentBox = new StatBox(QStringLiteral("trends-current"));
+    _highBox = new StatBox(QStringLiteral("trends-high"));
+    _lowBox = new StatBox(QStringLiteral("trends-low"));
+    _changeBox = new StatBox(QStringLiteral("trends-change"));
+    for (StatBox* box : {_currentBox, _highBox, _lowBox, _changeBox})
         flow->addWidget(box);
-    connect(_highBox, &_StatBox::tapped, this, [this] { openDetail("High"); });
-    connect(_lowBox, &_StatBox::tapped, this, [this] { openDetail("Low"); });
+    connect(_highBox, &StatBox::tapped, this, [this] { openDetail("High"); });
+    connect(_lowBox, &StatBox::tapped, this, [this] { openDetail("Low"); });
     contentColumn->addWidget(boxes);
 
     auto* band = new TapBand([this] { setState([&] { _detail.reset(); }); });
@@ -438,7 +438,7 @@ TrendsModal::TrendsModal(std::shared_ptr<const OrlixApi> api, std::function<void
     bandLayout->addWidget(card, 0, Qt::AlignCenter);
     contentColumn->addWidget(_detailBand);
 
-    _chart = new _LineChart;
+    _chart = new LineChart;
     contentColumn->addWidget(_chart);
 
     auto* dateRow = new QHBoxLayout;
@@ -486,7 +486,7 @@ TrendsModal::TrendsModal(std::shared_ptr<const OrlixApi> api, std::function<void
     column->addWidget(_scroll, 1);
 
     build();
-    _fetchTrends(); // created shown
+    fetchTrends(); // created shown
 }
 
 TrendsModal::~TrendsModal() = default;
@@ -503,7 +503,7 @@ void TrendsModal::setViewVisible(bool visible)
         return;
     _visible = visible;
     if (visible) {
-        _fetchTrends();
+        fetchTrends();
         return;
     }
     setState([&] {
@@ -515,7 +515,7 @@ void TrendsModal::setViewVisible(bool visible)
     });
 }
 
-void TrendsModal::_fetchTrends()
+void TrendsModal::fetchTrends()
 {
     setState([&] {
         _loading = true;
@@ -526,11 +526,11 @@ void TrendsModal::_fetchTrends()
     // This view is the request's context: closing the view abandons the request.
     _api->fetchTrends(this, [this, generation](const Outcome<TrendsReply>& outcome) {
         if (generation == _fetchGeneration)
-            _onTrends(outcome);
+            onTrends(outcome);
     });
 }
 
-void TrendsModal::_onTrends(const Outcome<TrendsReply>& outcome)
+void TrendsModal::onTrends(const Outcome<TrendsReply>& outcome)
 {
     std::vector<Json> records;
     std::optional<std::string> message;
@@ -550,7 +550,7 @@ void TrendsModal::_onTrends(const Outcome<TrendsReply>& outcome)
             }
         } else {
             const auto text = reply.answer.find("message");
-            message = text == reply.answer.end() || text->is_null() ? std::string("Server error") : _textOf(*text);
+            message = text == reply.answer.end() || text->is_null() ? std::string("Server error") : jsonText(*text);
         }
     }
     setState([&] {
@@ -612,16 +612,16 @@ void TrendsModal::buildContent(const TrendsMetal& metal)
     const TrendsStats& s = _stats;
     const QString days = QString::number(_days);
 
-    _currentBox->set(QStringLiteral("Current"), q(_fmtPrice(s.current)), colour, false);
+    _currentBox->set(QStringLiteral("Current"), q(fmtPrice(s.current)), colour, false);
     // Without any price the fallback low and high only scale the chart; the boxes show "—".
-    _highBox->set(days + QStringLiteral(" d High ›"), q(_fmtPrice(s.anyPrice ? std::optional(s.high) : std::nullopt)),
+    _highBox->set(days + QStringLiteral(" d High ›"), q(fmtPrice(s.anyPrice ? std::optional(s.high) : std::nullopt)),
                   std::nullopt, s.highDate.has_value());
-    _lowBox->set(days + QStringLiteral(" d Low ›"), q(_fmtPrice(s.anyPrice ? std::optional(s.low) : std::nullopt)),
+    _lowBox->set(days + QStringLiteral(" d Low ›"), q(fmtPrice(s.anyPrice ? std::optional(s.low) : std::nullopt)),
                  std::nullopt, s.lowDate.has_value());
     _changeBox->setVisible(s.change.has_value());
     if (s.change) {
         const bool up = *s.change >= 0;
-        QString text = (up ? QStringLiteral("+") : QString()) + q(_fmtPrice(*s.change)) + QLatin1Char('\n');
+        QString text = (up ? QStringLiteral("+") : QString()) + q(fmtPrice(*s.change)) + QLatin1Char('\n');
         if (s.changePct)
             text += QStringLiteral("(") + (up ? QStringLiteral("+") : QString()) + q(fixedDecimals(*s.changePct, 2)) +
                     QStringLiteral("%)");
@@ -631,13 +631,13 @@ void TrendsModal::buildContent(const TrendsMetal& metal)
     _detailBand->setVisible(_detail.has_value());
     if (_detail) {
         setTextIfChanged(_detailLabel, q(_detail->label));
-        setTextIfChanged(_detailPrice, q(_fmtPrice(_detail->price)));
-        setTextIfChanged(_detailDate, QStringLiteral("Recorded: ") + q(_fmtDate(_detail->date)));
+        setTextIfChanged(_detailPrice, q(fmtPrice(_detail->price)));
+        setTextIfChanged(_detailDate, QStringLiteral("Recorded: ") + q(fmtDate(_detail->date)));
     }
 
     _chart->setData(s, colour);
-    setTextIfChanged(_dateRange, q(_fmtDate(_recordDate(*s.inRange.front()))) + QStringLiteral(" — ") +
-                                     q(_fmtDate(_recordDate(*s.inRange.back()))));
+    setTextIfChanged(_dateRange, q(fmtDate(recordDate(*s.inRange.front()))) + QStringLiteral(" — ") +
+                                     q(fmtDate(recordDate(*s.inRange.back()))));
     setTextIfChanged(_points, QString::number(s.inRange.size()) + QStringLiteral(" data points"));
 
     // The last 10 records in range, newest first; each row's change is against the row below.
@@ -656,8 +656,8 @@ void TrendsModal::buildContent(const TrendsMetal& metal)
         // The oldest row shown has no row below it.
         const bool hasOlder = r + 1 < shown && s.prices[index - 1].has_value();
         const double older = hasOlder ? *s.prices[index - 1] : 0.0;
-        setTextIfChanged(row.date, q(_fmtDate(_recordDate(*s.inRange[index]))));
-        setTextIfChanged(row.price, q(_fmtPrice(price)));
+        setTextIfChanged(row.date, q(fmtDate(recordDate(*s.inRange[index]))));
+        setTextIfChanged(row.price, q(fmtPrice(price)));
         if (row.price->styleSheet() != colourSheet(colour))
             row.price->setStyleSheet(colourSheet(colour));
         QString change = QStringLiteral("—");

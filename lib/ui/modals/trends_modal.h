@@ -37,10 +37,10 @@ const std::array<TrendsMetal, 4>& trendsMetals();
 const TrendsMetal& trendsMetal(std::string_view name); // Gold for an unknown name
 inline constexpr std::array<int, 5> trendsRanges = {7, 30, 90, 180, 360};
 
-class _ChartPainter : public QWidget {
+class ChartPainter : public QWidget {
     Q_OBJECT
 public:
-    explicit _ChartPainter(QWidget* parent = nullptr);
+    explicit ChartPainter(QWidget* parent = nullptr);
     void setLine(const TrendsStats& stats, QColor colour);
     const ChartLine& line() const { return _line; }
     QColor colour() const { return _colour; }
@@ -61,24 +61,24 @@ private:
     mutable QColor _dotColour;
 };
 
-class _LineChart : public QWidget {
+class LineChart : public QWidget {
     Q_OBJECT
 public:
-    explicit _LineChart(QWidget* parent = nullptr);
+    explicit LineChart(QWidget* parent = nullptr);
     void setData(const TrendsStats& stats, QColor colour);
-    _ChartPainter* painter() const { return _painter; }
+    ChartPainter* painter() const { return _painter; }
 
 private:
     QLabel* _high;
     QLabel* _middle;
     QLabel* _low;
-    _ChartPainter* _painter;
+    ChartPainter* _painter;
 };
 
-class _StatBox : public QFrame {
+class StatBox : public QFrame {
     Q_OBJECT
 public:
-    explicit _StatBox(const QString& objectName, QWidget* parent = nullptr);
+    explicit StatBox(const QString& objectName, QWidget* parent = nullptr);
     void set(const QString& label, const QString& value, std::optional<QColor> valueColour, bool tappable);
     QString label() const;
     QString value() const;
@@ -127,9 +127,9 @@ public:
     void setState(const std::function<void()>& change);
     void build();
     // Loads the records; also the action of "Retry".
-    void _fetchTrends();
+    void fetchTrends();
     // Takes the outcome of a fetch into the state.
-    void _onTrends(const Outcome<TrendsReply>& outcome);
+    void onTrends(const Outcome<TrendsReply>& outcome);
     // The statistics of the last redraw.
     const TrendsStats& stats() const { return _stats; }
 
@@ -152,15 +152,15 @@ private:
     QLabel* _messageLabel = nullptr;
     QLabel* _emptyLabel = nullptr;
     QWidget* _content = nullptr;
-    _StatBox* _currentBox = nullptr;
-    _StatBox* _highBox = nullptr;
-    _StatBox* _lowBox = nullptr;
-    _StatBox* _changeBox = nullptr;
+    StatBox* _currentBox = nullptr;
+    StatBox* _highBox = nullptr;
+    StatBox* _lowBox = nullptr;
+    StatBox* _changeBox = nullptr;
     QFrame* _detailBand = nullptr;
     QLabel* _detailLabel = nullptr;
     QLabel* _detailPrice = nullptr;
     QLabel* _detailDate = nullptr;
-    _LineChart* _chart = nullptr;
+    LineChart* _chart = nullptr;
     QLabel* _dateRange = nullptr;
     QLabel* _points = nullptr;
     struct Row {

@@ -75,7 +75,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent
     auto* pageLayout = new QVBoxLayout(_page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
-    pageLayout->addWidget(_buildAppHeader());
+    pageLayout->addWidget(buildAppHeader());
 
     _scroll = new QScrollArea;
     _scroll->setObjectName(QStringLiteral("page-scroll"));
@@ -91,7 +91,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(8, 8, 8, 30);
     columnLayout->setSpacing(8);
-    _spotSection = _buildSpotPricesSection();
+    _spotSection = buildSpotPricesSection();
     columnLayout->addWidget(_spotSection);
     _meltValuePlace = new QVBoxLayout;
     _meltValuePlace->setContentsMargins(0, 0, 0, 0);
@@ -99,7 +99,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent
     _combinationPlace = new QVBoxLayout;
     _combinationPlace->setContentsMargins(0, 0, 0, 0);
     columnLayout->addLayout(_combinationPlace);
-    _converterSection = _buildUnitConverterSection();
+    _converterSection = buildUnitConverterSection();
     columnLayout->addWidget(_converterSection);
     columnLayout->addStretch(1);
     centring->addStretch(1);
@@ -108,13 +108,13 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent
     _scroll->setWidget(canvas);
     pageLayout->addWidget(_scroll, 1);
 
-    _buildMeltValueSection();
-    _buildCombinationSection();
+    buildMeltValueSection();
+    buildCombinationSection();
     // Settings first: their load starts the first price refresh once they are in force.
-    addStartupWork([this] { _loadSettings(); });
-    addStartupWork([this] { _loadNumismatic(); }); // beside the settings load; neither waits
-    _wireNumismatics();                             // the coin picker view
-    _wirePrices(); // the price service, Refresh Prices, the first refresh and the trends view
+    addStartupWork([this] { loadSettings(); });
+    addStartupWork([this] { loadNumismatic(); }); // beside the settings load; neither waits
+    wireNumismatics();                             // the coin picker view
+    wirePrices(); // the price service, Refresh Prices, the first refresh and the trends view
     build();
 }
 
@@ -139,24 +139,24 @@ void CalculatorScreen::setState(const std::function<void()>& change)
     build();
 }
 
-QString CalculatorScreen::_t(std::string_view key) const
+QString CalculatorScreen::uiText(std::string_view key) const
 {
     return q(orlix::tr(_language, key));
 }
 
-std::string CalculatorScreen::_currencySymbol() const
+std::string CalculatorScreen::currencySymbol() const
 {
     return currencySymbolFor(_currency);
 }
 
-double CalculatorScreen::_currencyFactor() const
+double CalculatorScreen::currencyFactor() const
 {
     return currencyFactorFor(_currency, _currencyRates);
 }
 
-QString CalculatorScreen::_fc(double usd) const
+QString CalculatorScreen::displayMoney(double usd) const
 {
-    return q(_formatCurrency(_currencySymbol(), usd / _currencyFactor()));
+    return q(formatCurrency(currencySymbol(), usd / currencyFactor()));
 }
 
 double CalculatorScreen::total() const
@@ -167,16 +167,16 @@ double CalculatorScreen::total() const
     return sum;
 }
 
-std::optional<WeightedEstimate> CalculatorScreen::_weightedEstimate(std::string_view choice, std::string_view purity,
+std::optional<WeightedEstimate> CalculatorScreen::weightedEstimateForItem(std::string_view choice, std::string_view purity,
                                                                     std::string_view unit,
-                                                                    const _WeightedSel& selection, double weight) const
+                                                                    const WeightedSel& selection, double weight) const
 {
     return weightedEstimateFor(choice, purity, unit, selection, weight);
 }
 
 // ---- Header ----------------------------------------------------------------------
 
-QWidget* CalculatorScreen::_buildAppHeader()
+QWidget* CalculatorScreen::buildAppHeader()
 {
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("app-header"));
@@ -187,7 +187,7 @@ QWidget* CalculatorScreen::_buildAppHeader()
     auto* line = new QLabel(QString::fromUtf8(headerLine));
     line->setObjectName(QStringLiteral("header-line"));
     row->addWidget(line, 1);
-    _setupButton = _headerBtn(QString(), [this] { setState([this] { _showSetup = true; }); });
+    _setupButton = headerBtn(QString(), [this] { setState([this] { _showSetup = true; }); });
     _setupButton->setObjectName(QStringLiteral("header-setup"));
     row->addWidget(_setupButton);
     _helpButton = new QPushButton(QStringLiteral("?"));
@@ -198,12 +198,12 @@ QWidget* CalculatorScreen::_buildAppHeader()
     _exitButton = new QPushButton(QStringLiteral("✕"));
     _exitButton->setObjectName(QStringLiteral("header-exit"));
     _exitButton->setCursor(Qt::PointingHandCursor);
-    connect(_exitButton, &QPushButton::clicked, this, &CalculatorScreen::_confirmExit);
+    connect(_exitButton, &QPushButton::clicked, this, &CalculatorScreen::confirmExit);
     row->addWidget(_exitButton);
     return header;
 }
 
-QPushButton* CalculatorScreen::_headerBtn(const QString& label, std::function<void()> action)
+QPushButton* CalculatorScreen::headerBtn(const QString& label, std::function<void()> action)
 {
     auto* button = new QPushButton(label);
     button->setProperty("role", "header");
@@ -212,26 +212,26 @@ QPushButton* CalculatorScreen::_headerBtn(const QString& label, std::function<vo
     return button;
 }
 
-void CalculatorScreen::_confirmExit()
+void CalculatorScreen::confirmExit()
 {
     auto* dialog = new DialogLayer(
-        this, _t("exitTitle"), _t("exitMsg"),
-        {{_t("cancel"), theme::grey, nullptr, QStringLiteral("exit-cancel")},
-         {_t("exitTitle"), theme::red, [this] { window()->close(); }, QStringLiteral("exit-confirm")}},
+        this, uiText("exitTitle"), uiText("exitMsg"),
+        {{uiText("cancel"), theme::grey, nullptr, QStringLiteral("exit-cancel")},
+         {uiText("exitTitle"), theme::red, [this] { window()->close(); }, QStringLiteral("exit-confirm")}},
         0, 0);
     dialog->setObjectName(QStringLiteral("exit-dialog"));
-    _showDialog(dialog);
+    showDialog(dialog);
 }
 
-void CalculatorScreen::_alert(const QString& title, const QString& message)
+void CalculatorScreen::showAlert(const QString& title, const QString& message)
 {
     auto* dialog = new DialogLayer(this, title, message,
                                    {{QStringLiteral("OK"), theme::blue, nullptr, QStringLiteral("alert-ok")}}, 0, 0);
     dialog->setObjectName(QStringLiteral("alert-dialog"));
-    _showDialog(dialog);
+    showDialog(dialog);
 }
 
-void CalculatorScreen::_showDialog(DialogLayer* dialog)
+void CalculatorScreen::showDialog(DialogLayer* dialog)
 {
     // One dialog at a time: a newer one replaces an older one that is still open.
     if (_dialog)
@@ -248,7 +248,7 @@ void CalculatorScreen::_showDialog(DialogLayer* dialog)
 
 // ---- Spot prices -------------------------------------------------------------------
 
-SectionWidget* CalculatorScreen::_buildSpotPricesSection()
+SectionWidget* CalculatorScreen::buildSpotPricesSection()
 {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -278,7 +278,7 @@ SectionWidget* CalculatorScreen::_buildSpotPricesSection()
     });
     column->addWidget(_refreshButton, 0, Qt::AlignLeft);
 
-    _trendsButton = _smBtn(QStringLiteral("Trends"), [this] { setState([this] { _showTrends = true; }); },
+    _trendsButton = smBtn(QStringLiteral("Trends"), [this] { setState([this] { _showTrends = true; }); },
                            theme::blue);
     _trendsButton->setObjectName(QStringLiteral("trends-button"));
     auto* section = new SectionWidget(QString(), body, _trendsButton);
@@ -294,7 +294,7 @@ void CalculatorScreen::resizeEvent(QResizeEvent* event)
 
 // ---- Unit converter ----------------------------------------------------------------
 
-SectionWidget* CalculatorScreen::_buildUnitConverterSection()
+SectionWidget* CalculatorScreen::buildUnitConverterSection()
 {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -312,7 +312,7 @@ SectionWidget* CalculatorScreen::_buildUnitConverterSection()
     _ucValueCtrl->setObjectName(QStringLiteral("uc-value"));
     _ucValueCtrl->setPlaceholderText(QStringLiteral("0.00"));
     _ucValueCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    connect(_ucValueCtrl, &QLineEdit::textEdited, this, [this] { _recalcUnitConverter(); });
+    connect(_ucValueCtrl, &QLineEdit::textEdited, this, [this] { recalcUnitConverter(); });
     valueColumn->addWidget(_ucValueCtrl);
     valueColumn->addStretch(1);
     row->addLayout(valueColumn, 2);
@@ -321,14 +321,14 @@ SectionWidget* CalculatorScreen::_buildUnitConverterSection()
     _ucFromPicker->setObjectName(QStringLiteral("uc-from"));
     _ucFromPicker->setOnChanged([this](const std::optional<QString>& picked) {
         setState([&] { _ucFrom = picked ? picked->toStdString() : std::string("ozt"); });
-        _recalcUnitConverter();
+        recalcUnitConverter();
     });
     row->addWidget(_ucFromPicker, 1, Qt::AlignTop);
     _ucToPicker = new PickerWidget;
     _ucToPicker->setObjectName(QStringLiteral("uc-to"));
     _ucToPicker->setOnChanged([this](const std::optional<QString>& picked) {
         setState([&] { _ucTo = picked ? picked->toStdString() : std::string("dwt"); });
-        _recalcUnitConverter();
+        recalcUnitConverter();
     });
     row->addWidget(_ucToPicker, 1, Qt::AlignTop);
     column->addLayout(row);
@@ -344,7 +344,7 @@ SectionWidget* CalculatorScreen::_buildUnitConverterSection()
     return section;
 }
 
-void CalculatorScreen::_recalcUnitConverter()
+void CalculatorScreen::recalcUnitConverter()
 {
     const QString text = _ucValueCtrl->text();
     const std::optional<double> value = parseNumber(text.toStdString());
@@ -395,12 +395,12 @@ QWidget* CalculatorScreen::viewLayer(View view) const
     return _viewLayers[static_cast<std::size_t>(view)];
 }
 
-QWidget* CalculatorScreen::_buildOverlay(QWidget* view)
+QWidget* CalculatorScreen::buildOverlay(QWidget* view)
 {
     return new OverlayLayer(this, view);
 }
 
-void CalculatorScreen::_syncOverlays()
+void CalculatorScreen::syncOverlays()
 {
     bool anyOpen = false;
     for (int i = 0; i < viewCount; ++i) {
@@ -445,7 +445,7 @@ void CalculatorScreen::addStartupWork(std::function<void()> work)
 
 // ---- Makers ------------------------------------------------------------------------
 
-QPushButton* CalculatorScreen::_smBtn(const QString& label, std::function<void()> action, std::optional<QColor> colour)
+QPushButton* CalculatorScreen::smBtn(const QString& label, std::function<void()> action, std::optional<QColor> colour)
 {
     auto* button = new QPushButton(label);
     button->setCursor(Qt::PointingHandCursor);
@@ -463,7 +463,7 @@ QPushButton* CalculatorScreen::_smBtn(const QString& label, std::function<void()
     return button;
 }
 
-QPushButton* CalculatorScreen::_dialogBtn(const QString& label, std::function<void()> action, const QColor& colour)
+QPushButton* CalculatorScreen::dialogBtn(const QString& label, std::function<void()> action, const QColor& colour)
 {
     auto* button = new QPushButton(label);
     button->setProperty("role", "dialog");
@@ -476,7 +476,7 @@ QPushButton* CalculatorScreen::_dialogBtn(const QString& label, std::function<vo
     return button;
 }
 
-QLineEdit* CalculatorScreen::_modalInput(QLineEdit* field, const QString& hint, Keyboard keyboard)
+QLineEdit* CalculatorScreen::modalInput(QLineEdit* field, const QString& hint, Keyboard keyboard)
 {
     field->setPlaceholderText(hint);
     switch (keyboard) {
@@ -490,7 +490,7 @@ QLineEdit* CalculatorScreen::_modalInput(QLineEdit* field, const QString& hint, 
     return field;
 }
 
-QLabel* CalculatorScreen::_modalLabel(const QString& caption)
+QLabel* CalculatorScreen::modalLabel(const QString& caption)
 {
     auto* label = new QLabel(caption);
     label->setProperty("role", "caption");
@@ -502,36 +502,36 @@ QLabel* CalculatorScreen::_modalLabel(const QString& caption)
 
 void CalculatorScreen::build()
 {
-    _setupButton->setText(_t("setup"));
+    _setupButton->setText(uiText("setup"));
     _setupButton->setEnabled(static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Setup)]));
     _helpButton->setEnabled(static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Help)]));
     _trendsButton->setEnabled(static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Trends)]));
 
-    _spotSection->setTitle(_t("spotPrices"));
+    _spotSection->setTitle(uiText("spotPrices"));
     for (std::size_t i = 0; i < _spotCells.size(); ++i) {
         const double price = _spotPrices[spotMetals[i]];
-        const QString shown = price > 0 ? _fc(price) : QStringLiteral("—");
+        const QString shown = price > 0 ? displayMoney(price) : QStringLiteral("—");
         _spotCells[i]->setText(QString::fromLatin1(spotMetals[i]) + QStringLiteral(": ") + shown);
     }
-    _lastUpdatedLabel->setText(_t("lastUpdated") + QLatin1Char(' ') +
+    _lastUpdatedLabel->setText(uiText("lastUpdated") + QLatin1Char(' ') +
                                (_lastUpdated ? q(*_lastUpdated) : QStringLiteral("—")));
-    _refreshButton->setText(_t("refreshPrices"));
+    _refreshButton->setText(uiText("refreshPrices"));
     _refreshButton->setEnabled(static_cast<bool>(_refreshAction));
 
-    _converterSection->setTitle(_t("unitConverter"));
-    _ucValueCaption->setText(_t("value"));
+    _converterSection->setTitle(uiText("unitConverter"));
+    _ucValueCaption->setText(uiText("value"));
     const QStringList units = qList(converterUnits());
-    _ucFromPicker->setDescription(_t("from"), units, q(_ucFrom));
-    _ucToPicker->setDescription(_t("to"), units, q(_ucTo));
-    _ucResultLabel->setText(_t("result") + QLatin1Char(' ') + (_ucResult ? q(*_ucResult) : QStringLiteral("—")));
+    _ucFromPicker->setDescription(uiText("from"), units, q(_ucFrom));
+    _ucToPicker->setDescription(uiText("to"), units, q(_ucTo));
+    _ucResultLabel->setText(uiText("result") + QLatin1Char(' ') + (_ucResult ? q(*_ucResult) : QStringLiteral("—")));
 
-    _syncMeltValueSection();
-    _syncCombinationSection();
-    _syncOverlays();
+    syncMeltValueSection();
+    syncCombinationSection();
+    syncOverlays();
     Q_EMIT redrawn();
 }
 
-void CalculatorScreen::_startRefresh()
+void CalculatorScreen::startRefresh()
 {
     if (_refreshAction)
         _refreshAction();

@@ -93,8 +93,8 @@ public:
     std::string _numSearch;
     WatchStyle _mvWatchStyle;
     WatchStyle _ccWatchStyle;
-    _WeightedSel _mvWeighted;
-    _WeightedSel _ccWeighted;
+    WeightedSel _mvWeighted;
+    WeightedSel _ccWeighted;
     std::optional<std::string> _mvWeightedNote;
     std::string _ccMetal = "Gold";
     std::string _ccPurity = "24k";
@@ -122,20 +122,20 @@ public:
     QLineEdit* _ucValueCtrl;
 
     // ---- Operations --------------------------------------------------------------
-    QString _t(std::string_view key) const;
-    std::string _currencySymbol() const;
-    double _currencyFactor() const;
-    QString _fc(double usd) const;
+    QString uiText(std::string_view key) const;
+    std::string currencySymbol() const;
+    double currencyFactor() const;
+    QString displayMoney(double usd) const;
     double total() const; // plain sum of the lines' US-dollar values, in list order
     // The sterling estimate of a section's weighted inputs; absent when the purity is not
     // one of the weighted purities.
-    std::optional<WeightedEstimate> _weightedEstimate(std::string_view choice, std::string_view purity,
-                                                      std::string_view unit, const _WeightedSel& selection,
+    std::optional<WeightedEstimate> weightedEstimateForItem(std::string_view choice, std::string_view purity,
+                                                      std::string_view unit, const WeightedSel& selection,
                                                       double weight) const;
 
-    void _recalcUnitConverter();
-    void _confirmExit();
-    void _alert(const QString& title, const QString& message);
+    void recalcUnitConverter();
+    void confirmExit();
+    void showAlert(const QString& title, const QString& message);
 
     // Places of the sections that other modules build.
     QVBoxLayout* meltValuePlace() const { return _meltValuePlace; }
@@ -145,18 +145,18 @@ public:
     bool isViewOpen(View view) const;
     QWidget* viewLayer(View view) const;
     // A view on the standard dimmed layer.
-    QWidget* _buildOverlay(QWidget* view);
+    QWidget* buildOverlay(QWidget* view);
 
     // Work that other modules attach: price refresh, start-up loads.
     void setRefreshAction(std::function<void()> action);
     void addStartupWork(std::function<void()> work);
 
     // Shared makers of the sections and in-screen views.
-    QPushButton* _smBtn(const QString& label, std::function<void()> action, std::optional<QColor> colour = {});
-    QPushButton* _dialogBtn(const QString& label, std::function<void()> action, const QColor& colour);
+    QPushButton* smBtn(const QString& label, std::function<void()> action, std::optional<QColor> colour = {});
+    QPushButton* dialogBtn(const QString& label, std::function<void()> action, const QColor& colour);
     enum class Keyboard { Text, Decimal, Email, Phone };
-    QLineEdit* _modalInput(QLineEdit* field, const QString& hint, Keyboard keyboard = Keyboard::Text);
-    QLabel* _modalLabel(const QString& caption);
+    QLineEdit* modalInput(QLineEdit* field, const QString& hint, Keyboard keyboard = Keyboard::Text);
+    QLabel* modalLabel(const QString& caption);
 
     platform::Platform& platform() const { return _platform; }
     // The open modal dialog (alert or exit confirmation), if any.
@@ -170,12 +170,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* _buildAppHeader();
-    QPushButton* _headerBtn(const QString& label, std::function<void()> action);
-    SectionWidget* _buildSpotPricesSection();
-    SectionWidget* _buildUnitConverterSection();
-    void _syncOverlays();
-    void _showDialog(DialogLayer* dialog);
+    QWidget* buildAppHeader();
+    QPushButton* headerBtn(const QString& label, std::function<void()> action);
+    SectionWidget* buildSpotPricesSection();
+    SectionWidget* buildUnitConverterSection();
+    void syncOverlays();
+    void showDialog(DialogLayer* dialog);
     bool& flagFor(View view);
 
     platform::Platform& _platform;
@@ -207,41 +207,41 @@ private:
     // ---- Valuation: settings in force, melt value, query, combination -----------------
 public:
     // Settings in force (calculator_screen_settings.cpp).
-    void _loadSettings();
-    void _applySettings(const SettingsMap& map);
-    void _handleSetupSave(const SettingsMap& map);
-    void _saveSettings(const SettingsMap& map);
+    void loadSettings();
+    void applySettings(const SettingsMap& map);
+    void handleSetupSave(const SettingsMap& map);
+    void saveSettings(const SettingsMap& map);
     // The preferences store the settings come from; the user's own unless a test sets one.
     void setPreferences(Preferences preferences) { _preferences = std::move(preferences); }
     PricingSettings pricingSettings() const;
 
     // Melt value and query (calculator_screen_melt.cpp).
-    std::optional<double> _computeMeltUsd(const std::string& metal, const std::string& purity, const std::string& unit,
-                                          const _NumSel& coin, const WatchStyle& watchStyle, double weight,
-                                          const _WeightedSel& weighted) const;
-    void _calcMeltValue();
-    void _onMvMetalChanged(const std::optional<std::string>& choice);
-    void _calcQueryPercentage();
+    std::optional<double> meltUsdFor(const std::string& metal, const std::string& purity, const std::string& unit,
+                                          const NumSel& coin, const WatchStyle& watchStyle, double weight,
+                                          const WeightedSel& weighted) const;
+    void calcMeltValue();
+    void onMvMetalChanged(const std::optional<std::string>& choice);
+    void calcQueryPercentage();
 
     // Combination list (calculator_screen_combo.cpp).
-    void _addComboItem();
-    void _addOtherItem();
-    void _removeComboItem();
-    void _clearComboItems();
-    void _onCcMetalChanged(const std::optional<std::string>& choice);
-    void _selectComboLine(int index);
+    void addComboItem();
+    void addOtherItem();
+    void removeComboItem();
+    void clearComboItems();
+    void onCcMetalChanged(const std::optional<std::string>& choice);
+    void selectComboLine(int index);
 
 private:
     struct MeltSection;
     struct ComboSection;
-    void _buildMeltValueSection();
-    void _syncMeltValueSection();
-    void _buildCombinationSection();
-    void _syncCombinationSection();
-    void _startRefresh();
-    QWidget* _buildQueryModal();
-    QWidget* _buildOtherModal();
-    PickerWidget* _buildWatchStylePicker(std::function<void(const WatchStyle&)> onPicked);
+    void buildMeltValueSection();
+    void syncMeltValueSection();
+    void buildCombinationSection();
+    void syncCombinationSection();
+    void startRefresh();
+    QWidget* buildQueryModal();
+    QWidget* buildOtherModal();
+    PickerWidget* buildWatchStylePicker(std::function<void(const WatchStyle&)> onPicked);
     std::unique_ptr<MeltSection> _melt;
     std::unique_ptr<ComboSection> _combo;
     Preferences _preferences;
@@ -249,8 +249,8 @@ private:
     // ---- Prices: spot-price refresh and trends view (calculator_screen_prices.cpp) ----
 public:
     // Fills _spotPrices, _currencyRates and _lastUpdated from the price feed; reports a
-    // failure with _alert. Two refreshes may overlap: the answer that arrives last wins.
-    void _refreshPrices();
+    // failure with showAlert. Two refreshes may overlap: the answer that arrives last wins.
+    void refreshPrices();
     // The price-feed service of the refresh and the trends view (build settings by
     // default); tests put one on their sample server here. A request already sent
     // finishes on the service it was sent with.
@@ -260,7 +260,7 @@ public:
 private:
     // Creates the service and wires Refresh Prices (also the first refresh, which the
     // settings load starts) and the trends view.
-    void _wirePrices();
+    void wirePrices();
     std::shared_ptr<const OrlixApi> _orlixApi;
 
     // ---- Numismatics: the coin catalogue, the two coin selections and the coin picker ----
@@ -268,32 +268,32 @@ private:
 public:
     // The shared catalogue; a test puts its own here before initState.
     NumismaticService* _numismatic = &NumismaticService::instance();
-    _NumSel _mvNum; // melt-value section
-    _NumSel _ccNum; // combination section
+    NumSel _mvNum; // melt-value section
+    NumSel _ccNum; // combination section
     // The selection the coin picker edits; the picker is open while it is set.
-    _NumSel* _numModalSel = nullptr;
+    NumSel* _numModalSel = nullptr;
 
     // Waits for the catalogue load (started at start-up) and then redraws.
-    void _loadNumismatic();
+    void loadNumismatic();
     // Opens the coin picker for sel, or says that the catalogue is loading or empty.
-    void _openNumPicker(_NumSel& sel);
+    void openNumPicker(NumSel& sel);
     // Makes type sel's coin; its dates are fetched when not yet known.
-    void _selectNumType(_NumSel& sel, const std::shared_ptr<NumismaticType>& type);
+    void selectNumType(NumSel& sel, const std::shared_ptr<NumismaticType>& type);
     // The chosen date as shown: "" without a coin, the type value, or the date's label.
-    std::string _numDateLabel(const _NumSel& sel) const;
+    std::string numDateLabel(const NumSel& sel) const;
     // What the math view shows about sel's coin.
-    CoinFacts _numCoinFacts(const _NumSel& sel) const;
+    CoinFacts numCoinFacts(const NumSel& sel) const;
 
-    CoinField* _buildNumCoinField(_NumSel& sel);
-    CoinDrillDown* _buildNumDrillDown(_NumSel& sel);
-    CoinBookLine* _buildNumBookLine();
-    void _syncNumControls(const _NumSel& sel, CoinField* field, CoinDrillDown* drillDown, CoinBookLine* bookLine);
-    QWidget* _buildNumCoinModal();
+    CoinField* buildNumCoinField(NumSel& sel);
+    CoinDrillDown* buildNumDrillDown(NumSel& sel);
+    CoinBookLine* buildNumBookLine();
+    void syncNumControls(const NumSel& sel, CoinField* field, CoinDrillDown* drillDown, CoinBookLine* bookLine);
+    QWidget* buildNumCoinModal();
 
 private:
-    void _wireNumismatics();
-    void _pickNumDate(_NumSel& sel, const std::optional<QString>& picked);
-    void _pickNumGrade(_NumSel& sel, const std::optional<QString>& picked);
+    void wireNumismatics();
+    void pickNumDate(NumSel& sel, const std::optional<QString>& picked);
+    void pickNumGrade(NumSel& sel, const std::optional<QString>& picked);
     std::optional<std::string> _shownNumSearch; // the search the open picker's list was built for
 };
 

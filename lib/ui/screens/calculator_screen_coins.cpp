@@ -41,29 +41,29 @@ int positionOf(const std::vector<std::string>& list, const std::string& item)
 
 } // namespace
 
-void CalculatorScreen::_wireNumismatics()
+void CalculatorScreen::wireNumismatics()
 {
     // Every change of the search text filters the open picker's list.
     connect(_numSearchCtrl, &QLineEdit::textChanged, this, [this](const QString& text) {
         setState([&] { _numSearch = text.toStdString(); });
     });
-    setViewBuilder(View::CoinPicker, [](CalculatorScreen& screen) { return screen._buildNumCoinModal(); });
+    setViewBuilder(View::CoinPicker, [](CalculatorScreen& screen) { return screen.buildNumCoinModal(); });
 }
 
-void CalculatorScreen::_loadNumismatic()
+void CalculatorScreen::loadNumismatic()
 {
     // The screen is the context: once it has gone, nothing is redrawn.
     _numismatic->load(this, [this] { setState([] {}); });
 }
 
-void CalculatorScreen::_openNumPicker(_NumSel& sel)
+void CalculatorScreen::openNumPicker(NumSel& sel)
 {
     if (!_numismatic->loaded) {
-        _alert(numismaticTitle, _t("numLoading"));
+        showAlert(numismaticTitle, uiText("numLoading"));
         return;
     }
     if (_numismatic->types.empty()) {
-        _alert(numismaticTitle, _t("numNoData"));
+        showAlert(numismaticTitle, uiText("numNoData"));
         return;
     }
     {
@@ -76,14 +76,14 @@ void CalculatorScreen::_openNumPicker(_NumSel& sel)
     });
 }
 
-void CalculatorScreen::_selectNumType(_NumSel& sel, const std::shared_ptr<NumismaticType>& type)
+void CalculatorScreen::selectNumType(NumSel& sel, const std::shared_ptr<NumismaticType>& type)
 {
     const bool known = type->dates.has_value();
     setState([&] {
         sel.type = type;
         sel.dates = known ? *type->dates : std::vector<NumismaticDate>{};
         sel.dateIndex = -1;
-        sel.grade = _NumSel::defaultGrade(sel.currentValues(), type->grades);
+        sel.grade = NumSel::defaultGrade(sel.currentValues(), type->grades);
         sel.loadingDates = !known;
         _numModalSel = nullptr;
     });
@@ -98,32 +98,32 @@ void CalculatorScreen::_selectNumType(_NumSel& sel, const std::shared_ptr<Numism
             sel.loadingDates = false;
             if (type->typeValues.empty() && !dates.empty()) {
                 sel.dateIndex = 0;
-                sel.grade = _NumSel::defaultGrade(sel.currentValues(), type->grades);
+                sel.grade = NumSel::defaultGrade(sel.currentValues(), type->grades);
             }
         });
     });
 }
 
-std::string CalculatorScreen::_numDateLabel(const _NumSel& sel) const
+std::string CalculatorScreen::numDateLabel(const NumSel& sel) const
 {
     if (!sel.type)
         return {};
     if (sel.dateIndex == -1)
-        return _t("numAnyDate").toStdString();
+        return uiText("numAnyDate").toStdString();
     const std::vector<std::string> labels = sel.dateLabels();
     if (sel.dateIndex < 0 || static_cast<std::size_t>(sel.dateIndex) >= labels.size())
         return {};
     return labels[static_cast<std::size_t>(sel.dateIndex)];
 }
 
-CoinFacts CalculatorScreen::_numCoinFacts(const _NumSel& sel) const
+CoinFacts CalculatorScreen::numCoinFacts(const NumSel& sel) const
 {
     CoinFacts facts;
     if (sel.type) {
         facts.label = sel.type->label();
         facts.agwOz = sel.type->agwOz;
     }
-    facts.dateLabel = _numDateLabel(sel);
+    facts.dateLabel = numDateLabel(sel);
     facts.gradeLabel = _numismatic->gradeLabel(sel.grade.value_or(std::string()));
     if (const NumismaticDate* date = sel.currentDate())
         facts.mintage = date->mintage;
@@ -133,32 +133,32 @@ CoinFacts CalculatorScreen::_numCoinFacts(const _NumSel& sel) const
 
 // ---- The controls of a section -------------------------------------------------------
 
-CoinField* CalculatorScreen::_buildNumCoinField(_NumSel& sel)
+CoinField* CalculatorScreen::buildNumCoinField(NumSel& sel)
 {
     auto* field = new CoinField;
-    field->setOnTap([this, &sel] { _openNumPicker(sel); });
+    field->setOnTap([this, &sel] { openNumPicker(sel); });
     return field;
 }
 
-CoinDrillDown* CalculatorScreen::_buildNumDrillDown(_NumSel& sel)
+CoinDrillDown* CalculatorScreen::buildNumDrillDown(NumSel& sel)
 {
     auto* drillDown = new CoinDrillDown;
-    drillDown->setOnDatePicked([this, &sel](const std::optional<QString>& picked) { _pickNumDate(sel, picked); });
-    drillDown->setOnGradePicked([this, &sel](const std::optional<QString>& picked) { _pickNumGrade(sel, picked); });
+    drillDown->setOnDatePicked([this, &sel](const std::optional<QString>& picked) { pickNumDate(sel, picked); });
+    drillDown->setOnGradePicked([this, &sel](const std::optional<QString>& picked) { pickNumGrade(sel, picked); });
     return drillDown;
 }
 
-CoinBookLine* CalculatorScreen::_buildNumBookLine()
+CoinBookLine* CalculatorScreen::buildNumBookLine()
 {
     return new CoinBookLine;
 }
 
-void CalculatorScreen::_pickNumDate(_NumSel& sel, const std::optional<QString>& picked)
+void CalculatorScreen::pickNumDate(NumSel& sel, const std::optional<QString>& picked)
 {
     if (!sel.type || !picked)
         return;
     int index = -1;
-    if (!(sel.hasTypeValues() && *picked == _t("numAnyDate"))) {
+    if (!(sel.hasTypeValues() && *picked == uiText("numAnyDate"))) {
         index = positionOf(sel.dateLabels(), picked->toStdString());
         if (index < 0)
             return;
@@ -167,11 +167,11 @@ void CalculatorScreen::_pickNumDate(_NumSel& sel, const std::optional<QString>& 
         sel.dateIndex = index;
         // The grade stays when the new date has a value for it.
         if (!sel.grade || !valueOf(sel.currentValues(), *sel.grade))
-            sel.grade = _NumSel::defaultGrade(sel.currentValues(), sel.type->grades);
+            sel.grade = NumSel::defaultGrade(sel.currentValues(), sel.type->grades);
     });
 }
 
-void CalculatorScreen::_pickNumGrade(_NumSel& sel, const std::optional<QString>& picked)
+void CalculatorScreen::pickNumGrade(NumSel& sel, const std::optional<QString>& picked)
 {
     if (!picked)
         return;
@@ -184,29 +184,29 @@ void CalculatorScreen::_pickNumGrade(_NumSel& sel, const std::optional<QString>&
     }
 }
 
-void CalculatorScreen::_syncNumControls(const _NumSel& sel, CoinField* field, CoinDrillDown* drillDown,
+void CalculatorScreen::syncNumControls(const NumSel& sel, CoinField* field, CoinDrillDown* drillDown,
                                         CoinBookLine* bookLine)
 {
     const NumismaticService& catalogue = *_numismatic;
     if (field) {
         if (sel.type)
-            field->setDescription(_t("numCoin"), q(sel.type->label()), false);
+            field->setDescription(uiText("numCoin"), q(sel.type->label()), false);
         else
-            field->setDescription(_t("numCoin"),
-                                  !catalogue.loaded        ? _t("numLoading")
-                                  : catalogue.types.empty() ? _t("numNoData")
-                                                            : _t("numPickCoin"),
+            field->setDescription(uiText("numCoin"),
+                                  !catalogue.loaded        ? uiText("numLoading")
+                                  : catalogue.types.empty() ? uiText("numNoData")
+                                                            : uiText("numPickCoin"),
                                   true);
     }
 
     if (drillDown) {
-        QString dateCaption = _t("numDate");
+        QString dateCaption = uiText("numDate");
         if (sel.loadingDates)
             dateCaption += QStringLiteral(" …");
         QStringList dateItems;
         const bool typeValues = sel.hasTypeValues();
         if (typeValues)
-            dateItems << _t("numAnyDate");
+            dateItems << uiText("numAnyDate");
         const std::vector<std::string> labels = sel.dateLabels();
         for (const std::string& label : labels)
             dateItems << q(label);
@@ -222,27 +222,27 @@ void CalculatorScreen::_syncNumControls(const _NumSel& sel, CoinField* field, Co
         QStringList gradeItems;
         for (const std::string& code : grades)
             gradeItems << q(catalogue.gradeLabel(code));
-        drillDown->setGrades(_t("numGrade"), gradeItems, sel.grade ? positionOf(grades, *sel.grade) : -1);
+        drillDown->setGrades(uiText("numGrade"), gradeItems, sel.grade ? positionOf(grades, *sel.grade) : -1);
     }
 
     if (bookLine) {
         QStringList facts;
         if (sel.type) {
             if (const NumismaticDate* date = sel.currentDate(); date && !date->mintage.empty())
-                facts << _t("mathMintage") + QLatin1Char(' ') + q(date->mintage);
+                facts << uiText("mathMintage") + QLatin1Char(' ') + q(date->mintage);
             if (!catalogue.generated.empty())
                 facts << QStringLiteral("NGC ") + q(catalogue.generated) +
                              (catalogue.live ? QString() : QStringLiteral(" (bundled)"));
         }
         const auto book = sel.bookValue();
         bookLine->setTexts(facts.join(QStringLiteral(" · ")),
-                           _t("book") + QLatin1Char(' ') + (book ? _fc(*book) : QStringLiteral("—")));
+                           uiText("book") + QLatin1Char(' ') + (book ? displayMoney(*book) : QStringLiteral("—")));
     }
 }
 
 // ---- The coin picker -------------------------------------------------------------------
 
-QWidget* CalculatorScreen::_buildNumCoinModal()
+QWidget* CalculatorScreen::buildNumCoinModal()
 {
     if (!_numModalSel)
         return nullptr;
@@ -254,7 +254,7 @@ QWidget* CalculatorScreen::_buildNumCoinModal()
         if (!_numModalSel || index >= _numismatic->types.size())
             return;
         const std::shared_ptr<NumismaticType> type = _numismatic->types[index];
-        _selectNumType(*_numModalSel, type);
+        selectNumType(*_numModalSel, type);
     };
 
     auto* layer = new TapOutsideLayer(this, card, close);
@@ -268,7 +268,7 @@ QWidget* CalculatorScreen::_buildNumCoinModal()
         const NumismaticService& catalogue = *_numismatic;
         card->setTexts(numismaticTitle,
                        QString::number(catalogue.types.size()) + QStringLiteral(" coins · ") + q(catalogue.source),
-                       _t("numSearch"), _t("close"));
+                       uiText("numSearch"), uiText("close"));
         if (_shownNumSearch == _numSearch)
             return;
         _shownNumSearch = _numSearch;

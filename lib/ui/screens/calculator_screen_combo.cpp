@@ -73,7 +73,7 @@ protected:
 
 } // namespace
 
-void CalculatorScreen::_buildCombinationSection()
+void CalculatorScreen::buildCombinationSection()
 {
     _combo = std::make_unique<ComboSection>();
     ComboSection& c = *_combo;
@@ -90,13 +90,13 @@ void CalculatorScreen::_buildCombinationSection()
     weighted->onPurityPicked = [this](const std::string& purity) { _ccPurity = purity; };
     weighted->onEdited = [this] { setState([this] { _mvWeightedNote.reset(); }); };
     buildItemInputs(c.inputs, grid, QStringLiteral("cc"),
-                    _buildWatchStylePicker([this](const WatchStyle& style) { setState([&] { _ccWatchStyle = style; }); }),
-                    weighted, _buildNumCoinField(_ccNum), _buildNumDrillDown(_ccNum));
-    c.inputs.coinBook = _buildNumBookLine();
+                    buildWatchStylePicker([this](const WatchStyle& style) { setState([&] { _ccWatchStyle = style; }); }),
+                    weighted, buildNumCoinField(_ccNum), buildNumDrillDown(_ccNum));
+    c.inputs.coinBook = buildNumBookLine();
     c.inputs.coinBook->setObjectName(QStringLiteral("cc-coin-book"));
     grid->addWidget(c.inputs.coinBook, 4, 0, 1, 2);
     column->addLayout(grid);
-    c.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) { _onCcMetalChanged(picked(choice)); });
+    c.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) { onCcMetalChanged(picked(choice)); });
     c.inputs.purity->setOnChanged([this](const std::optional<QString>& choice) {
         setState([&] { _ccPurity = picked(choice).value_or(std::string()); });
     });
@@ -114,7 +114,7 @@ void CalculatorScreen::_buildCombinationSection()
     _ccWeightCtrl->setPlaceholderText(QStringLiteral("0.00"));
     _ccWeightCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _ccWeightCtrl->show();
-    connect(_ccWeightCtrl, &QLineEdit::returnPressed, this, [this] { _addComboItem(); });
+    connect(_ccWeightCtrl, &QLineEdit::returnPressed, this, [this] { addComboItem(); });
     entry->addWidget(_ccWeightCtrl, 1, 0);
     c.inputs.unit = new PickerWidget;
     c.inputs.unit->setObjectName(QStringLiteral("cc-unit"));
@@ -130,7 +130,7 @@ void CalculatorScreen::_buildCombinationSection()
                                         " font-weight: bold; border: none; border-radius: 18px; min-width: 36px;"
                                         " max-width: 36px; min-height: 36px; max-height: 36px; }"
                                         " QPushButton:focus { border: 2px solid #0B3D91; }"));
-    connect(c.add, &QPushButton::clicked, this, [this] { _addComboItem(); });
+    connect(c.add, &QPushButton::clicked, this, [this] { addComboItem(); });
     entry->addWidget(c.add, 1, 2, Qt::AlignBottom);
     entry->setColumnStretch(0, 1);
     column->addLayout(entry);
@@ -154,7 +154,7 @@ void CalculatorScreen::_buildCombinationSection()
                                           " QHeaderView::section { background: white; border: none;"
                                           " border-bottom: 1px solid #DADAE2; font-weight: bold; font-size: 12px;"
                                           " padding: 4px; }"));
-    connect(c.lines, &QTableView::clicked, this, [this](const QModelIndex& index) { _selectComboLine(index.row()); });
+    connect(c.lines, &QTableView::clicked, this, [this](const QModelIndex& index) { selectComboLine(index.row()); });
     column->addWidget(c.lines);
     c.empty = new QLabel;
     c.empty->setObjectName(QStringLiteral("cc-empty"));
@@ -163,9 +163,9 @@ void CalculatorScreen::_buildCombinationSection()
     column->addWidget(c.empty);
 
     auto* footer = new QHBoxLayout;
-    c.remove = _smBtn(QString(), [this] { _removeComboItem(); });
+    c.remove = smBtn(QString(), [this] { removeComboItem(); });
     c.remove->setObjectName(QStringLiteral("cc-remove"));
-    c.clearAll = _smBtn(QString(), [this] { _clearComboItems(); });
+    c.clearAll = smBtn(QString(), [this] { clearComboItems(); });
     c.clearAll->setObjectName(QStringLiteral("cc-clear"));
     footer->addWidget(c.remove);
     footer->addWidget(c.clearAll);
@@ -183,14 +183,14 @@ void CalculatorScreen::_buildCombinationSection()
     auto* createText = new QLabel(QStringLiteral("Create: "));
     createText->setStyleSheet(QStringLiteral("color: #E0C068; font-size: 11px;"));
     createRow->addWidget(createText);
-    c.invoice = _smBtn(QStringLiteral("Invoice"), [this] {
+    c.invoice = smBtn(QStringLiteral("Invoice"), [this] {
         setState([this] {
             _invoiceDocType = "invoice";
             _showInvoice = true;
         });
     }, theme::blue);
     c.invoice->setObjectName(QStringLiteral("cc-invoice"));
-    c.pawnTicket = _smBtn(QStringLiteral("PawnTicket"), [this] {
+    c.pawnTicket = smBtn(QStringLiteral("PawnTicket"), [this] {
         setState([this] {
             _invoiceDocType = "pawn";
             _showInvoice = true;
@@ -203,39 +203,39 @@ void CalculatorScreen::_buildCombinationSection()
     c.card->setObjectName(QStringLiteral("combination-section"));
     combinationPlace()->addWidget(c.card);
 
-    setViewBuilder(View::Other, [](CalculatorScreen& screen) { return screen._buildOtherModal(); });
+    setViewBuilder(View::Other, [](CalculatorScreen& screen) { return screen.buildOtherModal(); });
 }
 
-void CalculatorScreen::_syncCombinationSection()
+void CalculatorScreen::syncCombinationSection()
 {
     if (!_combo)
         return;
     ComboSection& c = *_combo;
-    c.card->setTitle(_t("combCalc"));
+    c.card->setTitle(uiText("combCalc"));
 
     syncItemInputs(*this, c.inputs, _ccMetal, _ccPurity, _ccUnit, _ccWatchStyle, _ccWeighted, _ccNum);
 
     const char* headingKeys[] = {"colMetal", "colPurity", "wt", "colUnit", "colValue"};
     QStringList headings;
     for (const char* key : headingKeys)
-        headings << _t(key);
+        headings << uiText(key);
     std::vector<ComboLinesModel::Line> lines;
     lines.reserve(_comboItems.size());
     for (const ComboItem& item : _comboItems)
-        lines.push_back({q(item.metal), q(item.purity), q(lineWeight(item.weight)), q(item.unit), _fc(item.valueUsd)});
+        lines.push_back({q(item.metal), q(item.purity), q(lineWeight(item.weight)), q(item.unit), displayMoney(item.valueUsd)});
     c.linesModel->show(headings, std::move(lines), _selectedCombo ? *_selectedCombo : -1);
-    c.empty->setText(_t("noItems"));
+    c.empty->setText(uiText("noItems"));
     c.empty->setVisible(_comboItems.empty());
     // At most 240 high; a short list takes only the room its lines need.
     const int rowsHeight = c.lines->horizontalHeader()->sizeHint().height() + 26 * static_cast<int>(_comboItems.size()) + 2;
     c.lines->setFixedHeight(_comboItems.empty() ? c.lines->horizontalHeader()->sizeHint().height() + 2
                                                 : std::min(240, rowsHeight));
-    c.remove->setText(_t("remove"));
-    c.clearAll->setText(_t("clearAll"));
-    c.total->setText(_t("total") + QLatin1Char(' ') + _fc(total()));
+    c.remove->setText(uiText("remove"));
+    c.clearAll->setText(uiText("clearAll"));
+    c.total->setText(uiText("total") + QLatin1Char(' ') + displayMoney(total()));
 }
 
-void CalculatorScreen::_onCcMetalChanged(const std::optional<std::string>& choice)
+void CalculatorScreen::onCcMetalChanged(const std::optional<std::string>& choice)
 {
     if (!choice)
         return;
@@ -246,7 +246,7 @@ void CalculatorScreen::_onCcMetalChanged(const std::optional<std::string>& choic
     });
 }
 
-void CalculatorScreen::_selectComboLine(int index)
+void CalculatorScreen::selectComboLine(int index)
 {
     setState([&] {
         if (_selectedCombo && *_selectedCombo == index)
@@ -256,11 +256,11 @@ void CalculatorScreen::_selectComboLine(int index)
     });
 }
 
-void CalculatorScreen::_addComboItem()
+void CalculatorScreen::addComboItem()
 {
     const auto weight = parseNumber(_ccWeightCtrl->text().toStdString());
     if (!weight) {
-        _alert(_t("alertInvalidInput"), _t("alertValidWeight"));
+        showAlert(uiText("alertInvalidInput"), uiText("alertValidWeight"));
         return;
     }
     if (_ccMetal == otherChoice) {
@@ -272,17 +272,17 @@ void CalculatorScreen::_addComboItem()
     }
     const bool coin = _ccMetal == "Gold - Numismatic";
     if (coin && !_ccNum.type) {
-        _alert(QStringLiteral("Gold - Numismatic"), _t("numSelectCoin"));
+        showAlert(QStringLiteral("Gold - Numismatic"), uiText("numSelectCoin"));
         return;
     }
     if (coin && !_ccNum.bookValue()) {
-        _alert(QStringLiteral("Gold - Numismatic"), _t("numNoValue"));
+        showAlert(QStringLiteral("Gold - Numismatic"), uiText("numNoValue"));
         return;
     }
     const double w = *weight;
-    const auto value = _computeMeltUsd(_ccMetal, _ccPurity, _ccUnit, _ccNum, _ccWatchStyle, w, _ccWeighted);
+    const auto value = meltUsdFor(_ccMetal, _ccPurity, _ccUnit, _ccNum, _ccWatchStyle, w, _ccWeighted);
     if (!value) {
-        _alert(_t("alertInvalidPurity"), _t("alertSelectPurity"));
+        showAlert(uiText("alertInvalidPurity"), uiText("alertSelectPurity"));
         return;
     }
     ComboItem line;
@@ -292,7 +292,7 @@ void CalculatorScreen::_addComboItem()
     line.unit = _ccUnit;
     line.valueUsd = *value;
     if (_ccMetal == "Silver - Weighted") {
-        const auto estimate = _weightedEstimate(_ccMetal, _ccPurity, _ccUnit, _ccWeighted, w);
+        const auto estimate = weightedEstimateForItem(_ccMetal, _ccPurity, _ccUnit, _ccWeighted, w);
         const double share = estimate->share;
         const int pieces = _ccWeighted.pieces();
         line.weight = w * share;
@@ -302,7 +302,7 @@ void CalculatorScreen::_addComboItem()
     } else if (coin) {
         line.metal = _ccNum.type->name;
         if (_ccNum.dateIndex >= 0)
-            line.metal += " " + _numDateLabel(_ccNum);
+            line.metal += " " + numDateLabel(_ccNum);
         line.purity = _numismatic->gradeLabel(_ccNum.grade.value_or(std::string()));
     } else if (_ccMetal == "Gold - Watch") {
         line.metal = "Watch: " + _ccWatchStyle.menuLabel();
@@ -320,16 +320,16 @@ void CalculatorScreen::_addComboItem()
     });
 }
 
-void CalculatorScreen::_addOtherItem()
+void CalculatorScreen::addOtherItem()
 {
     const QString name = _otherNameCtrl->text().trimmed();
     if (name.isEmpty()) {
-        _alert(_t("alertInvalidInput"), _t("alertMetalName"));
+        showAlert(uiText("alertInvalidInput"), uiText("alertMetalName"));
         return;
     }
     const auto value = parseNumber(_otherValueCtrl->text().toStdString());
     if (!value) {
-        _alert(_t("alertInvalidInput"), _t("alertValidValue"));
+        showAlert(uiText("alertInvalidInput"), uiText("alertValidValue"));
         return;
     }
     const double weight = parseNumber(_ccWeightCtrl->text().toStdString()).value_or(0);
@@ -339,7 +339,7 @@ void CalculatorScreen::_addOtherItem()
     line.purity = purity.isEmpty() ? std::string("N/A") : purity.toStdString();
     line.weight = weight;
     line.unit = _ccUnit;
-    line.valueUsd = *value * _currencyFactor(); // typed in the display currency
+    line.valueUsd = *value * currencyFactor(); // typed in the display currency
     _ccWeightCtrl->clear();
     setState([&] {
         std::vector<ComboItem> items = _comboItems;
@@ -349,10 +349,10 @@ void CalculatorScreen::_addOtherItem()
     });
 }
 
-void CalculatorScreen::_removeComboItem()
+void CalculatorScreen::removeComboItem()
 {
     if (!_selectedCombo) {
-        _alert(_t("alertNoSelection"), _t("alertSelectItem"));
+        showAlert(uiText("alertNoSelection"), uiText("alertSelectItem"));
         return;
     }
     setState([this] {
@@ -366,7 +366,7 @@ void CalculatorScreen::_removeComboItem()
     });
 }
 
-void CalculatorScreen::_clearComboItems()
+void CalculatorScreen::clearComboItems()
 {
     setState([this] {
         _comboItems.clear();
@@ -374,7 +374,7 @@ void CalculatorScreen::_clearComboItems()
     });
 }
 
-QWidget* CalculatorScreen::_buildOtherModal()
+QWidget* CalculatorScreen::buildOtherModal()
 {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("other-card"));
@@ -383,23 +383,23 @@ QWidget* CalculatorScreen::_buildOtherModal()
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(4);
-    auto* title = new QLabel(_t("addOtherTitle"));
+    auto* title = new QLabel(uiText("addOtherTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
     column->addWidget(title);
-    column->addWidget(_modalLabel(_t("metalName")));
+    column->addWidget(modalLabel(uiText("metalName")));
     _otherNameCtrl->setObjectName(QStringLiteral("other-name"));
-    column->addWidget(_modalInput(_otherNameCtrl, _t("otherMetalPlaceholder")));
-    column->addWidget(_modalLabel(_t("purity")));
+    column->addWidget(modalInput(_otherNameCtrl, uiText("otherMetalPlaceholder")));
+    column->addWidget(modalLabel(uiText("purity")));
     _otherPurityCtrl->setObjectName(QStringLiteral("other-purity"));
-    column->addWidget(_modalInput(_otherPurityCtrl, _t("otherPurityPlaceholder")));
-    column->addWidget(_modalLabel(_t("value") + QLatin1Char(' ') + q(_currencySymbol())));
+    column->addWidget(modalInput(_otherPurityCtrl, uiText("otherPurityPlaceholder")));
+    column->addWidget(modalLabel(uiText("value") + QLatin1Char(' ') + q(currencySymbol())));
     _otherValueCtrl->setObjectName(QStringLiteral("other-value"));
-    column->addWidget(_modalInput(_otherValueCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
+    column->addWidget(modalInput(_otherValueCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* add = _dialogBtn(_t("add"), [this] { _addOtherItem(); }, green);
+    auto* add = dialogBtn(uiText("add"), [this] { addOtherItem(); }, green);
     add->setObjectName(QStringLiteral("other-add"));
-    auto* cancel = _dialogBtn(_t("cancel"), [this] { setState([this] { _showOther = false; }); }, theme::grey);
+    auto* cancel = dialogBtn(uiText("cancel"), [this] { setState([this] { _showOther = false; }); }, theme::grey);
     cancel->setObjectName(QStringLiteral("other-cancel"));
     buttons->addWidget(add);
     buttons->addWidget(cancel);
@@ -409,7 +409,7 @@ QWidget* CalculatorScreen::_buildOtherModal()
     layer->setObjectName(QStringLiteral("other-layer"));
     for (QLineEdit* field : {_otherNameCtrl, _otherPurityCtrl, _otherValueCtrl}) {
         layer->lend(field);
-        connect(field, &QLineEdit::returnPressed, layer, [this] { _addOtherItem(); });
+        connect(field, &QLineEdit::returnPressed, layer, [this] { addOtherItem(); });
     }
     _otherNameCtrl->setFocus();
     return layer;

@@ -67,7 +67,7 @@ QString watchDescription(const WatchStyle& style, const std::string& language)
 
 } // namespace
 
-PickerWidget* CalculatorScreen::_buildWatchStylePicker(std::function<void(const WatchStyle&)> onPicked)
+PickerWidget* CalculatorScreen::buildWatchStylePicker(std::function<void(const WatchStyle&)> onPicked)
 {
     auto* picker = new PickerWidget;
     picker->setTwoLine(true);
@@ -130,8 +130,8 @@ void buildItemInputs(ItemInputs& inputs, QGridLayout* grid, const QString& prefi
 }
 
 void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::string& metal, const std::string& purity,
-                    const std::string& unit, const WatchStyle& watchStyle, const _WeightedSel& weighted,
-                    const _NumSel& coinSel)
+                    const std::string& unit, const WatchStyle& watchStyle, const WeightedSel& weighted,
+                    const NumSel& coinSel)
 {
     const std::string& language = screen._language;
     std::vector<std::string> choices = metalChoices();
@@ -151,28 +151,28 @@ void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::str
     if (inputs.coinBook)
         inputs.coinBook->setVisible(coin);
     if (coin)
-        screen._syncNumControls(coinSel, inputs.coin, inputs.coinDates, inputs.coinBook);
+        screen.syncNumControls(coinSel, inputs.coin, inputs.coinDates, inputs.coinBook);
 
     // The purity picker falls back to the last label, the unit picker and the watch
     // purity row to the first; the state keeps its value until the user picks.
-    const QStringList purities = qList(_purityLabels(metal));
+    const QStringList purities = qList(purityLabels(metal));
     const QString shownPurity = purities.contains(q(purity)) || purities.isEmpty() ? q(purity) : purities.last();
     inputs.purity->setDescription(q(tr(language, "purity")), purities, shownPurity);
     QStringList styles;
     for (const WatchStyle& style : watchStyles())
         styles << q(style.menuLabel());
     inputs.watchStyle->setDescription(q(tr(language, "watchStyle")), styles, q(watchStyle.menuLabel()));
-    inputs.watchPurity->setDescription(q(tr(language, "purity")), qList(_purityLabels("Gold - Watch")), q(purity));
+    inputs.watchPurity->setDescription(q(tr(language, "purity")), qList(purityLabels("Gold - Watch")), q(purity));
     inputs.watchNote->setText(watchDescription(watchStyle, language));
     if (isWeighted)
         inputs.weighted->sync(language, screen._weightedSetup, purity);
 
     const char* caption = coin ? "numQty" : "weight";
     inputs.weightCaption->setText(isWeighted ? q(weightedWeightCaption(weighted, language)) : q(tr(language, caption)));
-    inputs.unit->setDescription(q(tr(language, "unit")), qList(_unitItemsForMetal(metal)), q(unit));
+    inputs.unit->setDescription(q(tr(language, "unit")), qList(unitItemsForMetal(metal)), q(unit));
 }
 
-void CalculatorScreen::_buildMeltValueSection()
+void CalculatorScreen::buildMeltValueSection()
 {
     _melt = std::make_unique<MeltSection>();
     MeltSection& m = *_melt;
@@ -189,9 +189,9 @@ void CalculatorScreen::_buildMeltValueSection()
     weighted->onPurityPicked = [this](const std::string& purity) { _mvPurity = purity; };
     weighted->onEdited = [this] { setState([this] { _mvWeightedNote.reset(); }); };
     buildItemInputs(m.inputs, grid, QStringLiteral("mv"),
-                    _buildWatchStylePicker([this](const WatchStyle& style) { setState([&] { _mvWatchStyle = style; }); }),
-                    weighted, _buildNumCoinField(_mvNum), _buildNumDrillDown(_mvNum));
-    m.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) { _onMvMetalChanged(picked(choice)); });
+                    buildWatchStylePicker([this](const WatchStyle& style) { setState([&] { _mvWatchStyle = style; }); }),
+                    weighted, buildNumCoinField(_mvNum), buildNumDrillDown(_mvNum));
+    m.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) { onMvMetalChanged(picked(choice)); });
     m.inputs.purity->setOnChanged([this](const std::optional<QString>& choice) {
         setState([&] { _mvPurity = picked(choice).value_or(std::string()); });
     });
@@ -211,7 +211,7 @@ void CalculatorScreen::_buildMeltValueSection()
     _mvWeightCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _mvWeightCtrl->show();
     // Enter in the weight field calculates, as the button does.
-    connect(_mvWeightCtrl, &QLineEdit::returnPressed, this, [this] { _calcMeltValue(); });
+    connect(_mvWeightCtrl, &QLineEdit::returnPressed, this, [this] { calcMeltValue(); });
     weightRow->addWidget(_mvWeightCtrl, 1, 0);
     m.inputs.unit = new PickerWidget;
     m.inputs.unit->setObjectName(QStringLiteral("mv-unit"));
@@ -223,7 +223,7 @@ void CalculatorScreen::_buildMeltValueSection()
     weightRow->setColumnStretch(1, 1);
     column->addLayout(weightRow);
 
-    m.inputs.coinBook = _buildNumBookLine();
+    m.inputs.coinBook = buildNumBookLine();
     m.inputs.coinBook->setObjectName(QStringLiteral("mv-coin-book"));
     column->addWidget(m.inputs.coinBook);
 
@@ -236,7 +236,7 @@ void CalculatorScreen::_buildMeltValueSection()
     auto* actions = new QHBoxLayout;
     m.calculate = calcButton(QString(), theme::blue);
     m.calculate->setObjectName(QStringLiteral("mv-calculate"));
-    connect(m.calculate, &QPushButton::clicked, this, [this] { _calcMeltValue(); });
+    connect(m.calculate, &QPushButton::clicked, this, [this] { calcMeltValue(); });
     actions->addWidget(m.calculate);
     m.query = calcButton(QString(), purple);
     m.query->setObjectName(QStringLiteral("mv-query"));
@@ -263,39 +263,39 @@ void CalculatorScreen::_buildMeltValueSection()
     actions->addLayout(results);
     column->addLayout(actions);
 
-    m.mathButton = _smBtn(QString(), [this] { setState([this] { _showMath = true; }); }, theme::gold.darker(130));
+    m.mathButton = smBtn(QString(), [this] { setState([this] { _showMath = true; }); }, theme::gold.darker(130));
     m.mathButton->setObjectName(QStringLiteral("mv-math"));
     m.card = new SectionWidget(QString(), body, m.mathButton);
     m.card->setObjectName(QStringLiteral("melt-value-section"));
     meltValuePlace()->addWidget(m.card);
 
     setViewBuilder(View::Math, [](CalculatorScreen& screen) -> QWidget* {
-        return screen._buildOverlay(new MathModal(true, screen._mathDetails, screen._language,
+        return screen.buildOverlay(new MathModal(true, screen._mathDetails, screen._language,
                                                   [&screen] { screen.setState([&] { screen._showMath = false; }); }));
     });
-    setViewBuilder(View::Query, [](CalculatorScreen& screen) { return screen._buildQueryModal(); });
+    setViewBuilder(View::Query, [](CalculatorScreen& screen) { return screen.buildQueryModal(); });
 }
 
-void CalculatorScreen::_syncMeltValueSection()
+void CalculatorScreen::syncMeltValueSection()
 {
     if (!_melt)
         return;
     MeltSection& m = *_melt;
-    QString title = _t("meltValue");
+    QString title = uiText("meltValue");
     if (!_activeTemplateLabel.empty())
         title += QStringLiteral("  ") + q(_activeTemplateLabel);
     m.card->setTitle(title);
-    m.mathButton->setText(_t("math"));
+    m.mathButton->setText(uiText("math"));
     syncItemInputs(*this, m.inputs, _mvMetal, _mvPurity, _mvUnit, _mvWatchStyle, _mvWeighted, _mvNum);
     m.weightedNote->setVisible(_mvMetal == "Silver - Weighted" && _mvWeightedNote.has_value());
     m.weightedNote->setText(q(_mvWeightedNote.value_or(std::string())));
-    m.calculate->setText(_t("calculate"));
-    m.query->setText(_t("query"));
-    m.auction->setText(_t("auction") + QLatin1Char(' ') + (_mvAuctionText ? q(*_mvAuctionText) : QStringLiteral("—")));
-    m.melt->setText(_t("melt") + QLatin1Char(' ') + (_mvMeltText ? q(*_mvMeltText) : QStringLiteral("—")));
+    m.calculate->setText(uiText("calculate"));
+    m.query->setText(uiText("query"));
+    m.auction->setText(uiText("auction") + QLatin1Char(' ') + (_mvAuctionText ? q(*_mvAuctionText) : QStringLiteral("—")));
+    m.melt->setText(uiText("melt") + QLatin1Char(' ') + (_mvMeltText ? q(*_mvMeltText) : QStringLiteral("—")));
 }
 
-void CalculatorScreen::_onMvMetalChanged(const std::optional<std::string>& choice)
+void CalculatorScreen::onMvMetalChanged(const std::optional<std::string>& choice)
 {
     if (!choice)
         return;
@@ -307,10 +307,10 @@ void CalculatorScreen::_onMvMetalChanged(const std::optional<std::string>& choic
     });
 }
 
-std::optional<double> CalculatorScreen::_computeMeltUsd(const std::string& metal, const std::string& purity,
-                                                        const std::string& unit, const _NumSel& coin,
+std::optional<double> CalculatorScreen::meltUsdFor(const std::string& metal, const std::string& purity,
+                                                        const std::string& unit, const NumSel& coin,
                                                         const WatchStyle& watchStyle, double weight,
-                                                        const _WeightedSel& weighted) const
+                                                        const WeightedSel& weighted) const
 {
     MeltItem item;
     item.metal = metal;
@@ -323,30 +323,30 @@ std::optional<double> CalculatorScreen::_computeMeltUsd(const std::string& metal
     return computeMeltUsd(item, pricingSettings(), _spotPrices);
 }
 
-void CalculatorScreen::_calcMeltValue()
+void CalculatorScreen::calcMeltValue()
 {
     const auto weight = parseNumber(_mvWeightCtrl->text().toStdString());
     if (!weight) {
-        _alert(_t("alertInvalidInput"), _t("alertValidWeight"));
+        showAlert(uiText("alertInvalidInput"), uiText("alertValidWeight"));
         return;
     }
     const bool coin = _mvMetal == "Gold - Numismatic";
     if (coin && !_mvNum.type) {
-        _alert(QStringLiteral("Gold - Numismatic"), _t("numSelectCoin"));
+        showAlert(QStringLiteral("Gold - Numismatic"), uiText("numSelectCoin"));
         return;
     }
     if (coin && !_mvNum.bookValue()) {
-        _alert(QStringLiteral("Gold - Numismatic"), _t("numNoValue"));
+        showAlert(QStringLiteral("Gold - Numismatic"), uiText("numNoValue"));
         return;
     }
-    const auto melt = _computeMeltUsd(_mvMetal, _mvPurity, _mvUnit, _mvNum, _mvWatchStyle, *weight, _mvWeighted);
+    const auto melt = meltUsdFor(_mvMetal, _mvPurity, _mvUnit, _mvNum, _mvWatchStyle, *weight, _mvWeighted);
     if (!melt) {
-        _alert(_t("alertInvalidPurity"), _t("alertSelectPurity"));
+        showAlert(uiText("alertInvalidPurity"), uiText("alertSelectPurity"));
         return;
     }
     MeltItem item{_mvMetal, _mvPurity, _mvUnit, *weight, _mvWatchStyle, &_mvWeighted, _mvNum.bookValue()};
-    const CoinFacts facts = _numCoinFacts(_mvNum);
-    const MoneyText fc = [this](double usd) { return _fc(usd).toStdString(); };
+    const CoinFacts facts = numCoinFacts(_mvNum);
+    const MoneyText fc = [this](double usd) { return displayMoney(usd).toStdString(); };
     const MeltExplanation explained =
         explainMelt(item, pricingSettings(), _spotPrices, fc, _language, coin ? &facts : nullptr);
     const auto bid = auctionMaxBid(*melt, _auctionPremium, _pad);
@@ -370,16 +370,16 @@ void CalculatorScreen::_calcMeltValue()
 
 // ---- Query -------------------------------------------------------------------------
 
-void CalculatorScreen::_calcQueryPercentage()
+void CalculatorScreen::calcQueryPercentage()
 {
     const auto offer = parseNumber(_queryOfferCtrl->text().toStdString());
     if (!offer) {
-        _alert(_t("alertInvalidInput"), _t("alertValidValue"));
+        showAlert(uiText("alertInvalidInput"), uiText("alertValidValue"));
         return;
     }
     const auto weight = parseNumber(_mvWeightCtrl->text().toStdString());
     if (!weight) {
-        _alert(_t("alertNoWeight"), _t("alertEnterWeight"));
+        showAlert(uiText("alertNoWeight"), uiText("alertEnterWeight"));
         return;
     }
     const double w = *weight;
@@ -394,30 +394,30 @@ void CalculatorScreen::_calcQueryPercentage()
             break;
         }
     }
-    auto invalidPurity = [this] { _alert(_t("alertInvalidPurity"), _t("alertSelectPurity")); };
+    auto invalidPurity = [this] { showAlert(uiText("alertInvalidPurity"), uiText("alertSelectPurity")); };
     double base = 0;
     const char* basis = "spot";
     try {
         if (_mvMetal == "Gold - Numismatic") {
             const auto book = _mvNum.bookValue();
             if (!book) {
-                _alert(QStringLiteral("Gold - Numismatic"), _t(_mvNum.type ? "numNoValue" : "numSelectCoin"));
+                showAlert(QStringLiteral("Gold - Numismatic"), uiText(_mvNum.type ? "numNoValue" : "numSelectCoin"));
                 return;
             }
             base = w * *book;
             basis = "book";
         } else if (_mvMetal == "Silver - Weighted") {
-            const auto estimate = _weightedEstimate(_mvMetal, _mvPurity, _mvUnit, _mvWeighted, w);
+            const auto estimate = weightedEstimateForItem(_mvMetal, _mvPurity, _mvUnit, _mvWeighted, w);
             if (!estimate)
                 return invalidPurity();
             base = estimate->fineOzt * S;
         } else if (_mvMetal == "Gold - Watch") {
             if (!option)
                 return invalidPurity();
-            base = ((toOzt(_mvUnit, w) * _mvWatchStyle.goldShare) * _getGoldDiscount(_goldDiscountFactors, _mvPurity)) * S;
+            base = ((toOzt(_mvUnit, w) * _mvWatchStyle.goldShare) * getGoldDiscount(_goldDiscountFactors, _mvPurity)) * S;
         } else if (offsetChoices().contains(_mvMetal)) {
             base = toOzt(_mvUnit, w) * (S + O);
-        } else if (const auto perPiece = _metalPerUnit(_mvMetal, _mvUnit)) {
+        } else if (const auto perPiece = metalPerUnit(_mvMetal, _mvUnit)) {
             base = (w * *perPiece) * S;
         } else if (coinageChoices().contains(_mvMetal)) {
             if (!option)
@@ -428,21 +428,21 @@ void CalculatorScreen::_calcQueryPercentage()
         } else {
             if (!option)
                 return invalidPurity();
-            const double F = _mvMetal == "Gold" ? _getGoldDiscount(_goldDiscountFactors, _mvPurity) : option->fraction;
+            const double F = _mvMetal == "Gold" ? getGoldDiscount(_goldDiscountFactors, _mvPurity) : option->fraction;
             base = (toOzt(_mvUnit, w) * S) * F;
         }
     } catch (const UnknownUnit&) {
         return invalidPurity();
     }
     if (base == 0) {
-        _alert(_t("alertNoPrice"), _t("alertSpotZero"));
+        showAlert(uiText("alertNoPrice"), uiText("alertSpotZero"));
         return;
     }
-    const double pct = ((*offer * _currencyFactor()) / base) * 100;
+    const double pct = ((*offer * currencyFactor()) / base) * 100;
     setState([&] { _queryResult = fixedDecimals(pct, 1) + "% of " + basis; });
 }
 
-QWidget* CalculatorScreen::_buildQueryModal()
+QWidget* CalculatorScreen::buildQueryModal()
 {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("query-card"));
@@ -451,11 +451,11 @@ QWidget* CalculatorScreen::_buildQueryModal()
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(6);
-    auto* title = new QLabel(_t("queryTitle"));
+    auto* title = new QLabel(uiText("queryTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
     column->addWidget(title);
     const QString typed = _mvWeightCtrl->text();
-    QString itemLine = _t("querySetWeight");
+    QString itemLine = uiText("querySetWeight");
     if (!typed.isEmpty()) {
         itemLine = typed + QLatin1Char(' ') + q(_mvUnit) + QStringLiteral(" · ") + q(_mvMetal);
         if (!_mvPurity.empty())
@@ -466,9 +466,9 @@ QWidget* CalculatorScreen::_buildQueryModal()
     item->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
     item->setWordWrap(true);
     column->addWidget(item);
-    column->addWidget(_modalLabel(_t("valueOffered") + QLatin1Char(' ') + q(_currencySymbol())));
+    column->addWidget(modalLabel(uiText("valueOffered") + QLatin1Char(' ') + q(currencySymbol())));
     _queryOfferCtrl->setObjectName(QStringLiteral("query-offer"));
-    column->addWidget(_modalInput(_queryOfferCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
+    column->addWidget(modalInput(_queryOfferCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
     QLineEdit* offer = _queryOfferCtrl;
     auto* result = new QLabel;
     result->setObjectName(QStringLiteral("query-result"));
@@ -476,10 +476,10 @@ QWidget* CalculatorScreen::_buildQueryModal()
     column->addWidget(result);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* calculate = _dialogBtn(_t("calculate"), [this] { _calcQueryPercentage(); }, green);
+    auto* calculate = dialogBtn(uiText("calculate"), [this] { calcQueryPercentage(); }, green);
     calculate->setObjectName(QStringLiteral("query-calculate"));
     buttons->addWidget(calculate);
-    auto* close = _dialogBtn(_t("close"), [this] { setState([this] { _showQuery = false; }); }, theme::grey);
+    auto* close = dialogBtn(uiText("close"), [this] { setState([this] { _showQuery = false; }); }, theme::grey);
     close->setObjectName(QStringLiteral("query-close"));
     buttons->addWidget(close);
     buttons->addStretch(1);
@@ -495,7 +495,7 @@ QWidget* CalculatorScreen::_buildQueryModal()
     sync();
     connect(this, &CalculatorScreen::redrawn, result, sync);
     connect(_queryOfferCtrl, &QLineEdit::textEdited, layer, [this] { setState([this] { _queryResult.reset(); }); });
-    connect(_queryOfferCtrl, &QLineEdit::returnPressed, layer, [this] { _calcQueryPercentage(); });
+    connect(_queryOfferCtrl, &QLineEdit::returnPressed, layer, [this] { calcQueryPercentage(); });
     _queryOfferCtrl->setFocus();
     return layer;
 }

@@ -40,16 +40,16 @@ double priceOf(const FeedAnswer& read, const std::string& key)
 
 } // namespace
 
-void CalculatorScreen::_wirePrices()
+void CalculatorScreen::wirePrices()
 {
     _orlixApi = std::make_shared<const OrlixApi>();
-    setRefreshAction([this] { _refreshPrices(); });
+    setRefreshAction([this] { refreshPrices(); });
     // The first refresh is started by the settings load, once the settings are in force.
     setViewBuilder(View::Trends, [](CalculatorScreen& screen) -> QWidget* {
         auto* view = new TrendsModal(screen._orlixApi, [&screen] {
             screen.setState([&] { screen._showTrends = false; });
         });
-        return screen._buildOverlay(view);
+        return screen.buildOverlay(view);
     });
 }
 
@@ -58,7 +58,7 @@ void CalculatorScreen::setOrlixApi(std::shared_ptr<const OrlixApi> api)
     _orlixApi = std::move(api);
 }
 
-void CalculatorScreen::_refreshPrices()
+void CalculatorScreen::refreshPrices()
 {
     addLog("REQUEST", "POST " + _orlixApi->feedUrl().toStdString());
     // The screen is the request's context: once the screen has gone, the request is
@@ -66,9 +66,9 @@ void CalculatorScreen::_refreshPrices()
     _orlixApi->postFeed(this, [this](const Outcome<FeedReply>& outcome) {
         const auto report = [this](const FeedError& failure) {
             addLog("ERROR", failure.what());
-            _alert(_t("alertNetworkError"), failure.kind() == FeedError::Kind::Offline
-                                                ? _t("alertOffline")
-                                                : _t("alertFetchFailed") + QString::fromUtf8(failure.what()));
+            showAlert(uiText("alertNetworkError"), failure.kind() == FeedError::Kind::Offline
+                                                ? uiText("alertOffline")
+                                                : uiText("alertFetchFailed") + QString::fromUtf8(failure.what()));
         };
         if (const auto* failure = std::get_if<FeedError>(&outcome)) {
             report(*failure);
@@ -87,7 +87,7 @@ void CalculatorScreen::_refreshPrices()
                 return found == answer.end() ? Json() : *found;
             };
             const std::optional<QDate> endDate = parseEndDate(member("enddate"));
-            addLog("PARSED_OK", "status=" + _textOf(member("status")) + " enddate=" +
+            addLog("PARSED_OK", "status=" + jsonText(member("status")) + " enddate=" +
                                     (endDate ? endDate->toString(QStringLiteral("yyyy-MM-dd")).toStdString() : "-"));
             read = readFeedAnswer(answer);
         } catch (const FeedError& failure) {

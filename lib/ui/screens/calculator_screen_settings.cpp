@@ -46,7 +46,7 @@ PricingSettings CalculatorScreen::pricingSettings() const
     return settings;
 }
 
-void CalculatorScreen::_loadSettings()
+void CalculatorScreen::loadSettings()
 {
     QPointer<CalculatorScreen> self(this);
     SettingsService::load(_preferences, [self](const std::optional<SettingsMap>& map, const QString&) {
@@ -55,14 +55,14 @@ void CalculatorScreen::_loadSettings()
             return;
         self->setState([&] {
             if (map)
-                self->_applySettings(*map);
+                self->applySettings(*map);
         });
         // Prices are asked for only once the settings are in force.
-        self->_startRefresh();
+        self->startRefresh();
     });
 }
 
-void CalculatorScreen::_applySettings(const SettingsMap& map)
+void CalculatorScreen::applySettings(const SettingsMap& map)
 {
     if (!map.is_object())
         return;
@@ -95,18 +95,18 @@ void CalculatorScreen::_applySettings(const SettingsMap& map)
     }
 }
 
-void CalculatorScreen::_handleSetupSave(const SettingsMap& map)
+void CalculatorScreen::handleSetupSave(const SettingsMap& map)
 {
-    setState([&] { _applySettings(map); });
-    _saveSettings(map);
+    setState([&] { applySettings(map); });
+    saveSettings(map);
 }
 
-void CalculatorScreen::_saveSettings(const SettingsMap& map)
+void CalculatorScreen::saveSettings(const SettingsMap& map)
 {
     QPointer<CalculatorScreen> self(this);
     SettingsService::save(_preferences, map, [self](const QString& error) {
         if (self && !error.isEmpty())
-            self->_alert(self->_t("alertSaveError"), QStringLiteral("Could not save settings:\n") + error);
+            self->showAlert(self->uiText("alertSaveError"), QStringLiteral("Could not save settings:\n") + error);
     });
 }
 

@@ -46,8 +46,8 @@ void buildItemInputs(ItemInputs& inputs, QGridLayout* grid, const QString& prefi
                      WeightedRows* weighted, CoinField* coin, CoinDrillDown* coinDates);
 // Shows the inputs that belong to metal, with the state's values.
 void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::string& metal, const std::string& purity,
-                    const std::string& unit, const WatchStyle& watchStyle, const _WeightedSel& weighted,
-                    const _NumSel& coin);
+                    const std::string& unit, const WatchStyle& watchStyle, const WeightedSel& weighted,
+                    const NumSel& coin);
 
 struct CalculatorScreen::MeltSection {
     SectionWidget* card = nullptr;

@@ -47,12 +47,12 @@ std::string weightedNote(const WeightedStyle& style, bool shell, const std::stri
     return note + "\n" + tr(language, "watchTypical") + ": " + style.typical;
 }
 
-std::string weightedWeightCaption(const _WeightedSel& selection, const std::string& language)
+std::string weightedWeightCaption(const WeightedSel& selection, const std::string& language)
 {
     return tr(language, selection.shell() ? "weightedShellWeight" : "weightedGross");
 }
 
-WeightedRows::WeightedRows(_WeightedSel& selection, QWidget* parent)
+WeightedRows::WeightedRows(WeightedSel& selection, QWidget* parent)
     : QWidget(parent)
     , _selection(selection)
     , _stylePicker(new PickerWidget)
@@ -152,7 +152,7 @@ void WeightedRows::sync(const std::string& language, const WeightedSetup& setup,
     _stylePicker->setDescription(q(orlix::tr(language, "weightedStyle")), labels, q(_selection.style.menuLabel()));
 
     QStringList purities;
-    for (const std::string& label : _purityLabels("Silver - Weighted"))
+    for (const std::string& label : purityLabels("Silver - Weighted"))
         purities << q(label);
     _purityPicker->setDescription(q(orlix::tr(language, "purity")), purities, q(purity));
 

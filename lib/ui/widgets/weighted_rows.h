@@ -22,12 +22,12 @@ class PickerWidget;
 // then its typical content.
 std::string weightedNote(const WeightedStyle& style, bool shell, const std::string& language);
 // The caption of the section's weight field: shell weight while the shell box is ticked.
-std::string weightedWeightCaption(const _WeightedSel& selection, const std::string& language);
+std::string weightedWeightCaption(const WeightedSel& selection, const std::string& language);
 
 class WeightedRows : public QWidget {
     Q_OBJECT
 public:
-    explicit WeightedRows(_WeightedSel& selection, QWidget* parent = nullptr);
+    explicit WeightedRows(WeightedSel& selection, QWidget* parent = nullptr);
 
     PickerWidget* stylePicker() const { return _stylePicker; }
     // Brings the rows in line with the selection, the setup shares, the language and the
@@ -42,7 +42,7 @@ public:
 private:
     void edited();
 
-    _WeightedSel& _selection;
+    WeightedSel& _selection;
     std::vector<WeightedStyle> _styles;
     PickerWidget* _stylePicker;
     PickerWidget* _purityPicker;
