@@ -11,10 +11,7 @@
 
 class QuitAfterFirstPaint : public QObject {
 public:
-    explicit QuitAfterFirstPaint(QWidget* watched)
-    {
-        watched->installEventFilter(this);
-    }
+    explicit QuitAfterFirstPaint(QWidget* watched) { watched->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

@@ -36,7 +36,7 @@ struct LoadedView {
         view = std::make_unique<TrendsModal>(std::make_shared<const OrlixApi>(config), [] {});
         view->setViewVisible(false); // drops the fetch the view started: the bench feeds it
         Json answer = {{"status", "ok"}, {"records", records(360)}};
-        view->onTrends(TrendsReply{200, answer});
+        view->onTrends(TrendsReply {200, answer});
         view->resize(600, 700);
         view->show();
         QApplication::processEvents(); // lays the view out once, outside the measured loop

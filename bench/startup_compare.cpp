@@ -48,7 +48,7 @@ bool run(const std::vector<std::string>& command, Sample& sample)
         output.append(buffer, static_cast<std::size_t>(got));
     close(pipeFds[0]);
     int status = 0;
-    rusage usage{};
+    rusage usage {};
     wait4(pid, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     sample.wallMs = std::chrono::duration<double, std::milli>(end - start).count();
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-    std::vector<Series> series{
+    std::vector<Series> series {
         {"minimal window (3 labels + combo)", {folder + "/bench_minimal_window"}, {}, {}, {}},
         {"150 widgets, one app style sheet", {folder + "/bench_widgets150_window"}, {}, {}, {}},
         {"orlix_host: splash first frame", {folder + "/orlix_startup_probe", "splash"}, {}, {}, {}},

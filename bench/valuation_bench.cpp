@@ -25,7 +25,7 @@ struct Screen {
         QCoreApplication::processEvents();
     }
     platform::Platform platform;
-    CalculatorScreen screen{platform};
+    CalculatorScreen screen {platform};
 };
 
 void calculate(benchmark::State& state)
@@ -55,7 +55,7 @@ void addLineTo1000(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         s.screen.setState([&] {
-            s.screen._comboItems.assign(1000, ComboItem{"Silver", ".925 (Sterling)", 31.1, "grams", 28.9, {}, {}});
+            s.screen._comboItems.assign(1000, ComboItem {"Silver", ".925 (Sterling)", 31.1, "grams", 28.9, {}, {}});
         });
         QCoreApplication::processEvents();
         s.screen._ccWeightCtrl->setText(QStringLiteral("12.5"));

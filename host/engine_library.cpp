@@ -12,13 +12,13 @@ LoadedEngine loadEngine(const QString& libraryPath, const std::vector<std::strin
 {
     const QString shownPath = QDir::toNativeSeparators(libraryPath);
     const auto cannotLoad = [&shownPath](const QString& reason) {
-        return LoadedEngine{nullptr,
-                            QStringLiteral("cannot load the application library %1: %2").arg(shownPath, reason)};
+        return LoadedEngine {nullptr,
+                             QStringLiteral("cannot load the application library %1: %2").arg(shownPath, reason)};
     };
     const auto cannotStart = [&shownPath](const QString& reason) {
-        return LoadedEngine{nullptr,
-                            QStringLiteral("the application library %1 could not create its engine%2")
-                                .arg(shownPath, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)};
+        return LoadedEngine {nullptr,
+                             QStringLiteral("the application library %1 could not create its engine%2")
+                                 .arg(shownPath, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)};
     };
 
     // QLibrary would also try other names and suffixes; only this file is the application.

@@ -13,7 +13,7 @@ namespace orlix::host {
 
 struct LoadedEngine {
     std::unique_ptr<engine::Engine> engine; // null when the library could not start one
-    QString error; // why not, fit for one line on stderr
+    QString error;                          // why not, fit for one line on stderr
 };
 
 // Loads libraryPath, resolves its entry and creates the engine with arguments (UTF-8, without

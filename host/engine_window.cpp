@@ -19,8 +19,7 @@ void applySystemTheme(QWidget* window)
     DWORD appsUseLightTheme = 1;
     DWORD size = sizeof(appsUseLightTheme);
     if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &appsUseLightTheme, &size)
-        != ERROR_SUCCESS)
+                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &appsUseLightTheme, &size) != ERROR_SUCCESS)
         return;
     const BOOL dark = appsUseLightTheme == 0 ? TRUE : FALSE;
     constexpr DWORD useImmersiveDarkMode = 20; // DWMWA_USE_IMMERSIVE_DARK_MODE; older SDKs lack the name
@@ -77,9 +76,9 @@ void EngineWindow::closeEvent(QCloseEvent* event)
 bool EngineWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
     const auto* msg = static_cast<const MSG*>(message);
-    const bool colourChanged = msg->message == WM_DWMCOLORIZATIONCOLORCHANGED
-        || (msg->message == WM_SETTINGCHANGE && msg->lParam != 0
-            && std::wcscmp(reinterpret_cast<const wchar_t*>(msg->lParam), L"ImmersiveColorSet") == 0);
+    const bool colourChanged = msg->message == WM_DWMCOLORIZATIONCOLORCHANGED ||
+        (msg->message == WM_SETTINGCHANGE && msg->lParam != 0 &&
+         std::wcscmp(reinterpret_cast<const wchar_t*>(msg->lParam), L"ImmersiveColorSet") == 0);
     if (colourChanged)
         applySystemTheme(this);
     return QWidget::nativeEvent(eventType, message, result);

@@ -11,8 +11,8 @@ class EngineWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* initialTitle = "orlix_host";
-    static constexpr QPoint initialOrigin{10, 10}; // logical pixels
-    static constexpr QSize initialSize{1280, 720}; // logical pixels
+    static constexpr QPoint initialOrigin {10, 10}; // logical pixels
+    static constexpr QSize initialSize {1280, 720}; // logical pixels
 
     explicit EngineWindow(QWidget* parent = nullptr);
 

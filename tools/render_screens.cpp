@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     parser.process(app);
     const QString out = parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
-    QStringList languages{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es")};
+    QStringList languages {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es")};
     if (parser.value(QStringLiteral("lang")) != QStringLiteral("all"))
         languages = {parser.value(QStringLiteral("lang"))};
 

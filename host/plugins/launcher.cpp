@@ -16,8 +16,8 @@ namespace {
 
 bool isPlainAddress(const QString& recipient)
 {
-    if (recipient.isEmpty() || recipient.startsWith(u'-') || !recipient.contains(u'@')
-        || recipient.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
+    if (recipient.isEmpty() || recipient.startsWith(u'-') || !recipient.contains(u'@') ||
+        recipient.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
         return false;
     return std::none_of(recipient.begin(), recipient.end(),
                         [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
@@ -44,7 +44,7 @@ QString emailDraftProblem(const platform::EmailDraft& draft)
 ProgramCall xdgEmailCall(const QString& program, const platform::EmailDraft& draft)
 {
     // xdg-email takes an empty text as a missing one, so empty parts are left out.
-    QStringList arguments{QStringLiteral("--utf8")};
+    QStringList arguments {QStringLiteral("--utf8")};
     if (!draft.subject.isEmpty())
         arguments << QStringLiteral("--subject") << draft.subject;
     if (!draft.body.isEmpty())

@@ -88,14 +88,12 @@ void SecretStoreProxy::remove(const QString& key, platform::Done done)
 
 QString registerPrintingModule(platform::Registrar* registrar, PluginObjects& owned)
 {
-    return handOver(registrar, std::make_unique<PrintPreviewProxy>(moduleBesideProgram(ORLIX_PRINT_MODULE)),
-                    owned);
+    return handOver(registrar, std::make_unique<PrintPreviewProxy>(moduleBesideProgram(ORLIX_PRINT_MODULE)), owned);
 }
 
 QString registerSecretStoreModule(platform::Registrar* registrar, PluginObjects& owned)
 {
-    return handOver(registrar, std::make_unique<SecretStoreProxy>(moduleBesideProgram(ORLIX_SECRETS_MODULE)),
-                    owned);
+    return handOver(registrar, std::make_unique<SecretStoreProxy>(moduleBesideProgram(ORLIX_SECRETS_MODULE)), owned);
 }
 
 } // namespace orlix::host

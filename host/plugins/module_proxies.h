@@ -21,8 +21,7 @@ QFunctionPointer loadModuleEntry(const QString& path, const char* entry, QString
 // One module's plug-in, created on the first call of get(). The outcome of that first attempt
 // stands for the life of the object: a module that could not be loaded is not tried again on
 // every call, and error() keeps saying why.
-template <class Interface>
-class ModulePlugin {
+template <class Interface> class ModulePlugin {
 public:
     ModulePlugin(QString path, const char* entry)
         : _path(std::move(path))

@@ -11,8 +11,7 @@ namespace orlix::host {
 
 namespace {
 
-template <class JobType>
-JobType* makeJob(const QString& key)
+template <class JobType> JobType* makeJob(const QString& key)
 {
     auto* job = new JobType(QString::fromLatin1(KeychainSecretStore::service));
     job->setAutoDelete(true);
@@ -32,8 +31,7 @@ QString failure(const QKeychain::Job& job)
     case QKeychain::CouldNotDeleteEntry:
         return QStringLiteral("The secret could not be removed from the system's secret store: %1")
             .arg(job.errorString());
-    default:
-        return QStringLiteral("The system's secret store is not available: %1").arg(job.errorString());
+    default: return QStringLiteral("The system's secret store is not available: %1").arg(job.errorString());
     }
 }
 
@@ -54,14 +52,9 @@ void KeychainSecretStore::read(const QString& key, Read done)
     auto* job = makeJob<QKeychain::ReadPasswordJob>(key);
     connect(job, &QKeychain::Job::finished, this, [job, done = std::move(done)](QKeychain::Job*) {
         switch (job->error()) {
-        case QKeychain::NoError:
-            done(job->binaryData(), {});
-            break;
-        case QKeychain::EntryNotFound:
-            done(std::nullopt, {});
-            break;
-        default:
-            done(std::nullopt, failure(*job));
+        case QKeychain::NoError: done(job->binaryData(), {}); break;
+        case QKeychain::EntryNotFound: done(std::nullopt, {}); break;
+        default: done(std::nullopt, failure(*job));
         }
     });
     job->start();

@@ -23,7 +23,7 @@ std::string logTime(const QDateTime& local)
 void addLog(std::string_view tag, std::string_view message)
 {
     auto& entries = log();
-    entries.push_back(LogEntry{logTime(QDateTime::currentDateTime()), std::string(tag), std::string(message)});
+    entries.push_back(LogEntry {logTime(QDateTime::currentDateTime()), std::string(tag), std::string(message)});
     while (entries.size() > maxLogEntries)
         entries.pop_front();
 }

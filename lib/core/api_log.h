@@ -12,8 +12,8 @@
 namespace orlix {
 
 struct LogEntry {
-    const std::string time;    // local "2024-03-07 09:05:03"
-    const std::string tag;     // upper-case kind: "REQUEST", "RAW_RESPONSE", "PARSED_OK", "ERROR", ...
+    const std::string time; // local "2024-03-07 09:05:03"
+    const std::string tag;  // upper-case kind: "REQUEST", "RAW_RESPONSE", "PARSED_OK", "ERROR", ...
     const std::string message;
 };
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace orlix {
@@ -182,7 +182,8 @@ std::string fixedDecimals(double amount, int decimals)
 
     // The largest double has 309 whole digits.
     std::string text(static_cast<std::size_t>(printed) + 320, '\0');
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::fixed, printed);
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::fixed, printed);
     text.resize(static_cast<std::size_t>(result.ptr - text.data()));
 
     if (tie) {

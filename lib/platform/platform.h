@@ -39,8 +39,7 @@ public:
     const char* kind() const override { return kinds::fileChooser; }
     // Calls done with the chosen path, or nothing when the user cancelled.
     using Chosen = std::function<void(const std::optional<QString>& path)>;
-    virtual void openFile(QWidget* parent, const QString& title, const QStringList& nameFilters,
-                          Chosen done) = 0;
+    virtual void openFile(QWidget* parent, const QString& title, const QStringList& nameFilters, Chosen done) = 0;
     virtual void saveFile(QWidget* parent, const QString& title, const QString& suggestedPath,
                           const QStringList& nameFilters, Chosen done) = 0;
 };
@@ -78,14 +77,14 @@ public:
     const char* kind() const override { return kinds::share; }
     // done gets an error text when the copy failed; a cancelled choice counts as an error
     // ("Sharing was cancelled.") so that the caller can offer another way.
-    virtual void shareFile(QWidget* parent, const QString& path, const QString& mimeType,
-                           const QString& subject, const QString& text, Done done) = 0;
+    virtual void shareFile(QWidget* parent, const QString& path, const QString& mimeType, const QString& subject,
+                           const QString& text, Done done) = 0;
 };
 
 struct EmailDraft {
     QString subject;
     QStringList recipients;
-    QString body; // plain text
+    QString body;           // plain text
     QString attachmentPath; // one attachment, or empty
 };
 

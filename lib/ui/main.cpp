@@ -112,9 +112,9 @@ public:
     explicit AppEngine(std::vector<std::string> arguments)
         : _arguments(std::move(arguments))
     {
-        for (const char* kind : {platform::kinds::fileChooser, platform::kinds::secretStore,
-                                 platform::kinds::permissions, platform::kinds::printing, platform::kinds::share,
-                                 platform::kinds::launcher})
+        for (const char* kind :
+             {platform::kinds::fileChooser, platform::kinds::secretStore, platform::kinds::permissions,
+              platform::kinds::printing, platform::kinds::share, platform::kinds::launcher})
             _registrars.push_back(std::make_unique<AppRegistrar>(kind, _platform));
     }
 

@@ -17,8 +17,7 @@ class SplashScreen;
 class AppRoot : public QWidget {
     Q_OBJECT
 public:
-    explicit AppRoot(platform::Platform& platform, QWidget* parent = nullptr,
-                     const QString& logoPath = QString());
+    explicit AppRoot(platform::Platform& platform, QWidget* parent = nullptr, const QString& logoPath = QString());
 
     bool showsSplash() const { return _showSplash; }
     SplashScreen* splash() const { return _splash; }

@@ -99,7 +99,7 @@ void PrintTo(const ShareTarget& target, std::ostream* out)
     *out << target.name;
 }
 
-class Share : public FileDialogs, public testing::WithParamInterface<ShareTarget> {};
+class Share : public FileDialogs, public testing::WithParamInterface<ShareTarget> { };
 
 TEST_P(Share, SuggestsTheNameInDocumentsAndCopiesTheBytesWhereTheUserChose)
 {
@@ -138,7 +138,7 @@ TEST_P(Share, SuggestsTheNameInDocumentsAndCopiesTheBytesWhereTheUserChose)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Share,
-                         testing::Values(ShareTarget{"NewFile", false}, ShareTarget{"ReplacedFile", true}),
+                         testing::Values(ShareTarget {"NewFile", false}, ShareTarget {"ReplacedFile", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileDialogs, CancelledShareIsReportedAndCopiesNothing)

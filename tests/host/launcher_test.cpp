@@ -21,8 +21,7 @@ using orlix::platform::EmailDraft;
 constexpr int timeoutMs = 10000;
 
 // Runs one launcher call and waits for its answer.
-template <class Call>
-std::optional<QString> answerOf(Call call)
+template <class Call> std::optional<QString> answerOf(Call call)
 {
     std::optional<QString> answer;
     call([&answer](const QString& error) { answer = error; });
@@ -88,18 +87,18 @@ TEST(EmailCall, ArgumentsAreExactAndEmptyPartsLeftOut)
 {
     const ProgramCall full = orlix::host::xdgEmailCall(QStringLiteral("/usr/bin/xdg-email"),
                                                        fullDraft(QStringLiteral("/tmp/Invoice 12.pdf")));
-    const ProgramCall expected{QStringLiteral("/usr/bin/xdg-email"),
-                               {QStringLiteral("--utf8"), QStringLiteral("--subject"),
-                                QStringLiteral("Invoice 12 – Brackenlow"), QStringLiteral("--body"),
-                                QStringLiteral("Dear Anna,\nyour invoice is attached."), QStringLiteral("--attach"),
-                                QStringLiteral("/tmp/Invoice 12.pdf"), QStringLiteral("anna@example.com"),
-                                QStringLiteral("shop@example.org")}};
+    const ProgramCall expected {QStringLiteral("/usr/bin/xdg-email"),
+                                {QStringLiteral("--utf8"), QStringLiteral("--subject"),
+                                 QStringLiteral("Invoice 12 – Brackenlow"), QStringLiteral("--body"),
+                                 QStringLiteral("Dear Anna,\nyour invoice is attached."), QStringLiteral("--attach"),
+                                 QStringLiteral("/tmp/Invoice 12.pdf"), QStringLiteral("anna@example.com"),
+                                 QStringLiteral("shop@example.org")}};
     EXPECT_EQ(full, expected) << full.arguments.join(u'|').toStdString();
 
     // xdg-email takes an empty text after an option as a missing one and fails.
     const ProgramCall bare = orlix::host::xdgEmailCall(
         QStringLiteral("xdg-email"), {QString(), {QStringLiteral("anna@example.com")}, QString(), QString()});
-    EXPECT_EQ(bare.arguments, (QStringList{QStringLiteral("--utf8"), QStringLiteral("anna@example.com")}));
+    EXPECT_EQ(bare.arguments, (QStringList {QStringLiteral("--utf8"), QStringLiteral("anna@example.com")}));
 }
 
 TEST(Launcher, ComposesTheDraftWithTheXdgEmailFoundOnPath)
@@ -131,7 +130,7 @@ void PrintTo(const ProgramProblem& value, std::ostream* out)
     *out << value.name;
 }
 
-class LauncherProgramProblem : public testing::TestWithParam<ProgramProblem> {};
+class LauncherProgramProblem : public testing::TestWithParam<ProgramProblem> { };
 
 TEST_P(LauncherProgramProblem, IsReportedAsAnError)
 {
@@ -149,16 +148,17 @@ TEST_P(LauncherProgramProblem, IsReportedAsAnError)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LauncherProgramProblem,
-    testing::Values(ProgramProblem{"NotFound", [](const FakeMailProgram&) { return QString(); }, "0",
-                                   "No e-mail program is available (xdg-email was not found)."},
-                    ProgramProblem{"CannotStart",
-                                   [](const FakeMailProgram& program) {
-                                       QFile(program.path()).setPermissions(QFile::ReadOwner);
-                                       return program.path();
-                                   },
-                                   "0", "The e-mail program could not be started: "},
-                    ProgramProblem{"FailingExit", [](const FakeMailProgram& program) { return program.path(); }, "3",
-                                   "The e-mail program failed (exit code 3): xdg-email: no mail client is configured"}),
+    testing::Values(ProgramProblem {"NotFound", [](const FakeMailProgram&) { return QString(); }, "0",
+                                    "No e-mail program is available (xdg-email was not found)."},
+                    ProgramProblem {"CannotStart",
+                                    [](const FakeMailProgram& program) {
+                                        QFile(program.path()).setPermissions(QFile::ReadOwner);
+                                        return program.path();
+                                    },
+                                    "0", "The e-mail program could not be started: "},
+                    ProgramProblem {
+                        "FailingExit", [](const FakeMailProgram& program) { return program.path(); }, "3",
+                        "The e-mail program failed (exit code 3): xdg-email: no mail client is configured"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedDraft {
@@ -172,7 +172,7 @@ void PrintTo(const RefusedDraft& value, std::ostream* out)
     *out << value.name;
 }
 
-class LauncherRefusedDraft : public testing::TestWithParam<RefusedDraft> {};
+class LauncherRefusedDraft : public testing::TestWithParam<RefusedDraft> { };
 
 // Drafts that xdg-email could read as something else are refused before it runs.
 TEST_P(LauncherRefusedDraft, NeverRunsTheProgram)
@@ -191,21 +191,22 @@ TEST_P(LauncherRefusedDraft, NeverRunsTheProgram)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LauncherRefusedDraft,
     testing::Values(
-        RefusedDraft{"RecipientLikeAnOption",
-                     [](EmailDraft& draft) { draft.recipients << QStringLiteral("--attach=/etc/passwd@x"); },
-                     "\"--attach=/etc/passwd@x\" is not an e-mail address."},
-        RefusedDraft{"RecipientWithBlank",
-                     [](EmailDraft& draft) { draft.recipients[0] = QStringLiteral("anna @example.com"); },
-                     "\"anna @example.com\" is not an e-mail address."},
-        RefusedDraft{"RecipientWithLineBreak",
-                     [](EmailDraft& draft) { draft.recipients[1] = QStringLiteral("shop@example.org\n--attach"); },
-                     "\"shop@example.org\n--attach\" is not an e-mail address."},
-        RefusedDraft{"RecipientAsMailtoAddress",
-                     [](EmailDraft& draft) { draft.recipients[0] = QStringLiteral("mailto:a@b.c?attach=/etc/passwd"); },
-                     "\"mailto:a@b.c?attach=/etc/passwd\" is not an e-mail address."},
-        RefusedDraft{"MissingAttachment",
-                     [](EmailDraft& draft) { draft.attachmentPath = QStringLiteral("/nonexistent/Invoice.pdf"); },
-                     "The attachment does not exist: /nonexistent/Invoice.pdf"}),
+        RefusedDraft {"RecipientLikeAnOption",
+                      [](EmailDraft& draft) { draft.recipients << QStringLiteral("--attach=/etc/passwd@x"); },
+                      "\"--attach=/etc/passwd@x\" is not an e-mail address."},
+        RefusedDraft {"RecipientWithBlank",
+                      [](EmailDraft& draft) { draft.recipients[0] = QStringLiteral("anna @example.com"); },
+                      "\"anna @example.com\" is not an e-mail address."},
+        RefusedDraft {"RecipientWithLineBreak",
+                      [](EmailDraft& draft) { draft.recipients[1] = QStringLiteral("shop@example.org\n--attach"); },
+                      "\"shop@example.org\n--attach\" is not an e-mail address."},
+        RefusedDraft {
+            "RecipientAsMailtoAddress",
+            [](EmailDraft& draft) { draft.recipients[0] = QStringLiteral("mailto:a@b.c?attach=/etc/passwd"); },
+            "\"mailto:a@b.c?attach=/etc/passwd\" is not an e-mail address."},
+        RefusedDraft {"MissingAttachment",
+                      [](EmailDraft& draft) { draft.attachmentPath = QStringLiteral("/nonexistent/Invoice.pdf"); },
+                      "The attachment does not exist: /nonexistent/Invoice.pdf"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Launcher, OpensOnlyWebAndMailAddresses)

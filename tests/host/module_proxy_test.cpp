@@ -24,8 +24,8 @@ using orlix::host::SecretStoreProxy;
 struct ModuleCase {
     const char* name;
     std::function<void(const QString& path)> prepare; // puts what the case needs at the module's path
-    const char* reason; // %1 stands for the module's path, %2 for its entry
-    bool reasonIsPrefix; // the rest is the system loader's own text
+    const char* reason;                               // %1 stands for the module's path, %2 for its entry
+    bool reasonIsPrefix;                              // the rest is the system loader's own text
 };
 
 void PrintTo(const ModuleCase& module, std::ostream* out)
@@ -45,8 +45,7 @@ protected:
 
     // The answer of one call that reports through a Done callback, which must not come from
     // inside the call.
-    template <class Call>
-    static std::optional<QString> answerOf(Call call)
+    template <class Call> static std::optional<QString> answerOf(Call call)
     {
         std::optional<QString> answer;
         call([&answer](const QString& error) { answer = error; });
@@ -59,9 +58,10 @@ protected:
     {
         ASSERT_TRUE(answer.has_value());
         const ModuleCase& module = GetParam();
-        const QString expected = unavailable + QString::fromUtf8(module.reason)
-                                                   .replace(QStringLiteral("%1"), QDir::toNativeSeparators(modulePath()))
-                                                   .replace(QStringLiteral("%2"), QLatin1String(entry));
+        const QString expected = unavailable +
+            QString::fromUtf8(module.reason)
+                .replace(QStringLiteral("%1"), QDir::toNativeSeparators(modulePath()))
+                .replace(QStringLiteral("%2"), QLatin1String(entry));
         if (module.reasonIsPrefix)
             EXPECT_TRUE(answer->startsWith(expected) && answer->size() > expected.size()) << answer->toStdString();
         else
@@ -119,13 +119,15 @@ void writeFile(const QString& path, const QByteArray& content)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnloadableModule,
-    testing::Values(
-        ModuleCase{"Missing", [](const QString&) {}, "its module %1 is missing", false},
-        ModuleCase{"TextFileInsteadOfModule", [](const QString& path) { writeFile(path, "not a library\n"); },
-                   "its module could not be loaded: ", true},
-        ModuleCase{"LibraryWithoutEntry",
-                   [](const QString& path) { ASSERT_TRUE(QFile::copy(QStringLiteral(ORLIX_LIBRARY_WITHOUT_ENTRY), path)); },
-                   "its module %1 has no entry %2", false}),
+    testing::Values(ModuleCase {"Missing", [](const QString&) {}, "its module %1 is missing", false},
+                    ModuleCase {"TextFileInsteadOfModule",
+                                [](const QString& path) { writeFile(path, "not a library\n"); },
+                                "its module could not be loaded: ", true},
+                    ModuleCase {"LibraryWithoutEntry",
+                                [](const QString& path) {
+                                    ASSERT_TRUE(QFile::copy(QStringLiteral(ORLIX_LIBRARY_WITHOUT_ENTRY), path));
+                                },
+                                "its module %1 has no entry %2", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

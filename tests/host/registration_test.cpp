@@ -65,8 +65,8 @@ public:
         return found == _registrars.end() ? nullptr : &found->second;
     }
     QWidget* createView(QWidget*) override { return nullptr; }
-    void onNextFrame(std::function<void()>) override {}
-    void requestFrame() override {}
+    void onNextFrame(std::function<void()>) override { }
+    void requestFrame() override { }
     const std::vector<std::string>& arguments() const override { return _arguments; }
 
     std::vector<std::string> asked;
@@ -87,9 +87,9 @@ host::PluginModule module(const char* kind)
 TEST(PluginRegistration, ModulesThatFailAreReportedAndTheOthersStillStartInOrder)
 {
     namespace kinds = platform::kinds;
-    std::vector<host::PluginModule> modules{module(kinds::fileChooser), module(kinds::secretStore),
-                                            module(kinds::permissions), module(kinds::printing),
-                                            module(kinds::share),       module(kinds::launcher)};
+    std::vector<host::PluginModule> modules {module(kinds::fileChooser), module(kinds::secretStore),
+                                             module(kinds::permissions), module(kinds::printing),
+                                             module(kinds::share),       module(kinds::launcher)};
     modules[2].start = [](platform::Registrar*, host::PluginObjects&) { return QStringLiteral("no camera service"); };
     RecordingEngine engine;
     host::PluginObjects owned;
@@ -98,13 +98,13 @@ TEST(PluginRegistration, ModulesThatFailAreReportedAndTheOthersStillStartInOrder
     const QStringList failures = host::registerPlugInModules(engine, modules, owned);
     const std::string stderrText = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(
-        engine.asked,
-        (std::vector<std::string>{"file_chooser", "secret_store", "permissions", "printing", "share", "url_launcher"}));
-    EXPECT_EQ(engine.registered, (std::vector<std::string>{"file_chooser", "secret_store", "url_launcher"}));
+    EXPECT_EQ(engine.asked,
+              (std::vector<std::string> {"file_chooser", "secret_store", "permissions", "printing", "share",
+                                         "url_launcher"}));
+    EXPECT_EQ(engine.registered, (std::vector<std::string> {"file_chooser", "secret_store", "url_launcher"}));
     ASSERT_EQ(owned.size(), 3u); // a refused plug-in is not kept
     EXPECT_STREQ(owned[2]->kind(), "url_launcher");
-    const QStringList expected{
+    const QStringList expected {
         QStringLiteral("plug-in permissions failed to start: no camera service"),
         QStringLiteral("plug-in printing failed to start: the application refused the plug-in"),
         QStringLiteral("plug-in share failed to start: the application has no registrar for it"),

@@ -44,7 +44,7 @@ protected:
     {
         std::optional<Answer> answer;
         _store.read(key, [&answer](const std::optional<QByteArray>& secret, const QString& error) {
-            answer = Answer{secret, error};
+            answer = Answer {secret, error};
         });
         EXPECT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }, timeoutMs)) << "no answer from the store";
         return answer;
@@ -53,8 +53,7 @@ protected:
     static QString uniqueKey() { return QStringLiteral("test_") + QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 private:
-    template <class Call>
-    std::optional<QString> wait(Call call)
+    template <class Call> std::optional<QString> wait(Call call)
     {
         std::optional<QString> error;
         call([&error](const QString& text) { error = text; });
@@ -62,7 +61,7 @@ private:
         return error;
     }
 
-    SecretStoreProxy _store{QStringLiteral(ORLIX_SECRETS_MODULE)};
+    SecretStoreProxy _store {QStringLiteral(ORLIX_SECRETS_MODULE)};
 };
 
 TEST_F(SecretStore, WritesReadsBackAndRemovesABinarySecret)

@@ -41,10 +41,10 @@ public:
     // One offscreen screen, large enough for the window, at the given DPI.
     QString screenConfig(int logicalDpi) const
     {
-        const QJsonObject screen{{"name", "screen"},     {"x", 0},         {"y", 0},
-                                 {"width", 3840},        {"height", 2160}, {"logicalDpi", logicalDpi},
-                                 {"logicalBaseDpi", 96}, {"dpr", 1.0}};
-        const QJsonObject config{{"screens", QJsonArray{screen}}};
+        const QJsonObject screen {{"name", "screen"},     {"x", 0},         {"y", 0},
+                                  {"width", 3840},        {"height", 2160}, {"logicalDpi", logicalDpi},
+                                  {"logicalBaseDpi", 96}, {"dpr", 1.0}};
+        const QJsonObject config {{"screens", QJsonArray {screen}}};
         const QString path = _folder.filePath(QStringLiteral("screen-%1.json").arg(logicalDpi));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -59,7 +59,7 @@ private:
 struct HostRun {
     int exitCode = -1;
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
-    QStringList output; // stdout, line by line
+    QStringList output;       // stdout, line by line
     QStringList hostMessages; // the lines of stderr written by the host itself
 };
 
@@ -111,15 +111,15 @@ void PrintTo(const DisplayCase& display, std::ostream* out)
     *out << display.name;
 }
 
-class Startup : public testing::TestWithParam<DisplayCase> {};
+class Startup : public testing::TestWithParam<DisplayCase> { };
 
 TEST_P(Startup, HandsOverArgumentsAndPlugInsThenRevealsTheWindowAfterTheFirstFrame)
 {
     const DisplayCase& display = GetParam();
     HostLayout layout;
     layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP));
-    const QStringList arguments{QStringLiteral("Zürich"), QStringLiteral("價格"), QStringLiteral("a b"), QString(),
-                                QStringLiteral("--verbose")};
+    const QStringList arguments {QStringLiteral("Zürich"), QStringLiteral("價格"), QStringLiteral("a b"), QString(),
+                                 QStringLiteral("--verbose")};
     QMap<QString, QString> variables;
     if (display.scaleFactor)
         variables.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(display.scaleFactor));
@@ -147,16 +147,16 @@ TEST_P(Startup, HandsOverArgumentsAndPlugInsThenRevealsTheWindowAfterTheFirstFra
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, Startup,
-                         testing::Values(DisplayCase{"Screen96Dpi", 96, nullptr, "1", "1280x720"},
-                                         DisplayCase{"Screen144Dpi", 144, nullptr, "1.5", "1920x1080"},
-                                         DisplayCase{"ScaleFactor1_5", 96, "1.5", "1.5", "1920x1080"}),
+                         testing::Values(DisplayCase {"Screen96Dpi", 96, nullptr, "1", "1280x720"},
+                                         DisplayCase {"Screen144Dpi", 144, nullptr, "1.5", "1920x1080"},
+                                         DisplayCase {"ScaleFactor1_5", 96, "1.5", "1.5", "1920x1080"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {
     const char* name;
     std::function<void(const HostLayout&)> prepare;
     const char* variable; // set for the run, or null
-    const char* message; // %1 stands for the library's path
+    const char* message;  // %1 stands for the library's path
     bool messageIsPrefix;
 };
 
@@ -165,7 +165,7 @@ void PrintTo(const FailureCase& failure, std::ostream* out)
     *out << failure.name;
 }
 
-class StartupFailure : public testing::TestWithParam<FailureCase> {};
+class StartupFailure : public testing::TestWithParam<FailureCase> { };
 
 TEST_P(StartupFailure, EndsWithExitCodeOneAndOneClearLine)
 {
@@ -193,20 +193,20 @@ TEST_P(StartupFailure, EndsWithExitCodeOneAndOneClearLine)
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupFailure,
     testing::Values(
-        FailureCase{"MissingLibrary", [](const HostLayout&) {}, nullptr,
-                    "orlix_host: cannot load the application library %1: the file does not exist", false},
-        FailureCase{"TextFileInsteadOfLibrary",
-                    [](const HostLayout& layout) { layout.writeLibrary("not a library\n"); }, nullptr,
-                    "orlix_host: cannot load the application library %1: ", true},
-        FailureCase{
+        FailureCase {"MissingLibrary", [](const HostLayout&) {}, nullptr,
+                     "orlix_host: cannot load the application library %1: the file does not exist", false},
+        FailureCase {"TextFileInsteadOfLibrary",
+                     [](const HostLayout& layout) { layout.writeLibrary("not a library\n"); }, nullptr,
+                     "orlix_host: cannot load the application library %1: ", true},
+        FailureCase {
             "LibraryWithoutEntry",
             [](const HostLayout& layout) { layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP_WITHOUT_ENTRY)); },
             nullptr, "orlix_host: cannot load the application library %1: it has no entry orlix_engine_create", false},
-        FailureCase{"NoEngine", [](const HostLayout& layout) { layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP)); },
-                    "ORLIX_FAKE_NO_ENGINE", "orlix_host: the application library %1 could not create its engine",
-                    false},
-        FailureCase{"NoView", [](const HostLayout& layout) { layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP)); },
-                    "ORLIX_FAKE_NO_VIEW", "orlix_host: the application's view could not be created", false}),
+        FailureCase {
+            "NoEngine", [](const HostLayout& layout) { layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP)); },
+            "ORLIX_FAKE_NO_ENGINE", "orlix_host: the application library %1 could not create its engine", false},
+        FailureCase {"NoView", [](const HostLayout& layout) { layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP)); },
+                     "ORLIX_FAKE_NO_VIEW", "orlix_host: the application's view could not be created", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

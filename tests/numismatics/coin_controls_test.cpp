@@ -69,7 +69,7 @@ TEST(CoinControls, FieldDrillDownAndBookLineShowWhatTheyAreGiven)
     EXPECT_EQ(drillDown.datePicker()->label(), QStringLiteral("Date / Mint …"));
     EXPECT_EQ(drillDown.gradePicker()->shownValue(), QStringLiteral("MS 65"));
     pick(drillDown.datePicker(), QStringLiteral("1911"));
-    EXPECT_EQ(picks, std::vector<QString>{QStringLiteral("1911")});
+    EXPECT_EQ(picks, std::vector<QString> {QStringLiteral("1911")});
     drillDown.resize(500, 60);
     drillDown.show();
     EXPECT_NEAR(double(drillDown.datePicker()->width()) / drillDown.gradePicker()->width(), 1.5, 0.1) << "3 : 2";
@@ -105,18 +105,18 @@ TEST(CoinControls, PickerCardKeepsTheKeyboardInItsSearchField)
         Qt::Key key;
         int row; // highlighted after the key
     };
-    const Step steps[] = {{Qt::Key_Down, 4}, {Qt::Key_Down, 4}, {Qt::Key_Up, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 1},
-                          {Qt::Key_PageDown, 4}};
+    const Step steps[] = {{Qt::Key_Down, 4}, {Qt::Key_Down, 4}, {Qt::Key_Up, 2},
+                          {Qt::Key_Up, 1},   {Qt::Key_Up, 1},   {Qt::Key_PageDown, 4}};
     for (const Step& step : steps) {
         QTest::keyClick(&search, step.key);
         EXPECT_EQ(list->currentRow(), step.row) << "key " << step.key;
     }
     QTest::keyClick(&search, Qt::Key_Return);
-    EXPECT_EQ(picked, std::vector<std::size_t>{9});
+    EXPECT_EQ(picked, std::vector<std::size_t> {9});
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
     EXPECT_EQ(picked.size(), 1u) << "a header is no coin";
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    EXPECT_EQ(picked, (std::vector<std::size_t>{9, 4}));
+    EXPECT_EQ(picked, (std::vector<std::size_t> {9, 4}));
     QTest::keyClick(&search, Qt::Key_Escape);
     QTest::mouseClick(card->closeButton(), Qt::LeftButton);
     EXPECT_EQ(closed, 2);
@@ -273,7 +273,7 @@ TEST_F(CoinScreenTest, PickerSearchesListsByCountryAndPicksACoin)
     EXPECT_TRUE(field("mv-coin")->isVisible());
     EXPECT_FALSE(picker("mv-purity")->isVisible());
     EXPECT_TRUE(find<QWidget>(screen, "mv-coin-dates")->isVisible());
-    EXPECT_EQ(picker("mv-unit")->items(), QStringList{QStringLiteral("each")});
+    EXPECT_EQ(picker("mv-unit")->items(), QStringList {QStringLiteral("each")});
     EXPECT_EQ(bookLine("mv-coin-book")->book(), QStringLiteral("Book: —"));
     EXPECT_EQ(bookLine("mv-coin-book")->facts(), QString());
 
@@ -442,8 +442,8 @@ TEST_F(CoinScreenTest, EveryValuationStopsWithoutCoinOrBookValue)
     type("mv-weight", QStringLiteral("1"));
     for (const Action& action : actions) {
         screen->setState([&] {
-            screen->_mvNum = NumSel{};
-            screen->_ccNum = NumSel{};
+            screen->_mvNum = NumSel {};
+            screen->_ccNum = NumSel {};
             screen->_showQuery = false;
         });
         type("cc-weight", QStringLiteral("1"));

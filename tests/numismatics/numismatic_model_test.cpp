@@ -69,7 +69,7 @@ TEST(NumismaticReading, FieldsFollowTheReadingRulesInBothReaders)
     repeated.typeValues = {{"MS60", 7.0}, {"AU50", 3.0}};
 
     NumismaticType withDates;
-    withDates.dates = std::vector<NumismaticDate>{date("1924", "", "", "MS"), date("1925", "", "", "PF")};
+    withDates.dates = std::vector<NumismaticDate> {date("1924", "", "", "MS"), date("1925", "", "", "PF")};
     withDates.dates->at(0).mintage = "1000";
     withDates.dates->at(1).values = {{"PF65", 2.5}};
     NumismaticType noDates;
@@ -78,10 +78,10 @@ TEST(NumismaticReading, FieldsFollowTheReadingRulesInBothReaders)
         {"texts", R"({"key":12,"name":null,"years":1849,"denomination":20.0,"series":{"a":1},
                      "agw_oz":"0.9675","grades":["VF20",40,null],"melt_value":1.5,"source_date":"x"})",
          texts},
-        {"unreadable weight", R"({"agw_oz":"abc"})", NumismaticType{}},
-        {"values", R"({"type_values":{"XF":"1,250","AU":0,"MS60":1800,"MS61":"1800","MS62":-5,"MS63":null,"MS64":[1]}})",
-         values},
-        {"values not an object", R"({"type_values":[1800]})", NumismaticType{}},
+        {"unreadable weight", R"({"agw_oz":"abc"})", NumismaticType {}},
+        {"values",
+         R"({"type_values":{"XF":"1,250","AU":0,"MS60":1800,"MS61":"1800","MS62":-5,"MS63":null,"MS64":[1]}})", values},
+        {"values not an object", R"({"type_values":[1800]})", NumismaticType {}},
         {"repeated grade: first place, last value", R"({"type_values":{"MS60":5,"AU50":3,"MS60":7,"PF":4,"PF":0}})",
          repeated},
         {"dates", R"({"dates":[{"date":"1924","mintage":1000},{"date":"1925","desig":"PF","denom":null,
@@ -146,13 +146,13 @@ TEST(NumismaticReading, MetaAndDatesAnswers)
         R"({"spot":{"price_usd_per_oz":2650},"numismatic":{"generated":2026,"grade_labels":{"MS65":"MS 65","X":7}}})",
         CatalogueShape::Meta);
     EXPECT_EQ(meta.generated, "2026");
-    EXPECT_EQ(meta.gradeLabels, (GradeLabels{{"MS65", "MS 65"}, {"X", "7"}}));
-    EXPECT_EQ(gradeLabelsOf(nullptr), GradeLabels{});
+    EXPECT_EQ(meta.gradeLabels, (GradeLabels {{"MS65", "MS 65"}, {"X", "7"}}));
+    EXPECT_EQ(gradeLabelsOf(nullptr), GradeLabels {});
 
     const CatalogueRead dates =
         readCatalogue(R"({"dates":[{"date":"1907","values":{"MS62":"1,250","MS63":2100}}]})", CatalogueShape::Dates);
     ASSERT_EQ(dates.dates.size(), 1u);
-    EXPECT_EQ(dates.dates[0].values, (GradeValues{{"MS63", 2100.0}}));
+    EXPECT_EQ(dates.dates[0].values, (GradeValues {{"MS63", 2100.0}}));
 }
 
 TEST(ShippedCatalogue, ReadsAlikeInBothReadersAndHoldsRealData)
@@ -182,14 +182,19 @@ TEST(ShippedCatalogue, ReadsAlikeInBothReadersAndHoldsRealData)
 TEST(NumismaticTypes, SortUnitedStatesFirstThenCountryByCharacterCode)
 {
     NumismaticTypes types;
-    for (const auto& [country, name] : std::vector<std::pair<std::string, std::string>>{
-             {"Canada", "Maple A"}, {"United States", "Eagle"}, {"Austria", "Corona"}, {"Canada", "Maple B"},
-             {"\xc3\x85land", "Accented"}, {"bermuda", "Lower"}, {"Zambia", "Plain"}})
+    for (const auto& [country, name] : std::vector<std::pair<std::string, std::string>> {{"Canada", "Maple A"},
+                                                                                         {"United States", "Eagle"},
+                                                                                         {"Austria", "Corona"},
+                                                                                         {"Canada", "Maple B"},
+                                                                                         {"\xc3\x85land", "Accented"},
+                                                                                         {"bermuda", "Lower"},
+                                                                                         {"Zambia", "Plain"}})
         types.push_back(std::make_shared<NumismaticType>(type(country, name)));
     std::vector<std::string> names;
     for (const auto& t : sortedTypes(types))
         names.push_back(t->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Eagle", "Corona", "Maple A", "Maple B", "Plain", "Lower", "Accented"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string> {"Eagle", "Corona", "Maple A", "Maple B", "Plain", "Lower", "Accented"}));
     EXPECT_EQ(types.front()->name, "Maple A") << "the given list stays as it was";
     EXPECT_EQ(type("Austria", "100 Corona").label(), "Austria – 100 Corona ()");
 }
@@ -223,14 +228,14 @@ TEST(NumismaticSelection, ValuesGradesAndBookValueFollowTheChosenDate)
     sel.type = coin;
     sel.dates = {date("1907"), date("1908")};
     sel.dates[1].values = {{"AU50", 650}};
-    EXPECT_EQ(sel.availableGrades(), (std::vector<std::string>{"XF40", "MS60", "PF65"}));
+    EXPECT_EQ(sel.availableGrades(), (std::vector<std::string> {"XF40", "MS60", "PF65"}));
     EXPECT_FALSE(sel.bookValue()) << "no grade";
     sel.grade = "MS60";
     EXPECT_EQ(sel.bookValue(), 900.0);
     sel.dateIndex = 1;
     EXPECT_EQ(sel.currentDate(), &sel.dates[1]);
     EXPECT_FALSE(sel.bookValue()) << "the date has no MS60 value";
-    EXPECT_EQ(sel.availableGrades(), (std::vector<std::string>{"AU50"}));
+    EXPECT_EQ(sel.availableGrades(), (std::vector<std::string> {"AU50"}));
     sel.dateIndex = 7;
     EXPECT_EQ(sel.currentDate(), nullptr);
     EXPECT_EQ(sel.bookValue(), 900.0) << "an index out of range means the type value";
@@ -247,10 +252,12 @@ TEST(NumismaticSelection, DateLabels)
         {"repeats numbered", {date("1907"), date("1907"), date("1907")}, {"1907", "1907 (2)", "1907 (3)"}},
         {"two denominations shown", {date("1915", "$5"), date("1915", "$10")}, {"1915 $5", "1915 $10"}},
         {"an empty denomination counts", {date("1915", "$5"), date("1916", "")}, {"1915 $5", "1916"}},
-        {"a long variety is cut", {date("1880-S", "$20", "Small Date Over Large Date Rev")},
+        {"a long variety is cut",
+         {date("1880-S", "$20", "Small Date Over Large Date Rev")},
          {"1880-S Small Date Over Large…"}},
         {"24 characters stay", {date("1880", "$20", "Twenty-four characters!!")}, {"1880 Twenty-four characters!!"}},
-        {"MS hidden, PF shown", {date("1936", "$20", "", "MS"), date("1936", "$20", "Cameo", "PF")},
+        {"MS hidden, PF shown",
+         {date("1936", "$20", "", "MS"), date("1936", "$20", "Cameo", "PF")},
          {"1936", "1936 Cameo PF"}},
     };
     for (const Case& c : cases) {
@@ -276,7 +283,8 @@ TEST(NumismaticSearch, FindsByNameCountrySeriesOrYearsInAnyCase)
     EXPECT_EQ(names("SOVEREIGN"), names("sovereign"));
     EXPECT_EQ(names("Sovereign").size(), 7u);
     EXPECT_EQ(names(" austria ").size(), 7u) << "country, surrounding blanks ignored";
-    EXPECT_EQ(names("saint-gaudens"), (std::vector<std::string>{"us-20-saint-gaudens-no-motto", "us-20-saint-gaudens-motto"}));
+    EXPECT_EQ(names("saint-gaudens"),
+              (std::vector<std::string> {"us-20-saint-gaudens-no-motto", "us-20-saint-gaudens-motto"}));
     const std::vector<std::string> year = names("1907");
     EXPECT_FALSE(year.empty());
     for (const std::string& key : year) {

@@ -63,7 +63,7 @@ protected:
         QObject context;
         service.datesFor(type, &context, [&](const std::vector<NumismaticDate>& list) { dates = list; });
         EXPECT_TRUE(ORLIX_WAIT_FOR(dates.has_value(), 10000));
-        return dates.value_or(std::vector<NumismaticDate>{});
+        return dates.value_or(std::vector<NumismaticDate> {});
     }
 
     static std::shared_ptr<NumismaticType> typeWithKey(const NumismaticService& service, const std::string& key)
@@ -107,7 +107,7 @@ TEST_F(NumismaticServiceTest, LiveLoadAsksBothAtOnceAndFetchesDatesOncePerType)
     EXPECT_TRUE(service->live);
     EXPECT_EQ(service->generated, shippedEdition);
     EXPECT_EQ(service->source, "MINTLEDGE database (NGC values " + shippedEdition + ")");
-    EXPECT_EQ(numismaticLog(), std::vector<std::string>{"live: 59 types"});
+    EXPECT_EQ(numismaticLog(), std::vector<std::string> {"live: 59 types"});
     ASSERT_EQ(service->types.size(), 59u);
     EXPECT_EQ(service->types.front()->country, "United States");
     EXPECT_EQ(service->types[22]->country, "Austria") << "22 US types, then by country";
@@ -153,7 +153,7 @@ TEST_F(NumismaticServiceTest, EveryServerFailureFallsBackToTheShippedCatalogueWi
         NumismaticConfig used = config(QString::fromLatin1(c.scenario));
         used.timeLimit = std::chrono::milliseconds(c.timeLimitMs);
         const auto service = loaded(used);
-        EXPECT_EQ(numismaticLog(), std::vector<std::string>{c.logged}) << c.scenario;
+        EXPECT_EQ(numismaticLog(), std::vector<std::string> {c.logged}) << c.scenario;
         EXPECT_FALSE(service->live) << c.scenario;
         EXPECT_EQ(service->source, "bundled data (NGC values " + shippedEdition + ")") << c.scenario;
         ASSERT_EQ(service->types.size(), 59u) << c.scenario;
@@ -167,7 +167,7 @@ TEST_F(NumismaticServiceTest, ACatalogueTenTimesTodaysIsReadLive)
 {
     const auto service = loaded(config(QStringLiteral("cat-tenfold")));
     EXPECT_TRUE(service->live);
-    EXPECT_EQ(numismaticLog(), std::vector<std::string>{"live: 590 types"});
+    EXPECT_EQ(numismaticLog(), std::vector<std::string> {"live: 590 types"});
     EXPECT_EQ(service->types.size(), 590u);
 }
 
@@ -175,7 +175,7 @@ TEST_F(NumismaticServiceTest, ServerTypesWithoutKeyAreDropped)
 {
     const auto service = loaded(config(QStringLiteral("cat-empty-keys")));
     EXPECT_TRUE(service->live);
-    EXPECT_EQ(numismaticLog(), std::vector<std::string>{"live: 22 types"});
+    EXPECT_EQ(numismaticLog(), std::vector<std::string> {"live: 22 types"});
     for (const auto& type : service->types) {
         EXPECT_FALSE(type->key.empty());
         EXPECT_EQ(type->country, "United States");
@@ -209,11 +209,11 @@ TEST_F(NumismaticServiceTest, FailedDatesAfterALiveLoadComeFromTheShippedCatalog
         const auto type = typeWithKey(*service, c.key);
         clearLogs();
         const std::vector<NumismaticDate> dates = datesOf(*service, type);
-        std::vector<std::string> logged{c.logged};
+        std::vector<std::string> logged {c.logged};
         if (c.bundle == missing)
             logged.push_back("bundled dates at-1-ducat failed: cannot read " + missing.toStdString());
         EXPECT_EQ(numismaticLog(), logged) << c.name;
-        EXPECT_EQ(dates, c.expectShipped ? shippedDates(c.key) : std::vector<NumismaticDate>{}) << c.name;
+        EXPECT_EQ(dates, c.expectShipped ? shippedDates(c.key) : std::vector<NumismaticDate> {}) << c.name;
         ASSERT_TRUE(type->dates) << c.name << ": stored, even when empty";
         EXPECT_EQ(*type->dates, dates) << c.name;
     }
@@ -245,8 +245,9 @@ TEST_F(NumismaticServiceTest, WithoutServerAndShippedFileTheCatalogueIsEmpty)
         NumismaticConfig used = config(QStringLiteral("cat-500"));
         used.bundlePath = c.bundle;
         const auto service = loaded(used);
-        EXPECT_EQ(numismaticLog(), (std::vector<std::string>{"api failed: HTTP 500 for /api/numismatic?limit=500",
-                                                             "bundle failed: " + c.failure}));
+        EXPECT_EQ(numismaticLog(),
+                  (std::vector<std::string> {"api failed: HTTP 500 for /api/numismatic?limit=500",
+                                             "bundle failed: " + c.failure}));
         EXPECT_EQ(service->source, "numismatic data unavailable");
         EXPECT_TRUE(service->types.empty());
         EXPECT_FALSE(service->live);

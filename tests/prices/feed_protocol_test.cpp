@@ -38,7 +38,7 @@ TEST(FeedBodies, CredentialsComeFirstAndTheFixedFieldsLastAndWinning)
 
     // The credentials build setting is read as a form decoder reads it.
     EXPECT_EQ(decodeForm("user=shop+7&key=a%26b%3Dc&&flag"),
-              (FormFields{{"user", "shop 7"}, {"key", "a&b=c"}, {"flag", ""}}));
+              (FormFields {{"user", "shop 7"}, {"key", "a&b=c"}, {"flag", ""}}));
     EXPECT_TRUE(decodeForm("").empty());
 }
 
@@ -117,8 +117,11 @@ TEST(ParseEndDate, ReadsBothFormsAndRollsOver)
 TEST(ReadFeedAnswer, TakesTheFourPricesRatesAndTime)
 {
     const FeedAnswer two = readFeedAnswer(Json::parse(R"({"metals": {"gold": 2000, "silver": 25.5}})"));
-    EXPECT_EQ(two.prices, (std::vector<std::pair<std::string, double>>{
-                              {"gold", 2000.0}, {"silver", 25.5}, {"platinum", 0.0}, {"palladium", 0.0}}));
+    EXPECT_EQ(two.prices,
+              (std::vector<std::pair<std::string, double>> {{"gold", 2000.0},
+                                                            {"silver", 25.5},
+                                                            {"platinum", 0.0},
+                                                            {"palladium", 0.0}}));
     EXPECT_FALSE(two.currencyRates) << "no currencies: the rates are kept";
     EXPECT_EQ(two.lastUpdated, "—");
 
@@ -126,22 +129,23 @@ TEST(ReadFeedAnswer, TakesTheFourPricesRatesAndTime)
         R"({"metals": {"gold": 1, "silver": null, "platinum": 3.5}, "currencies": {"eur": 1.1, "GBP": 1.3, "Jpy": 0.0065},
             "timestamps": {"metal": "yesterday"}})"));
     EXPECT_EQ(full.prices[1].second, 0.0) << "null counts as absent";
-    EXPECT_EQ(*full.currencyRates, (RateMap{{"EUR", 1.1}, {"GBP", 1.3}, {"JPY", 0.0065}}));
+    EXPECT_EQ(*full.currencyRates, (RateMap {{"EUR", 1.1}, {"GBP", 1.3}, {"JPY", 0.0065}}));
     EXPECT_EQ(full.lastUpdated, "yesterday");
 
-    EXPECT_EQ(*readFeedAnswer(Json::parse(R"({"currencies": {}})")).currencyRates, RateMap{}) << "an empty object";
-    EXPECT_FALSE(readFeedAnswer(Json::parse(R"({"metals": null, "currencies": null, "timestamps": null})")).currencyRates);
+    EXPECT_EQ(*readFeedAnswer(Json::parse(R"({"currencies": {}})")).currencyRates, RateMap {}) << "an empty object";
+    EXPECT_FALSE(
+        readFeedAnswer(Json::parse(R"({"metals": null, "currencies": null, "timestamps": null})")).currencyRates);
 
     // Codes that differ only in letter case: the later in the answer wins, whichever it is.
     EXPECT_EQ(*readFeedAnswer(unwrapJson(R"({"currencies": {"EUR": 1.5, "eur": 1.25}})")).currencyRates,
-              (RateMap{{"EUR", 1.25}}));
+              (RateMap {{"EUR", 1.25}}));
     EXPECT_EQ(*readFeedAnswer(unwrapJson(R"({"currencies": {"eur": 1.25, "EUR": 1.5}})")).currencyRates,
-              (RateMap{{"EUR", 1.5}}));
+              (RateMap {{"EUR", 1.5}}));
     // The limits themselves are sane values.
     const FeedAnswer edges = readFeedAnswer(
         unwrapJson(R"({"metals": {"gold": 10000000, "silver": 0}, "currencies": {"A": 1e-9, "B": 1e9}})"));
     EXPECT_EQ(edges.prices[0].second, 1e7);
-    EXPECT_EQ(*edges.currencyRates, (RateMap{{"A", 1e-9}, {"B", 1e9}}));
+    EXPECT_EQ(*edges.currencyRates, (RateMap {{"A", 1e-9}, {"B", 1e9}}));
 }
 
 TEST(ReadFeedAnswer, WrongTypesEndInTheirMessage)
@@ -203,7 +207,8 @@ TEST(ApiLog, KeepsTheLast20EntriesAndHandsOutCopies)
     EXPECT_EQ(logs.back().tag, "REQUEST");
     EXPECT_EQ(logs.back().time.size(), 19u);
     EXPECT_EQ(QDateTime::fromString(QString::fromStdString(logs.back().time), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                  .secsTo(QDateTime::currentDateTime()) / 60,
+                      .secsTo(QDateTime::currentDateTime()) /
+                  60,
               0);
 
     clearLogs();
@@ -224,9 +229,10 @@ std::vector<Json> goldDays(const std::vector<double>& prices)
     std::vector<Json> records;
     const QDate last(2024, 3, 20);
     for (std::size_t i = 0; i < prices.size(); ++i) {
-        Json record = {{"date", last.addDays(static_cast<qint64>(i) - static_cast<qint64>(prices.size()) + 1)
-                                    .toString(QStringLiteral("yyyy-MM-dd"))
-                                    .toStdString()}};
+        Json record = {{"date",
+                        last.addDays(static_cast<qint64>(i) - static_cast<qint64>(prices.size()) + 1)
+                            .toString(QStringLiteral("yyyy-MM-dd"))
+                            .toStdString()}};
         if (!std::isnan(prices[i]))
             record["gold"] = prices[i];
         record["silver"] = 25.0;
@@ -246,8 +252,8 @@ TEST(TrendsStats, RangeIsByDateTextFromNowMinusTheDays)
     EXPECT_EQ(computeTrendsStats(records, "gold", 30, now).inRange.size(), 20u);
 
     std::vector<Json> odd = records;
-    odd.push_back({{"gold", 1.0}});                        // no date: never in range
-    odd.push_back({{"date", 20240320}, {"gold", 1.0}});    // a date that is no text neither
+    odd.push_back({{"gold", 1.0}});                          // no date: never in range
+    odd.push_back({{"date", 20240320}, {"gold", 1.0}});      // a date that is no text neither
     odd.push_back({{"date", "2024-03-20x"}, {"gold", "3"}}); // in range (text order), price no number
     const TrendsStats stats = computeTrendsStats(odd, "gold", 30, now);
     EXPECT_EQ(stats.inRange.size(), 21u);
@@ -318,14 +324,9 @@ TEST(TrendsTexts, DatesAndPrices)
         const char* shown;
     };
     const DateCase dates[] = {
-        {std::nullopt, "—"},
-        {"2024-03-05", "Mar 5"},
-        {"2024-12-31", "Dec 31"},
-        {"2024-3-5", "2024-3-5"},
-        {"2024-03-05T10:00", "Mar 1"}, // an unreadable day counts as 1
-        {"2024-xx-05", "Jan 5"},
-        {"2024-13-05", "2024-13-05"},
-        {"2024_03_05", "2024_03_05"},
+        {std::nullopt, "—"},      {"2024-03-05", "Mar 5"},       {"2024-12-31", "Dec 31"},
+        {"2024-3-5", "2024-3-5"}, {"2024-03-05T10:00", "Mar 1"}, // an unreadable day counts as 1
+        {"2024-xx-05", "Jan 5"},  {"2024-13-05", "2024-13-05"},  {"2024_03_05", "2024_03_05"},
     };
     for (const DateCase& c : dates)
         EXPECT_EQ(fmtDate(c.date), c.shown) << c.date.value_or("absent");

@@ -73,8 +73,8 @@ protected:
     {
         const std::size_t before = getLogs().size();
         QTest::mouseClick(find<QPushButton>(screen, "refresh-prices"), Qt::LeftButton);
-        ASSERT_EVENTUALLY_WITHIN(getLogs().size() > before && (tags().back() == "PARSED_OK" || tags().back() == "ERROR"),
-                                 10000);
+        ASSERT_EVENTUALLY_WITHIN(
+            getLogs().size() > before && (tags().back() == "PARSED_OK" || tags().back() == "ERROR"), 10000);
     }
 
     void closeAlert()
@@ -103,7 +103,7 @@ TEST_F(PricesScreenTest, StartUpRefreshFillsPricesRatesAndTimeAndLogsEachStep)
     screen->setPreferences(Preferences(store.filePath(QStringLiteral("Orlix.conf"))));
     screen->initState(); // the start-up work: the settings load, then the first refresh
     ASSERT_EVENTUALLY(tags().size() == 3);
-    EXPECT_EQ(tags(), (std::vector<std::string>{"REQUEST", "RAW_RESPONSE", "PARSED_OK"}));
+    EXPECT_EQ(tags(), (std::vector<std::string> {"REQUEST", "RAW_RESPONSE", "PARSED_OK"}));
 
     const std::vector<LogEntry> log = getLogs();
     EXPECT_EQ(log[0].message, "POST " + server->baseUrl().toStdString() + "/cgi-bin/orlix_feed.py");
@@ -116,10 +116,10 @@ TEST_F(PricesScreenTest, StartUpRefreshFillsPricesRatesAndTimeAndLogsEachStep)
     EXPECT_EQ(textOf(screen, "spot-palladium"), QStringLiteral("Palladium: ") + money(prices.palladium));
     for (const std::string& choice : metalChoices()) {
         const std::string base = baseMetal(choice);
-        const double expected = base == "Gold"     ? prices.gold
-                                : base == "Silver" ? prices.silver
-                                : base == "Platinum" ? prices.platinum
-                                                     : prices.palladium;
+        const double expected = base == "Gold" ? prices.gold
+            : base == "Silver"                 ? prices.silver
+            : base == "Platinum"               ? prices.platinum
+                                               : prices.palladium;
         EXPECT_EQ(screen->_spotPrices.at(choice), expected) << choice;
     }
     EXPECT_EQ(screen->_spotPrices.size(), 14u);
@@ -145,7 +145,7 @@ TEST_F(PricesScreenTest, AFailedRefreshReportsItAndLeavesPricesRatesAndTimeUntou
     const RateMap rates = screen->_currencyRates;
     const auto lastUpdated = screen->_lastUpdated;
     ASSERT_EQ(prices.at("Gold"), 2000.0);
-    ASSERT_EQ(rates, (RateMap{{"EUR", 1.25}, {"JPY", 0.0065}}));
+    ASSERT_EQ(rates, (RateMap {{"EUR", 1.25}, {"JPY", 0.0065}}));
     ASSERT_EQ(lastUpdated, "—");
 
     QTcpServer closedPort;
@@ -180,8 +180,7 @@ TEST_F(PricesScreenTest, AFailedRefreshReportsItAndLeavesPricesRatesAndTimeUntou
         {"array", api(QStringLiteral("array")), undecodable, failed + "The answer is not a JSON object"},
         {"price not a number", api(QStringLiteral("price-text")), wrongType,
          failed + "The platinum price is not a number"},
-        {"metals not an object", api(QStringLiteral("metals-list")), wrongType,
-         failed + "\"metals\" is not an object"},
+        {"metals not an object", api(QStringLiteral("metals-list")), wrongType, failed + "\"metals\" is not an object"},
         {"currencies not an object", api(QStringLiteral("currencies-list")), wrongType,
          failed + "\"currencies\" is not an object"},
         {"rate not a number", api(QStringLiteral("rate-text")), wrongType, failed + "The EUR rate is not a number"},
@@ -244,27 +243,27 @@ TEST_F(PricesScreenTest, AnswersAreAppliedWhateverTheirStatus)
         std::optional<RateMap> rates; // absent: the rates before
         std::string lastUpdated;
     };
-    const std::string stamp = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() +
-                              " 21:30:00.000";
+    const std::string stamp =
+        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 21:30:00.000";
     const Case cases[] = {
         {"two-metals", 2000.0, 0.0, std::nullopt, "—"},
         {"status-500-json", gold, fixtures::pricesOn(QDate::currentDate()).platinum, std::nullopt, stamp},
         {"ts-zero", gold, fixtures::pricesOn(QDate::currentDate()).platinum, std::nullopt, "1970-01-01 05:30:00.000"},
         {"ts-iso", gold, fixtures::pricesOn(QDate::currentDate()).platinum, std::nullopt, "2024-03-07 16:05:00.000Z"},
         {"ts-yesterday", gold, fixtures::pricesOn(QDate::currentDate()).platinum, std::nullopt, "yesterday"},
-        {"lower-codes", gold, fixtures::pricesOn(QDate::currentDate()).platinum, RateMap{{"EUR", 1.25}, {"JPY", 0.0065}},
-         stamp},
-        {"both-cases", 0.0, 0.0, RateMap{{"EUR", 1.25}, {"JPY", 0.0065}}, "—"},
+        {"lower-codes", gold, fixtures::pricesOn(QDate::currentDate()).platinum,
+         RateMap {{"EUR", 1.25}, {"JPY", 0.0065}}, stamp},
+        {"both-cases", 0.0, 0.0, RateMap {{"EUR", 1.25}, {"JPY", 0.0065}}, "—"},
         {"html", gold, fixtures::pricesOn(QDate::currentDate()).platinum, std::nullopt, stamp},
     };
     for (const Case& c : cases) {
         clearLogs();
         screen->setOrlixApi(api(QString::fromLatin1(c.scenario)));
         refresh();
-        EXPECT_EQ(tags(), (std::vector<std::string>{"REQUEST", "RAW_RESPONSE", "PARSED_OK"})) << c.scenario;
+        EXPECT_EQ(tags(), (std::vector<std::string> {"REQUEST", "RAW_RESPONSE", "PARSED_OK"})) << c.scenario;
         EXPECT_EQ(screen->openDialog(), nullptr) << c.scenario;
-        for (const char* choice : {"Gold", "Gold - Bullion %", "Gold - Bullion +-", "Gold - US Coin", "Gold - Numismatic",
-                                   "Gold - Watch"})
+        for (const char* choice :
+             {"Gold", "Gold - Bullion %", "Gold - Bullion +-", "Gold - US Coin", "Gold - Numismatic", "Gold - Watch"})
             EXPECT_EQ(screen->_spotPrices.at(choice), c.gold) << c.scenario << " " << choice;
         EXPECT_EQ(screen->_spotPrices.at("Platinum"), c.platinum) << c.scenario;
         EXPECT_EQ(screen->_currencyRates, c.rates.value_or(firstRates)) << c.scenario;
@@ -292,8 +291,7 @@ TEST_F(PricesScreenTest, TheRawAnswerIsLoggedWithItsFirst200Characters)
     clearLogs();
     screen->setOrlixApi(api(QStringLiteral("two-metals")));
     refresh();
-    EXPECT_EQ(getLogs()[1].message,
-              "length=38 first200=\"{\\\"metals\\\":{\\\"gold\\\":2000,\\\"silver\\\":25.5}}\"");
+    EXPECT_EQ(getLogs()[1].message, "length=38 first200=\"{\\\"metals\\\":{\\\"gold\\\":2000,\\\"silver\\\":25.5}}\"");
 }
 
 TEST_F(PricesScreenTest, OfTwoOverlappingRefreshesTheLaterAnswerWins)
@@ -309,8 +307,9 @@ TEST_F(PricesScreenTest, OfTwoOverlappingRefreshesTheLaterAnswerWins)
     ASSERT_EVENTUALLY(screen->_spotPrices.at("Gold") == today.gold);
     EXPECT_EQ(screen->_spotPrices.at("Platinum"), today.platinum);
     EXPECT_NE(screen->_lastUpdated, "—");
-    EXPECT_EQ(tags(), (std::vector<std::string>{"REQUEST", "REQUEST", "RAW_RESPONSE", "PARSED_OK", "RAW_RESPONSE",
-                                                "PARSED_OK"}));
+    EXPECT_EQ(
+        tags(),
+        (std::vector<std::string> {"REQUEST", "REQUEST", "RAW_RESPONSE", "PARSED_OK", "RAW_RESPONSE", "PARSED_OK"}));
 }
 
 TEST_F(PricesScreenTest, NothingIsLoggedOrAppliedOnceTheScreenHasGone)
@@ -327,7 +326,7 @@ TEST_F(PricesScreenTest, NothingIsLoggedOrAppliedOnceTheScreenHasGone)
     QObject context;
     api()->postFeed(&context, [&](const Outcome<FeedReply>& outcome) { later = outcome; });
     ASSERT_EVENTUALLY(later.has_value());
-    EXPECT_EQ(tags(), std::vector<std::string>{"REQUEST"});
+    EXPECT_EQ(tags(), std::vector<std::string> {"REQUEST"});
 }
 
 TEST(PricesCredentials, AreSentButNeverLogged)
@@ -369,8 +368,8 @@ protected:
     static bool loaded(const TrendsModal* view) { return !view->_loading; }
     static QString dateText(int daysAgo)
     {
-        return QString::fromStdString(fmtDate(
-            QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")).toStdString()));
+        return QString::fromStdString(
+            fmtDate(QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")).toStdString()));
     }
     static StatBox* box(const TrendsModal* view, const char* name) { return find<StatBox>(view, name); }
     void click(const TrendsModal* view, const char* name)
@@ -436,8 +435,10 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
         EXPECT_EQ(textOf(view, "trends-points"), QStringLiteral("%1 data points").arg(n));
         EXPECT_EQ(textOf(view, "trends-date-range"),
                   dateText(static_cast<int>(n) - 1) + QStringLiteral(" — ") + dateText(0));
-        EXPECT_EQ(textOf(view, "trends-chart-high"), QStringLiteral("$") + QString::fromStdString(fixedDecimals(high, 0)));
-        EXPECT_EQ(textOf(view, "trends-chart-low"), QStringLiteral("$") + QString::fromStdString(fixedDecimals(low, 0)));
+        EXPECT_EQ(textOf(view, "trends-chart-high"),
+                  QStringLiteral("$") + QString::fromStdString(fixedDecimals(high, 0)));
+        EXPECT_EQ(textOf(view, "trends-chart-low"),
+                  QStringLiteral("$") + QString::fromStdString(fixedDecimals(low, 0)));
         EXPECT_EQ(find<ChartPainter>(view, "trends-plot")->line().dots, n <= 60) << label;
         EXPECT_EQ(find<ChartPainter>(view, "trends-plot")->line().points.size(), n) << label;
         // Recent prices: the last ten, newest first, each changed against the one below.
@@ -557,7 +558,7 @@ TEST_F(TrendsViewTest, EdgesOfTheData)
     ASSERT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Trends));
 
     // 60 records in range are drawn with dots, 61 without; the line is painted in the metal's colour.
-    for (const auto& [scenario, dots] : {std::pair{"sixty", true}, std::pair{"sixty-one", false}}) {
+    for (const auto& [scenario, dots] : {std::pair {"sixty", true}, std::pair {"sixty-one", false}}) {
         view = open(QString::fromLatin1(scenario));
         ASSERT_EVENTUALLY(loaded(view));
         click(view, "trends-range-90");
@@ -568,11 +569,10 @@ TEST_F(TrendsViewTest, EdgesOfTheData)
         const QImage image = plot->grab().toImage();
         int coloured = 0;
         for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x)
-            {
+            for (int x = 0; x < image.width(); ++x) {
                 const QColor pixel = image.pixelColor(x, y);
                 coloured += std::abs(pixel.red() - 0xC9) < 40 && std::abs(pixel.green() - 0xA2) < 40 &&
-                            std::abs(pixel.blue() - 0x27) < 60;
+                    std::abs(pixel.blue() - 0x27) < 60;
             }
         }
         EXPECT_GT(coloured, 50) << scenario;

@@ -69,11 +69,9 @@ TEST_F(SettingsStoreTest, LoadFallsBackToTemplateAOnlyWhenNothingIsStored)
         std::optional<json> expected;
     };
     const Case cases[] = {
-        {"{}", json::object()},                // an empty map is valid and stops the fallback
-        {"[1, 2]", std::nullopt},              // an array is no settings map
-        {"not json {", std::nullopt},
-        {"\"text\"", std::nullopt},
-        {R"({"language":"de"})", json{{"language", "de"}}},
+        {"{}", json::object()},   // an empty map is valid and stops the fallback
+        {"[1, 2]", std::nullopt}, // an array is no settings map
+        {"not json {", std::nullopt}, {"\"text\"", std::nullopt}, {R"({"language":"de"})", json {{"language", "de"}}},
     };
     for (const Case& c : cases) {
         storeRaw(QStringLiteral("BKLSettings"), QString::fromUtf8(c.stored));
@@ -89,7 +87,7 @@ TEST_F(SettingsStoreTest, TemplatesHaveNoFallbackAndWriteOnlyTheirOwnEntry)
     EXPECT_EQ(SettingsService::templateKey("B"), QStringLiteral("BKLSettings_B"));
 
     storeRaw(QStringLiteral("BKLSettings"), QStringLiteral(R"({"companyName":"In force"})"));
-    EXPECT_EQ(save(store, json{{"companyName", "Template B"}}, "B"), QString());
+    EXPECT_EQ(save(store, json {{"companyName", "Template B"}}, "B"), QString());
     EXPECT_EQ(raw(QStringLiteral("BKLSettings")), QStringLiteral(R"({"companyName":"In force"})"));
     EXPECT_EQ((*SettingsService::loadTemplateNow(store, "B").map)["companyName"], "Template B");
     EXPECT_EQ(SettingsService::loadTemplateNow(store, "A").map, std::nullopt);
@@ -117,11 +115,11 @@ TEST_F(SettingsStoreTest, SavesTheWholeMapInOrderWithFloatingPointNumbersAndNoLe
 
 TEST(LegacyInvoiceUrl, IsDroppedWithoutTouchingTheGivenMap)
 {
-    const json with{{"a", 1}, {"invoiceUrl", nullptr}, {"b", 2}};
+    const json with {{"a", 1}, {"invoiceUrl", nullptr}, {"b", 2}};
     const json without = dropLegacyInvoiceUrl(with);
     EXPECT_EQ(without.dump(), R"({"a":1,"b":2})");
     EXPECT_TRUE(with.contains("invoiceUrl"));
-    const json plain{{"z", 1}, {"a", 2}};
+    const json plain {{"z", 1}, {"a", 2}};
     EXPECT_EQ(dropLegacyInvoiceUrl(plain).dump(), plain.dump());
 }
 
@@ -138,7 +136,8 @@ TEST(SettingKeys, TableHoldsEveryKeyWithItsDefault)
     EXPECT_EQ(defaults["payFactors"]["Silver - Morgan/Peace"], 0.0);
     EXPECT_EQ(defaults["payFactors"]["Silver - Weighted"], 100.0);
     EXPECT_EQ(defaults["goldDiscountFactors"].size(), 9u);
-    EXPECT_FALSE(hasSettingType(json{{"retailDiscount", "90"}}, "retailDiscount")) << "a string where a number belongs";
+    EXPECT_FALSE(hasSettingType(json {{"retailDiscount", "90"}}, "retailDiscount"))
+        << "a string where a number belongs";
 }
 
 // The store itself failing: the caller hears of it, and nothing pretends success.
@@ -168,8 +167,8 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeReadOrWrittenReportsAnError)
 TEST_F(SettingsStoreTest, ADamagedEntryLeavesTheOthersReadable)
 {
     Preferences store(path());
-    ASSERT_EQ(save(store, json{{"language", "fr"}}), QString());
-    ASSERT_EQ(save(store, json{{"companyName", "B"}}, "B"), QString());
+    ASSERT_EQ(save(store, json {{"language", "fr"}}), QString());
+    ASSERT_EQ(save(store, json {{"companyName", "B"}}, "B"), QString());
     storeRaw(QStringLiteral("BKLSettings_C"), QStringLiteral("{\"companyName\": \"trunc"));
     // A line of garbage in the file itself costs only that line.
     QFile file(path());
@@ -180,7 +179,7 @@ TEST_F(SettingsStoreTest, ADamagedEntryLeavesTheOthersReadable)
     EXPECT_EQ(SettingsService::loadTemplateNow(store, "C").map, std::nullopt);
     EXPECT_EQ((*load(store).map)["language"], "fr");
     EXPECT_EQ((*SettingsService::loadTemplateNow(store, "B").map)["companyName"], "B");
-    ASSERT_EQ(save(store, json{{"language", "es"}}), QString());
+    ASSERT_EQ(save(store, json {{"language", "es"}}), QString());
     EXPECT_EQ((*SettingsService::loadTemplateNow(store, "B").map)["companyName"], "B");
 }
 
@@ -191,7 +190,7 @@ TEST_F(SettingsStoreTest, AnEntryNestedTooDeeplyOrOutOfRangeIsUnreadable)
 {
     const auto nested = [](int depth) {
         return QStringLiteral("{\"language\":\"de\",\"x\":") + QString(depth, QLatin1Char('[')) +
-               QString(depth, QLatin1Char(']')) + QStringLiteral("}");
+            QString(depth, QLatin1Char(']')) + QStringLiteral("}");
     };
     struct Case {
         QString stored;
@@ -225,14 +224,14 @@ TEST_F(SettingsStoreTest, TheStoreIsTheUsersAlone)
 {
     constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     constexpr auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     const QString nestedPath = dir.filePath(QStringLiteral("config/Brackenlow/Orlix.conf"));
     Preferences fresh(nestedPath);
     ASSERT_EQ(save(fresh, defaultSettingsMap()), QString());
     EXPECT_EQ(QFileInfo(nestedPath).permissions() & (ownerOnly | others), ownerOnly);
     for (const char* folder : {"config", "config/Brackenlow"})
         EXPECT_EQ(QFileInfo(dir.filePath(QString::fromLatin1(folder))).permissions() & others, 0) << folder;
-    ASSERT_EQ(save(fresh, json{{"language", "fr"}}, "B"), QString());
+    ASSERT_EQ(save(fresh, json {{"language", "fr"}}, "B"), QString());
     EXPECT_EQ(QFileInfo(nestedPath).permissions() & others, 0) << "a later write keeps it";
     EXPECT_EQ((*SettingsService::loadTemplateNow(fresh, "B").map)["language"], "fr");
 

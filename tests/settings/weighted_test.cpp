@@ -43,8 +43,9 @@ TEST(WeightedSelection, StartsOnTheShortCandlestick)
     EXPECT_EQ(text(selection.pctCtrl), "12");
     EXPECT_EQ(text(selection.piecesCtrl), "1");
     EXPECT_FALSE(selection.shell());
-    EXPECT_EQ(weightedNote(selection.style, false, "en"),
-              "Weighted candlestick under 6 in tall · estimate 8–20%\nTypical: about 0.34 ozt sterling per small stick");
+    EXPECT_EQ(
+        weightedNote(selection.style, false, "en"),
+        "Weighted candlestick under 6 in tall · estimate 8–20%\nTypical: about 0.34 ozt sterling per small stick");
     EXPECT_EQ(weightedStyles().size(), 12u);
 }
 
@@ -65,7 +66,7 @@ TEST(WeightedEstimate, TypedSharesOverrideTheStyle)
         bool range;
     };
     const Case cases[] = {
-        {"25", 0.25, false}, {"0", 0.01, false}, {"150", 1.0, false}, {"abc", 0.12, true},
+        {"25", 0.25, false}, {"0", 0.01, false},     {"150", 1.0, false},  {"abc", 0.12, true},
         {"12", 0.12, true},  {" 12.0 ", 0.12, true}, {"12,5", 0.12, true}, {"", 0.12, true},
     };
     for (const Case& c : cases) {
@@ -83,7 +84,8 @@ TEST(WeightedSelection, ShellAndStylesWithoutFiller)
     selection.select(styleByKey("shaker"));
     selection.setShell(true);
     EXPECT_EQ(text(selection.pctCtrl), "100");
-    const auto estimate = weightedForStyle(selection.overridePct(), selection.shell(), selection.style, "grams", 31.1035, 0.925);
+    const auto estimate =
+        weightedForStyle(selection.overridePct(), selection.shell(), selection.style, "grams", 31.1035, 0.925);
     EXPECT_EQ(estimate.share, 1);
     EXPECT_FALSE(estimate.fineLowOzt);
     EXPECT_EQ(weightedComboLabel(selection.style, selection.pieces(), selection.shell(), estimate.share),
@@ -96,7 +98,8 @@ TEST(WeightedSelection, ShellAndStylesWithoutFiller)
     selection.select(styleByKey("shell"));
     EXPECT_FALSE(selection.shellFlag);
     EXPECT_TRUE(selection.shell()) << "the shell style always weighs the shell";
-    EXPECT_EQ(weightedComboLabel(selection.style, 1, selection.shell(), 1.0), "Weighted: Shell only, filler removed (100%)");
+    EXPECT_EQ(weightedComboLabel(selection.style, 1, selection.shell(), 1.0),
+              "Weighted: Shell only, filler removed (100%)");
 }
 
 TEST(WeightedSetupShares, ResolveIntoTheStyles)
@@ -114,7 +117,7 @@ TEST(WeightedSetupShares, ResolveIntoTheStyles)
     EXPECT_TRUE(shareFromSetup(knife12, std::nullopt, false));
     EXPECT_FALSE(shareFromSetup(knife12, 20.0, false));
 
-    const WeightedSetup typed = WeightedSetup::fromSettings(json{{"weightedFlatwarePct", "90,5"}}, {});
+    const WeightedSetup typed = WeightedSetup::fromSettings(json {{"weightedFlatwarePct", "90,5"}}, {});
     EXPECT_EQ(typed.flatwarePct, 90.5);
     EXPECT_EQ(typed.knifePct, 15) << "a missing key keeps the current share";
     const WeightedStyle& flatware = styleByKey("flatware", typed);
@@ -132,12 +135,12 @@ TEST(WeightedSetupShares, AreClampedAndBadValuesIgnored)
         double flatware;
         double knife;
     };
-    const WeightedSetup current{80, 20};
+    const WeightedSetup current {80, 20};
     const Case cases[] = {
-        {json{{"weightedFlatwarePct", 0.0}, {"weightedKnifePct", 250.0}}, 1, 100},
-        {json{{"weightedFlatwarePct", nullptr}}, 80, 20},
-        {json{{"weightedFlatwarePct", "abc"}, {"weightedKnifePct", json::array()}}, 100, 15},
-        {json{{"weightedKnifePct", " 12.5 "}}, 80, 12.5},
+        {json {{"weightedFlatwarePct", 0.0}, {"weightedKnifePct", 250.0}}, 1, 100},
+        {json {{"weightedFlatwarePct", nullptr}}, 80, 20},
+        {json {{"weightedFlatwarePct", "abc"}, {"weightedKnifePct", json::array()}}, 100, 15},
+        {json {{"weightedKnifePct", " 12.5 "}}, 80, 12.5},
         {json::array(), 80, 20},
     };
     for (const Case& c : cases) {
@@ -196,7 +199,8 @@ TEST(WeightedEstimateOnTheCalculator, NeedsAWeightedPurity)
 {
     platform::Platform platform;
     CalculatorScreen screen(platform);
-    const auto estimate = screen.weightedEstimateForItem("Silver - Weighted", ".925 (Sterling)", "ozt", screen._mvWeighted, 10);
+    const auto estimate =
+        screen.weightedEstimateForItem("Silver - Weighted", ".925 (Sterling)", "ozt", screen._mvWeighted, 10);
     ASSERT_TRUE(estimate);
     EXPECT_DOUBLE_EQ(estimate->fineOzt, 1.11);
     EXPECT_FALSE(screen.weightedEstimateForItem("Silver - Weighted", ".999 (Fine)", "ozt", screen._mvWeighted, 10));
@@ -245,7 +249,6 @@ TEST(WeightedRowsWidget, ShowsTheSelectionAndReportsEveryEdit)
     EXPECT_EQ(pct->text(), QStringLiteral("100"));
     EXPECT_FALSE(pct->isEnabled());
     EXPECT_EQ(weightedWeightCaption(selection, "de"), tr("de", "weightedShellWeight"));
-
 
     {
         QComboBox* combo = rows.stylePicker()->comboBox();

@@ -92,11 +92,11 @@ TEST(Engine, TheLoadedLibraryTakesPlugInsAndDrawsItsFirstFrameHidden)
     const char* arguments[] = {"--one", "Zürich"};
     std::unique_ptr<engine::Engine> engine(create(2, arguments));
     ASSERT_NE(engine, nullptr);
-    EXPECT_EQ(engine->arguments(), (std::vector<std::string>{"--one", "Zürich"}));
+    EXPECT_EQ(engine->arguments(), (std::vector<std::string> {"--one", "Zürich"}));
 
     struct Chooser : platform::FileChooser {
-        void openFile(QWidget*, const QString&, const QStringList&, Chosen) override {}
-        void saveFile(QWidget*, const QString&, const QString&, const QStringList&, Chosen) override {}
+        void openFile(QWidget*, const QString&, const QStringList&, Chosen) override { }
+        void saveFile(QWidget*, const QString&, const QString&, const QStringList&, Chosen) override { }
     } chooser;
     ASSERT_NE(engine->registrar("file_chooser"), nullptr);
     EXPECT_TRUE(engine->registrar("file_chooser")->registerPlugin(&chooser));

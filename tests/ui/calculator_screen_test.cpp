@@ -1,7 +1,7 @@
 #include "i18n.h"
-#include "theme.h"
 #include "screens/calculator_screen.h"
 #include "support/wait.h"
+#include "theme.h"
 #include "ui_support.h"
 #include "widgets/section_widget.h"
 
@@ -207,7 +207,7 @@ TEST_F(CalculatorScreenTest, ViewsAreLayersDrawnInTheirOrderOverADisabledPage)
 TEST_F(CalculatorScreenTest, AlertShowsTitleMessageAndOk)
 {
     screen->showAlert(QStringLiteral("Network Error"),
-                   QString::fromStdString(tr("en", "alertFetchFailed") + "timeout"));
+                      QString::fromStdString(tr("en", "alertFetchFailed") + "timeout"));
     DialogLayer* dialog = screen->openDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->message(), QStringLiteral("Failed to fetch prices:\ntimeout"));

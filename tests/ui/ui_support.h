@@ -19,8 +19,7 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace orlix::testing {
 
-template <typename T = QWidget>
-T* find(const QObject* root, const char* objectName)
+template <typename T = QWidget> T* find(const QObject* root, const char* objectName)
 {
     T* found = root->findChild<T*>(QString::fromLatin1(objectName));
     EXPECT_NE(found, nullptr) << "no widget named " << objectName;

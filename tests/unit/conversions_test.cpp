@@ -60,13 +60,13 @@ TEST(Units, UnknownUnitsFailWithTheirCode)
 TEST(Tables, PickersOfferTheUnitsAndPuritiesOfEachChoice)
 {
     using List = std::vector<std::string>;
-    EXPECT_EQ(unitItemsForMetal("Gold - US Coin"), (List{"$20", "$10", "$5", "$3", "$2.5", "$1"}));
-    EXPECT_EQ(unitItemsForMetal("Other"), (List{"ozt", "dwt", "grams", "dollars", "each"}));
-    EXPECT_EQ(unitItemsForMetal("Gold - Numismatic"), (List{"each"}));
-    EXPECT_EQ(unitItemsForMetal("Silver - Weighted"), (List{"ozt", "dwt", "grams"}));
-    EXPECT_EQ(unitItemsForMetal("Platinum"), (List{"ozt", "dwt", "grams", "dollars"}));
+    EXPECT_EQ(unitItemsForMetal("Gold - US Coin"), (List {"$20", "$10", "$5", "$3", "$2.5", "$1"}));
+    EXPECT_EQ(unitItemsForMetal("Other"), (List {"ozt", "dwt", "grams", "dollars", "each"}));
+    EXPECT_EQ(unitItemsForMetal("Gold - Numismatic"), (List {"each"}));
+    EXPECT_EQ(unitItemsForMetal("Silver - Weighted"), (List {"ozt", "dwt", "grams"}));
+    EXPECT_EQ(unitItemsForMetal("Platinum"), (List {"ozt", "dwt", "grams", "dollars"}));
     EXPECT_TRUE(purityLabels("Gold - Bullion +-").empty());
-    EXPECT_EQ(purityLabels("Silver - Coinage"), (List{".400 purity (clad)", ".900 (US Coin)"}));
+    EXPECT_EQ(purityLabels("Silver - Coinage"), (List {".400 purity (clad)", ".900 (US Coin)"}));
     EXPECT_EQ(metalPerUnit("Silver - Bullion %", "10ozt"), 9.99);
     EXPECT_EQ(metalPerUnit("Silver - Bullion %", "ozt"), std::nullopt);
     EXPECT_EQ(metalPerUnit("Gold", "$20"), std::nullopt);
@@ -119,7 +119,7 @@ TEST(Money, FixedDecimalsRoundTheExactValueHalfAwayFromZero)
         const char* text;
     };
     const Case cases[] = {
-        {0.125, 2, "0.13"},  // an exact tie goes away from zero
+        {0.125, 2, "0.13"}, // an exact tie goes away from zero
         {-0.125, 2, "-0.13"},
         {1.005, 2, "1.00"}, // 1.00499999999999989... in binary
         {214.49999999999997, 2, "214.50"},
@@ -128,7 +128,7 @@ TEST(Money, FixedDecimalsRoundTheExactValueHalfAwayFromZero)
         {0.5, 0, "1"},
         {0.58 * 100, 0, "58"},
         {375.07032970566013, 2, "375.07"},
-        {9.995, 2, "9.99"},  // 9.99499999999999921...
+        {9.995, 2, "9.99"}, // 9.99499999999999921...
         {9.9951, 2, "10.00"},
         {999.995, 2, "1000.00"}, // 999.995000000000004547...
         {1234.5, 2, "1234.50"},
@@ -144,9 +144,10 @@ TEST(Money, FixedDecimalsRoundTheExactValueHalfAwayFromZero)
         {0.0625, 2, "0.06"},
         {1.5, 0, "2"},
         {4503599627370495.5, 0, "4503599627370496"},
-        {1e300, 0, "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864"
-                   "0437044438328838781769425232353604305756447921847867069828483872009265758037378302337947880900593689"
-                   "53234970799945081119038967640880074652742780142494579258788820056842838115669472196386865459400540160"},
+        {1e300, 0,
+         "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864"
+         "0437044438328838781769425232353604305756447921847867069828483872009265758037378302337947880900593689"
+         "53234970799945081119038967640880074652742780142494579258788820056842838115669472196386865459400540160"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fixedDecimals(c.value, c.decimals), c.text) << c.value << " at " << c.decimals;
@@ -176,14 +177,8 @@ TEST(Money, ShortestDecimalNeverUsesAnExponent)
         const char* text;
     };
     const Case cases[] = {
-        {12, "12.0"},
-        {2.5, "2.5"},
-        {0.1 + 0.2, "0.30000000000000004"},
-        {-3, "-3.0"},
-        {100000, "100000.0"},
-        {0.0001, "0.0001"},
-        {1e21, "1000000000000000000000.0"},
-        {-2.5e-7, "-0.00000025"},
+        {12, "12.0"},         {2.5, "2.5"},       {0.1 + 0.2, "0.30000000000000004"}, {-3, "-3.0"},
+        {100000, "100000.0"}, {0.0001, "0.0001"}, {1e21, "1000000000000000000000.0"}, {-2.5e-7, "-0.00000025"},
         {0.0, "0.0"},
     };
     for (const Case& c : cases) {
@@ -215,13 +210,34 @@ TEST(TypedNumbers, AreReadStrictly)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"12.5", 12.5},      {"  7 ", 7},        {"\t-3\n", -3},      {"+2", 2},          {".5", 0.5},
-        {"5.", 5},           {"1e3", 1000},      {"2.5E-1", 0.25},    {"1e-400", 0.0},    {"0", 0},
-        {"", std::nullopt},  {"   ", std::nullopt}, {"1,5", std::nullopt}, {"1,000", std::nullopt},
-        {"1 000", std::nullopt}, {"abc", std::nullopt}, {"12abc", std::nullopt}, {".", std::nullopt},
-        {"-", std::nullopt}, {"1e", std::nullopt}, {"1e+", std::nullopt}, {"1e400", std::nullopt},
-        {"inf", std::nullopt}, {"nan", std::nullopt}, {"0x1p3", std::nullopt}, {"--1", std::nullopt},
-        {"1.2.3", std::nullopt}, {"$5", std::nullopt},
+        {"12.5", 12.5},
+        {"  7 ", 7},
+        {"\t-3\n", -3},
+        {"+2", 2},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e3", 1000},
+        {"2.5E-1", 0.25},
+        {"1e-400", 0.0},
+        {"0", 0},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1,000", std::nullopt},
+        {"1 000", std::nullopt},
+        {"abc", std::nullopt},
+        {"12abc", std::nullopt},
+        {".", std::nullopt},
+        {"-", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e+", std::nullopt},
+        {"1e400", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x1p3", std::nullopt},
+        {"--1", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"$5", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseNumber(c.text), c.value) << '"' << c.text << '"';

@@ -56,9 +56,9 @@ TEST(MeltValue, GivenExamplesToTheLastPrintedDigit)
     EXPECT_EQ(usd(*computeMeltUsd(gold, settings, prices)), "$375.07");
     const MeltExplanation explained = explainMelt(gold, settings, prices, usd, "en");
     EXPECT_EQ(explained.steps,
-              (std::vector<std::string>{"0.3215 ozt", "× 0.5833", "× $2000.00", "× 1.000", "× 1.000"}));
+              (std::vector<std::string> {"0.3215 ozt", "× 0.5833", "× $2000.00", "× 1.000", "× 1.000"}));
     EXPECT_EQ(explained.formula("$375.07"), "0.3215 ozt  × 0.5833  × $2000.00  × 1.000  × 1.000  =  $375.07");
-    EXPECT_EQ(explained.rows.at(2), (std::pair<std::string, std::string>{"Weight", "10.0 grams"}));
+    EXPECT_EQ(explained.rows.at(2), (std::pair<std::string, std::string> {"Weight", "10.0 grams"}));
     EXPECT_EQ(explained.rows.at(4).second, "0.5833 (58.3% configured)");
 
     PricingSettings retail90 = settings;
@@ -149,7 +149,8 @@ TEST(MeltValue, CrossCheckedIndependently)
         {item("Platinum", ".950", "grams", 62.207), 2 * 0.95 * 0.88 * 0.95 * 948.1},
         {item("Gold - Bullion +-", "", "ozt", 3), 3 * 0.95 * (2650.4 - 25)},
         {item("Silver - Bullion %", ".999", "10ozt", 4), 4 * 9.99 * 0.97 * 0.95 * 31.27},
-        {item("Silver - Coinage", ".400 purity (clad)", "dollars", 100), 100 * 0.715 / 0.9 * 0.4 * 0.95 * (31.27 + 1.5)},
+        {item("Silver - Coinage", ".400 purity (clad)", "dollars", 100),
+         100 * 0.715 / 0.9 * 0.4 * 0.95 * (31.27 + 1.5)},
         {item("Silver - Morgan/Peace", ".900", "dollars", 5), 5 * 26.73 / 31.1035 * 0.9 * 0.95 * 31.27},
         {watch, 2.0 * 0.72 * 0.74 * 0.8 * 0.95 * 2650.4},
         {coin, 3 * 2450 * 0.9 * 0.95},
@@ -172,9 +173,9 @@ TEST(MeltExplanationTexts, WeightedRowsNoteAndRange)
     const MeltExplanation explained = explainMelt(stick, settings, prices, usd, "en");
     ASSERT_EQ(explained.rows.size(), 11u);
     EXPECT_EQ(explained.rows[2].second, "12% (estimate) (8–20%)");
-    EXPECT_EQ(explained.rows[4], (std::pair<std::string, std::string>{"Gross Weight", "10.0 ozt (10.0000 ozt)"}));
+    EXPECT_EQ(explained.rows[4], (std::pair<std::string, std::string> {"Gross Weight", "10.0 ozt (10.0000 ozt)"}));
     EXPECT_EQ(explained.rows[6].second, "1.1100 ozt");
-    EXPECT_EQ(explained.rows[10], (std::pair<std::string, std::string>{"Melt Range", "$22.20 – $55.50"}));
+    EXPECT_EQ(explained.rows[10], (std::pair<std::string, std::string> {"Melt Range", "$22.20 – $55.50"}));
     ASSERT_TRUE(explained.weightedNote);
     EXPECT_EQ(*explained.weightedNote,
               "Est. sterling (estimate): 37.32 g / 1.200 ozt · fine 1.110 ozt · range $22.20 – $55.50");
@@ -191,7 +192,7 @@ TEST(MeltExplanationTexts, WeightedRowsNoteAndRange)
     EXPECT_EQ(french.substr(french.size() - 1), ")") << "no blank left before the parenthesis: " << french;
 
     // Weights as a buyer reads them, never in exponent form.
-    for (const auto& [weight, shown] : {std::pair{100000.0, "100000.0 grams"}, std::pair{0.0001, "0.0001 grams"}}) {
+    for (const auto& [weight, shown] : {std::pair {100000.0, "100000.0 grams"}, std::pair {0.0001, "0.0001 grams"}}) {
         MeltItem heavy = item("Silver - Weighted", ".925 (Sterling)", "grams", weight);
         heavy.weighted = &selection;
         const std::string row = explainMelt(heavy, settings, prices, usd, "en").rows.at(4).second;
@@ -205,12 +206,12 @@ TEST(MeltExplanationTexts, NumismaticRowsAndCurrency)
     const FactorMap prices = spots(2000, 30);
     MeltItem coin = item("Gold - Numismatic", "", "each", 2);
     coin.bookValue = 2450;
-    const CoinFacts facts{"United States – $20 Saint-Gaudens (1907–1933)", "1924", "MS 63", "4,323,500",
-                          "sample estimates", 0.9675};
+    const CoinFacts facts {
+        "United States – $20 Saint-Gaudens (1907–1933)", "1924", "MS 63", "4,323,500", "sample estimates", 0.9675};
     const MoneyText euro = [](double amount) { return formatCurrency("€", amount / 1.1); };
     const auto explained = explainMelt(coin, settings, prices, euro, "en", &facts);
-    EXPECT_EQ(explained.rows.at(4), (std::pair<std::string, std::string>{"Mintage", "4,323,500"}));
+    EXPECT_EQ(explained.rows.at(4), (std::pair<std::string, std::string> {"Mintage", "4,323,500"}));
     EXPECT_EQ(explained.rows.at(5).second, "€2227.27 (NGC sample estimates)");
     EXPECT_EQ(explained.rows.back().second, "1.9350 ozt = €3518.18 @ spot");
-    EXPECT_EQ(explained.steps, (std::vector<std::string>{"2.0", "× €2227.27", "× 1.000", "× 1.000"}));
+    EXPECT_EQ(explained.steps, (std::vector<std::string> {"2.0", "× €2227.27", "× 1.000", "× 1.000"}));
 }

@@ -48,7 +48,10 @@ protected:
         QTest::keyClicks(edit, text);
     }
     void press(const char* button) { QTest::mouseClick(find<QPushButton>(screen, button), Qt::LeftButton); }
-    void choose(const char* picker, const char* item) { pick(find<PickerWidget>(screen, picker), QString::fromUtf8(item)); }
+    void choose(const char* picker, const char* item)
+    {
+        pick(find<PickerWidget>(screen, picker), QString::fromUtf8(item));
+    }
     QString shown(const char* label) { return textOf(screen, label); }
 
     // A line of the combination list: what a cell shows, and a click on it.
@@ -117,7 +120,7 @@ TEST_F(ValuationScreenTest, CalculateShowsTheMeltValueAndKeepsItUntilTheNextCalc
     choose("mv-metal", "Gold");
     type("mv-weight", QStringLiteral("0.5"));
     QTest::keyClick(find<QLineEdit>(screen, "mv-weight"), Qt::Key_Return);
-    EXPECT_EQ(shown("mv-melt"), QStringLiteral("Melt: €1135.23")); // 0.5 x 2500 x 0.999 / 1.1
+    EXPECT_EQ(shown("mv-melt"), QStringLiteral("Melt: €1135.23"));      // 0.5 x 2500 x 0.999 / 1.1
     EXPECT_EQ(shown("mv-auction"), QStringLiteral("Auction: €937.80")); // / 1.15 x 0.95
     EXPECT_EQ(screen->_mathDetails->auctionMaxBid, "€937.80");
 }
@@ -174,7 +177,8 @@ TEST_F(ValuationScreenTest, PickingAMetalResetsPurityAndUnit)
     EXPECT_FALSE(find<PickerWidget>(screen, "mv-purity")->isVisible());
     EXPECT_EQ(find<PickerWidget>(screen, "mv-watch-style")->shownValue(), QStringLiteral("Hunter pocket watch (58%)"));
     choose("mv-watch-style", "Men's wrist + band (72%)");
-    EXPECT_TRUE(shown("mv-watch-note").startsWith(QStringLiteral("Men's wristwatch, gold case & gold bracelet · 72% gold share")));
+    EXPECT_TRUE(shown("mv-watch-note")
+                    .startsWith(QStringLiteral("Men's wristwatch, gold case & gold bracelet · 72% gold share")));
     choose("mv-metal", "Silver - Weighted");
     EXPECT_TRUE(find<QWidget>(screen, "mv-weighted-rows")->isVisible());
 
@@ -219,7 +223,8 @@ TEST_F(ValuationScreenTest, MathViewShowsTheLastCalculation)
     EXPECT_EQ(textOf(layer, "math-auction").toStdString(), tr("de", "auctionMaxBid") + " $326.15");
     // Row labels stay in the language of the calculation.
     const auto labels = layer->findChildren<QLabel*>();
-    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == QStringLiteral("Disc. factor"); }));
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* l) { return l->text() == QStringLiteral("Disc. factor"); }));
 }
 
 TEST_F(ValuationScreenTest, QueryTellsTheShareOfSpot)
@@ -327,7 +332,8 @@ TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
     EXPECT_EQ(weighted.weighted->grossWeight, 200);
     EXPECT_EQ(weighted.metal, "Weighted: Candlestick short (<6 in) (60%)");
 
-    const double sum = screen->_comboItems[0].valueUsd + screen->_comboItems[1].valueUsd + screen->_comboItems[2].valueUsd;
+    const double sum =
+        screen->_comboItems[0].valueUsd + screen->_comboItems[1].valueUsd + screen->_comboItems[2].valueUsd;
     EXPECT_EQ(shown("cc-total"), QStringLiteral("Total: ") + screen->displayMoney(sum));
     screen->setState([&] { screen->_spotPrices["Gold"] = 9999; });
     EXPECT_EQ(shown("cc-total"), QStringLiteral("Total: ") + screen->displayMoney(sum)) << "lines keep their values";
@@ -404,7 +410,7 @@ TEST_F(ValuationScreenTest, OtherItemsAreValuedByHandInTheDisplayCurrency)
 
 TEST_F(ValuationScreenTest, SettingsAreAppliedKeyByKey)
 {
-    screen->applySettings(json{{"payFactors", {{"Gold", 91}, {"Copper", 50}}},
+    screen->applySettings(json {{"payFactors", {{"Gold", 91}, {"Copper", 50}}},
                                 {"goldDiscountFactors", {{"18k", 74.0}, {"19k", 80.0}}},
                                 {"retailDiscount", "90"}, // a string where a number belongs: ignored
                                 {"watchPct", nullptr},
@@ -428,7 +434,7 @@ TEST_F(ValuationScreenTest, SettingsAreAppliedKeyByKey)
     // A knife share from the setup reaches a section that shows the preset share.
     choose("cc-metal", "Silver - Weighted");
     choose("cc-weighted-style", "Sterling knives (sterling handles) (15%)");
-    screen->setState([&] { screen->applySettings(json{{"weightedKnifePct", 12}, {"language", "de"}}); });
+    screen->setState([&] { screen->applySettings(json {{"weightedKnifePct", 12}, {"language", "de"}}); });
     EXPECT_EQ(screen->_ccWeighted.pctCtrl->text(), QStringLiteral("12"));
     EXPECT_EQ(find<QPushButton>(screen, "header-setup")->text().toStdString(), tr("de", "setup"));
 }
@@ -436,7 +442,7 @@ TEST_F(ValuationScreenTest, SettingsAreAppliedKeyByKey)
 TEST_F(ValuationScreenTest, StartUpLoadsTheStoredSettingsThenAsksForPrices)
 {
     Preferences store(dir.filePath(QStringLiteral("Orlix.conf")));
-    ASSERT_EQ(SettingsService::saveNow(store, QStringLiteral("BKLSettings"), json{{"currency", "GBP"}, {"pad", 5.0}}),
+    ASSERT_EQ(SettingsService::saveNow(store, QStringLiteral("BKLSettings"), json {{"currency", "GBP"}, {"pad", 5.0}}),
               QString());
     std::string currencyWhenRefreshed;
     screen->setRefreshAction([&] { currencyWhenRefreshed = screen->_currency; });
@@ -450,7 +456,7 @@ TEST_F(ValuationScreenTest, AFailedSaveIsReportedAndTheNewValuesStay)
 {
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("folder.conf"))));
     screen->setPreferences(Preferences(dir.filePath(QStringLiteral("folder.conf"))));
-    screen->handleSetupSave(json{{"companyName", "New name"}});
+    screen->handleSetupSave(json {{"companyName", "New name"}});
     EXPECT_EQ(screen->_companyName, "New name");
     ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
     const std::string alert = takeAlert();

@@ -7,10 +7,10 @@
 namespace orlix {
 
 struct WeightedLine {
-    std::string style;  // weighted style key, e.g. "flatware"
-    double share = 0;   // sterling share used, 0 to 1
-    int pieces = 1;     // at least 1
-    bool shell = false; // the weight was entered as the shell weight (filler removed)
+    std::string style;      // weighted style key, e.g. "flatware"
+    double share = 0;       // sterling share used, 0 to 1
+    int pieces = 1;         // at least 1
+    bool shell = false;     // the weight was entered as the shell weight (filler removed)
     double grossWeight = 0; // the weight as entered, in the line's unit
 };
 

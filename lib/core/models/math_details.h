@@ -9,7 +9,7 @@
 namespace orlix {
 
 struct MathDetails {
-    std::string time; // local time of day, US English ("3:07 PM")
+    std::string time;                                      // local time of day, US English ("3:07 PM")
     std::vector<std::pair<std::string, std::string>> rows; // label, value
     std::string formula;
     std::string result;

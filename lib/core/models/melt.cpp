@@ -93,7 +93,7 @@ std::optional<double> computeMeltUsd(const MeltItem& item, const PricingSettings
             return ((((oz * item.watchStyle.goldShare) * getGoldDiscount(settings.goldDiscountFactors, item.purity)) *
                      S) *
                     (settings.watchPct / 100)) *
-                   R;
+                R;
         }
         if (choice == "Gold - Numismatic") {
             if (!item.bookValue)
@@ -119,7 +119,8 @@ std::optional<double> computeMeltUsd(const MeltItem& item, const PricingSettings
         const PurityOption* option = purityOption(choice, item.purity);
         if (!option)
             return std::nullopt;
-        const double F = choice == "Gold" ? getGoldDiscount(settings.goldDiscountFactors, item.purity) : option->fraction;
+        const double F =
+            choice == "Gold" ? getGoldDiscount(settings.goldDiscountFactors, item.purity) : option->fraction;
         const double oz = toOzt(item.unit, w);
         return (((oz * S) * F) * getPayFactor(settings.payFactors, choice)) * R;
     } catch (const UnknownUnit&) {
@@ -200,12 +201,12 @@ MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& setting
         row("mathRetailDisc", retailRow);
         if (range)
             row("mathMeltRange", *range);
-        out.steps = {fixed(estimate->grossOzt, 4) + " ozt", "× " + fixed(estimate->share, 3),
+        out.steps = {fixed(estimate->grossOzt, 4) + " ozt",          "× " + fixed(estimate->share, 3),
                      "× " + fixed(option ? option->fraction : 0, 3), "× " + fc(S),
-                     "× " + fixed(settings.weightedPct / 100, 3), "× " + fixed(R, 3)};
+                     "× " + fixed(settings.weightedPct / 100, 3),    "× " + fixed(R, 3)};
         std::string note = tr(language, "weightedEstSterling") + tag + ": " + wtG(estimate->sterlingOzt) + " g / " +
-                           fixed(estimate->sterlingOzt, 3) + " ozt · " + tr(language, "weightedFine") + " " +
-                           fixed(estimate->fineOzt, 3) + " ozt";
+            fixed(estimate->sterlingOzt, 3) + " ozt · " + tr(language, "weightedFine") + " " +
+            fixed(estimate->fineOzt, 3) + " ozt";
         if (range)
             note += " · " + tr(language, "weightedRange") + " " + *range;
         out.weightedNote = note;
@@ -227,15 +228,15 @@ MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& setting
         row("mathSpotPrice", spotRow);
         row("mathWatchPct", percentSetting(settings.watchPct));
         row("mathRetailDisc", retailRow);
-        out.steps = {fixed(oz, 4) + " ozt", "× " + fixed(style.goldShare, 2), "× " + fixed(g, 4), "× " + fc(S),
-                     "× " + fixed(settings.watchPct / 100, 3), "× " + fixed(R, 3)};
+        out.steps = {fixed(oz, 4) + " ozt", "× " + fixed(style.goldShare, 2),         "× " + fixed(g, 4),
+                     "× " + fc(S),          "× " + fixed(settings.watchPct / 100, 3), "× " + fixed(R, 3)};
         return out;
     }
 
     if (choice == "Gold - Numismatic") {
         const double book = item.bookValue.value_or(0);
         const double goldSpot = spotOf(spotPrices, "Gold");
-        const CoinFacts facts = coin ? *coin : CoinFacts{};
+        const CoinFacts facts = coin ? *coin : CoinFacts {};
         row("mathMetal", choice);
         row("mathCoin", facts.label);
         row("mathDate", facts.dateLabel);

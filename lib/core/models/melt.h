@@ -32,7 +32,7 @@ struct MeltItem {
     double weight = 0; // weight, or a count of coins or pieces
     WatchStyle watchStyle;
     const WeightedSel* weighted = nullptr; // "Silver - Weighted"
-    std::optional<double> bookValue;        // "Gold - Numismatic": book value of one coin
+    std::optional<double> bookValue;       // "Gold - Numismatic": book value of one coin
 };
 
 // What the explanation of a numismatic coin shows about it.
@@ -48,7 +48,8 @@ struct CoinFacts {
 // The value in US dollars, or nothing when the item cannot be valued (no purity of the
 // choice, "Other", no weighted estimate, no book value). Every product runs left to right
 // as written: the last bits of the result depend on it.
-std::optional<double> computeMeltUsd(const MeltItem& item, const PricingSettings& settings, const FactorMap& spotPrices);
+std::optional<double> computeMeltUsd(const MeltItem& item, const PricingSettings& settings,
+                                     const FactorMap& spotPrices);
 
 // The bid that, with the auction premium added, equals the melt value, less the pad;
 // nothing when both are 0 or less.
@@ -65,6 +66,5 @@ struct MeltExplanation {
 using MoneyText = std::function<std::string(double usd)>;
 MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& settings, const FactorMap& spotPrices,
                             const MoneyText& fc, const std::string& language, const CoinFacts* coin = nullptr);
-
 
 } // namespace orlix

@@ -268,7 +268,7 @@ bool matchesSearch(const NumismaticType& type, std::string_view query)
     if (query.empty())
         return true;
     return containsLowered(type.name, query) || containsLowered(type.country, query) ||
-           containsLowered(type.series, query) || type.years.find(query) != std::string::npos;
+        containsLowered(type.series, query) || type.years.find(query) != std::string::npos;
 }
 
 std::vector<std::size_t> filterTypes(const NumismaticTypes& types, std::string_view query)
@@ -298,33 +298,33 @@ public:
 
     bool finished() const { return _rootClosed; }
 
-    bool null() override { return scalar(Scalar{Scalar::Null}); }
-    bool boolean(bool value) override { return scalar(Scalar{Scalar::Bool, value}); }
+    bool null() override { return scalar(Scalar {Scalar::Null}); }
+    bool boolean(bool value) override { return scalar(Scalar {Scalar::Bool, value}); }
     bool number_integer(number_integer_t value) override
     {
-        Scalar s{Scalar::Integer};
+        Scalar s {Scalar::Integer};
         s.integer = value;
         return scalar(s);
     }
     bool number_unsigned(number_unsigned_t value) override
     {
-        Scalar s{Scalar::Unsigned};
+        Scalar s {Scalar::Unsigned};
         s.unsignedValue = value;
         return scalar(s);
     }
     bool number_float(number_float_t value, const string_t&) override
     {
-        Scalar s{Scalar::Float};
+        Scalar s {Scalar::Float};
         s.real = value;
         return scalar(s);
     }
     bool string(string_t& value) override
     {
-        Scalar s{Scalar::Text};
+        Scalar s {Scalar::Text};
         s.text = &value;
         return scalar(s);
     }
-    bool binary(binary_t&) override { return scalar(Scalar{Scalar::Null}); }
+    bool binary(binary_t&) override { return scalar(Scalar {Scalar::Null}); }
 
     bool start_object(std::size_t) override { return open(true); }
     bool start_array(std::size_t) override { return open(false); }
@@ -351,9 +351,34 @@ private:
     enum class Kind { Root, Meta, Labels, Types, Type, Grades, Values, Dates, Date, Skip, Capture };
     // What the next value is for.
     enum class Slot {
-        Ignore, Error, Generated, Labels, Meta, Types, TypeElement,
-        Key, Name, Country, Series, Years, Denomination, AgwOz, Grades, GradeElement, TypeValues, TypeDates,
-        AnswerDates, DateElement, DateText, Desig, Denom, Variety, Mintage, DateValues, LabelValue, ValueEntry
+        Ignore,
+        Error,
+        Generated,
+        Labels,
+        Meta,
+        Types,
+        TypeElement,
+        Key,
+        Name,
+        Country,
+        Series,
+        Years,
+        Denomination,
+        AgwOz,
+        Grades,
+        GradeElement,
+        TypeValues,
+        TypeDates,
+        AnswerDates,
+        DateElement,
+        DateText,
+        Desig,
+        Denom,
+        Variety,
+        Mintage,
+        DateValues,
+        LabelValue,
+        ValueEntry
     };
 
     struct Scalar {
@@ -394,12 +419,12 @@ private:
         {
         }
         Kind kind;
-        Slot slot = Slot::Ignore; // of the next value
-        std::string name;         // member name, in Labels and Values
-        bool lenient = false;     // Dates: an entry that is no object drops the list instead of failing
-        bool broken = false;      // Dates: such an entry was seen
+        Slot slot = Slot::Ignore;  // of the next value
+        std::string name;          // member name, in Labels and Values
+        bool lenient = false;      // Dates: an entry that is no object drops the list instead of failing
+        bool broken = false;       // Dates: such an entry was seen
         Slot owner = Slot::Ignore; // Capture and Values: the slot the whole value is for
-        std::size_t depth = 0;    // Skip: open containers inside
+        std::size_t depth = 0;     // Skip: open containers inside
     };
 
     Slot slotFor(Kind kind, std::string_view name) const
@@ -407,28 +432,46 @@ private:
         switch (kind) {
         case Kind::Root: return rootSlot(name);
         case Kind::Meta:
-            if (name == "generated"sv) return Slot::Generated;
-            if (name == "grade_labels"sv) return Slot::Labels;
+            if (name == "generated"sv)
+                return Slot::Generated;
+            if (name == "grade_labels"sv)
+                return Slot::Labels;
             return Slot::Ignore;
         case Kind::Type:
-            if (name == "key"sv) return Slot::Key;
-            if (name == "name"sv) return Slot::Name;
-            if (name == "country"sv) return Slot::Country;
-            if (name == "series"sv) return Slot::Series;
-            if (name == "years"sv) return Slot::Years;
-            if (name == "denomination"sv) return Slot::Denomination;
-            if (name == "agw_oz"sv) return Slot::AgwOz;
-            if (name == "grades"sv) return Slot::Grades;
-            if (name == "type_values"sv) return Slot::TypeValues;
-            if (name == "dates"sv) return Slot::TypeDates;
+            if (name == "key"sv)
+                return Slot::Key;
+            if (name == "name"sv)
+                return Slot::Name;
+            if (name == "country"sv)
+                return Slot::Country;
+            if (name == "series"sv)
+                return Slot::Series;
+            if (name == "years"sv)
+                return Slot::Years;
+            if (name == "denomination"sv)
+                return Slot::Denomination;
+            if (name == "agw_oz"sv)
+                return Slot::AgwOz;
+            if (name == "grades"sv)
+                return Slot::Grades;
+            if (name == "type_values"sv)
+                return Slot::TypeValues;
+            if (name == "dates"sv)
+                return Slot::TypeDates;
             return Slot::Ignore;
         case Kind::Date:
-            if (name == "date"sv) return Slot::DateText;
-            if (name == "desig"sv) return Slot::Desig;
-            if (name == "denom"sv) return Slot::Denom;
-            if (name == "variety"sv) return Slot::Variety;
-            if (name == "mintage"sv) return Slot::Mintage;
-            if (name == "values"sv) return Slot::DateValues;
+            if (name == "date"sv)
+                return Slot::DateText;
+            if (name == "desig"sv)
+                return Slot::Desig;
+            if (name == "denom"sv)
+                return Slot::Denom;
+            if (name == "variety"sv)
+                return Slot::Variety;
+            if (name == "mintage"sv)
+                return Slot::Mintage;
+            if (name == "values"sv)
+                return Slot::DateValues;
             return Slot::Ignore;
         case Kind::Labels: return Slot::LabelValue;
         case Kind::Values: return Slot::ValueEntry;
@@ -442,9 +485,12 @@ private:
             return Slot::Error;
         switch (_shape) {
         case CatalogueShape::Bundle:
-            if (name == "generated"sv) return Slot::Generated;
-            if (name == "grade_labels"sv) return Slot::Labels;
-            if (name == "coins"sv) return Slot::Types;
+            if (name == "generated"sv)
+                return Slot::Generated;
+            if (name == "grade_labels"sv)
+                return Slot::Labels;
+            if (name == "coins"sv)
+                return Slot::Types;
             return Slot::Ignore;
         case CatalogueShape::Items: return name == "items"sv ? Slot::Types : Slot::Ignore;
         case CatalogueShape::Meta: return name == "numismatic"sv ? Slot::Meta : Slot::Ignore;
@@ -517,12 +563,22 @@ private:
     static bool isTextSlot(Slot slot)
     {
         switch (slot) {
-        case Slot::Error: case Slot::LabelValue: case Slot::GradeElement: case Slot::Generated: case Slot::Key:
-        case Slot::Name: case Slot::Country: case Slot::Series: case Slot::Years: case Slot::Denomination:
-        case Slot::DateText: case Slot::Desig: case Slot::Denom: case Slot::Variety: case Slot::Mintage:
-            return true;
-        default:
-            return false;
+        case Slot::Error:
+        case Slot::LabelValue:
+        case Slot::GradeElement:
+        case Slot::Generated:
+        case Slot::Key:
+        case Slot::Name:
+        case Slot::Country:
+        case Slot::Series:
+        case Slot::Years:
+        case Slot::Denomination:
+        case Slot::DateText:
+        case Slot::Desig:
+        case Slot::Denom:
+        case Slot::Variety:
+        case Slot::Mintage: return true;
+        default: return false;
         }
     }
 
@@ -591,10 +647,7 @@ private:
         return true;
     }
 
-    bool skip()
-    {
-        return push(Frame{Kind::Skip});
-    }
+    bool skip() { return push(Frame {Kind::Skip}); }
 
     bool open(bool isObject)
     {
@@ -602,7 +655,7 @@ private:
             if (!isObject || _rootSeen)
                 return false; // the text is no object
             _rootSeen = true;
-            return push(Frame{Kind::Root});
+            return push(Frame {Kind::Root});
         }
         Frame& frame = _frames.back();
         if (frame.kind == Kind::Skip) {
@@ -617,7 +670,7 @@ private:
         const Slot slot = nextSlot();
         if (isTextSlot(slot)) {
             // A list or object where a text belongs: its JSON text is the field's text.
-            Frame capture{Kind::Capture};
+            Frame capture {Kind::Capture};
             capture.owner = slot;
             if (!push(std::move(capture)))
                 return false;
@@ -628,9 +681,7 @@ private:
             return true;
         }
         switch (slot) {
-        case Slot::Labels:
-            _out.gradeLabels.clear();
-            return isObject ? push(Frame{Kind::Labels}) : skip();
+        case Slot::Labels: _out.gradeLabels.clear(); return isObject ? push(Frame {Kind::Labels}) : skip();
         case Slot::Meta:
             _out.generated.clear();
             _out.gradeLabels.clear();
@@ -638,34 +689,34 @@ private:
                 problem("\"numismatic\" is not an object");
                 return skip();
             }
-            return push(Frame{Kind::Meta});
+            return push(Frame {Kind::Meta});
         case Slot::Types:
             _out.types.clear();
             if (isObject) {
                 problem(std::string("\"") + typesName() + "\" is not an array");
                 return skip();
             }
-            return push(Frame{Kind::Types});
+            return push(Frame {Kind::Types});
         case Slot::TypeElement:
             if (!isObject) {
                 problem(std::string("an entry of \"") + typesName() + "\" is not an object");
                 return skip();
             }
-            _type = NumismaticType{};
-            return push(Frame{Kind::Type});
+            _type = NumismaticType {};
+            return push(Frame {Kind::Type});
         case Slot::Grades:
             _type.grades.clear();
             if (isObject) {
                 problem("\"grades\" is not an array");
                 return skip();
             }
-            return push(Frame{Kind::Grades});
+            return push(Frame {Kind::Grades});
         case Slot::TypeValues:
         case Slot::DateValues: {
             (slot == Slot::TypeValues ? _type.typeValues : _date.values).clear();
             if (!isObject)
                 return skip();
-            Frame values{Kind::Values};
+            Frame values {Kind::Values};
             values.owner = slot;
             _raw.clear();
             return push(std::move(values));
@@ -682,7 +733,7 @@ private:
                     problem("\"dates\" is not an array");
                 return skip();
             }
-            Frame dates{Kind::Dates};
+            Frame dates {Kind::Dates};
             dates.lenient = lenient;
             _typeDates.clear();
             return push(std::move(dates));
@@ -695,13 +746,12 @@ private:
                     problem("an entry of \"dates\" is not an object");
                 return skip();
             }
-            _date = NumismaticDate{};
-            return push(Frame{Kind::Date});
+            _date = NumismaticDate {};
+            return push(Frame {Kind::Date});
         case Slot::ValueEntry:
             _raw.emplace_back(std::move(frame.name), 0.0); // no number
             return skip();
-        default:
-            return skip();
+        default: return skip();
         }
     }
 
@@ -822,7 +872,7 @@ CatalogueRead readCatalogue(std::string_view text, CatalogueShape shape)
         parsed = false; // an invalid UTF-8 text and the like
     }
     if (!parsed || !reader.finished())
-        return CatalogueRead{};
+        return CatalogueRead {};
     read.object = true;
     return read;
 }

@@ -28,9 +28,9 @@ using GradeLabels = std::map<std::string, std::string, std::less<>>;
 const double* valueOf(const GradeValues& values, std::string_view grade);
 
 struct NumismaticDate {
-    std::string date;    // date and mint as shown, "1924-S"
+    std::string date; // date and mint as shown, "1924-S"
     std::string desig = "MS";
-    std::string denom;   // face value of this date
+    std::string denom; // face value of this date
     std::string variety;
     std::string mintage; // as shown, "4,323,500"; may be empty
     GradeValues values;
@@ -50,9 +50,9 @@ struct NumismaticType {
     std::string series;
     std::string years;
     std::string denomination;
-    double agwOz = 0; // actual gold weight of one coin, troy ounces
-    std::vector<std::string> grades; // grade codes in display order
-    GradeValues typeValues;          // "any common date"
+    double agwOz = 0;                                 // actual gold weight of one coin, troy ounces
+    std::vector<std::string> grades;                  // grade codes in display order
+    GradeValues typeValues;                           // "any common date"
     std::optional<std::vector<NumismaticDate>> dates; // absent until known
 
     // Reads a type; "grades" that is present but no array throws CatalogueFormatError.
@@ -98,13 +98,13 @@ std::vector<std::size_t> filterTypes(const NumismaticTypes& types, std::string_v
 enum class CatalogueShape { Bundle, Items, Meta, Dates };
 
 struct CatalogueRead {
-    bool object = false;               // the text is one JSON object (false: unreadable)
-    std::optional<std::string> error;  // text of a non-null "error" member
+    bool object = false;                // the text is one JSON object (false: unreadable)
+    std::optional<std::string> error;   // text of a non-null "error" member
     std::optional<std::string> problem; // the first member of a shape that cannot be read
     std::string generated;              // top level (Bundle) or under "numismatic" (Meta)
     GradeLabels gradeLabels;
-    std::vector<NumismaticType> types;  // "coins" or "items", in their order
-    std::vector<NumismaticDate> dates;  // "dates"
+    std::vector<NumismaticType> types; // "coins" or "items", in their order
+    std::vector<NumismaticDate> dates; // "dates"
 };
 
 // Reads text straight into the models, without building a JSON tree: the same rules as

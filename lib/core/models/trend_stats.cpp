@@ -9,8 +9,7 @@ namespace orlix {
 
 namespace {
 
-const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // An integer as a lenient reader takes it: optional sign, digits; anything else is none.
 std::optional<int> readInt(const std::string& text)
@@ -54,8 +53,7 @@ std::optional<double> recordPrice(const Json& record, std::string_view key)
     return found->get<double>();
 }
 
-TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_view key, int days,
-                               const QDateTime& now)
+TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_view key, int days, const QDateTime& now)
 {
     TrendsStats stats;
     const std::string cutoff = cutoffDate(now, days);

@@ -17,8 +17,8 @@ namespace orlix {
 
 // The records in range for one metal and what the summary shows of them.
 struct TrendsStats {
-    std::vector<const Json*> inRange;           // in record order
-    std::vector<std::optional<double>> prices;  // one per record in range; absent without a price
+    std::vector<const Json*> inRange;          // in record order
+    std::vector<std::optional<double>> prices; // one per record in range; absent without a price
     double low = 0;
     double high = 1;
     double span = 1;
@@ -33,8 +33,7 @@ struct TrendsStats {
 
 // Records dated on or after now minus `days` × 24 hours, compared as year-month-day text.
 std::string cutoffDate(const QDateTime& now, int days);
-TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_view key, int days,
-                               const QDateTime& now);
+TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_view key, int days, const QDateTime& now);
 std::optional<std::string> recordDate(const Json& record);
 std::optional<double> recordPrice(const Json& record, std::string_view key);
 

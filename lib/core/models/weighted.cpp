@@ -51,7 +51,7 @@ WeightedStyle WeightedStyle::withSetupShare(bool preset, double newShare) const
 
 const std::vector<WeightedStyle>& weightedStyles()
 {
-    static const std::vector<WeightedStyle> styles{
+    static const std::vector<WeightedStyle> styles {
         {"candlestick_short", "Candlestick short (<6 in)", "Weighted candlestick under 6 in tall", 0.12, 0.08, 0.20,
          "about 0.34 ozt sterling per small stick", true},
         {"candlestick_tall", "Candlestick tall (6 in+)", "Weighted candlestick 6 in or taller", 0.08, 0.05, 0.12,
@@ -181,8 +181,8 @@ WeightedEstimate weightedForStyle(std::optional<double> percent, bool shell, con
                                   std::string_view unit, double weight, double fineness)
 {
     const double share = effectiveShare(style, percent, shell);
-    const bool rangeApplies = !shell && style.key != "shell" && style.hasFiller && style.presetShare &&
-                              !isShareOverridden(style, percent);
+    const bool rangeApplies =
+        !shell && style.key != "shell" && style.hasFiller && style.presetShare && !isShareOverridden(style, percent);
     return weightedSterling(unit, weight, fineness, share,
                             rangeApplies ? std::optional<double>(style.shareLow) : std::nullopt,
                             rangeApplies ? std::optional<double>(style.shareHigh) : std::nullopt);
@@ -293,7 +293,8 @@ void WeightedSel::setShell(bool flag)
 void WeightedSel::applySetup(const WeightedSetup& setup)
 {
     const auto& rows = weightedStyles();
-    const auto row = std::find_if(rows.begin(), rows.end(), [this](const WeightedStyle& s) { return s.key == style.key; });
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [this](const WeightedStyle& s) { return s.key == style.key; });
     if (row == rows.end())
         return;
     const WeightedStyle resolved = resolveWeightedStyle(*row, setup);

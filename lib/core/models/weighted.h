@@ -21,13 +21,13 @@ struct WeightedStyle {
     std::string key;
     std::string label;
     std::string description;
-    double share = 0;     // sterling share of the gross weight, 0 to 1
-    double shareLow = 0;  // usual range of the share
+    double share = 0;    // sterling share of the gross weight, 0 to 1
+    double shareLow = 0; // usual range of the share
     double shareHigh = 0;
     std::string typical;
-    bool hasFiller = false;   // only filled pieces can be weighed as a shell
-    bool fromSetup = false;   // share taken from the shop's setup shares
-    bool presetShare = true;  // share equals the built-in preset, so the usual range applies
+    bool hasFiller = false;  // only filled pieces can be weighed as a shell
+    bool fromSetup = false;  // share taken from the shop's setup shares
+    bool presetShare = true; // share equals the built-in preset, so the usual range applies
 
     std::string menuLabel() const; // "Candlestick short (<6 in) (12%)"
     WeightedStyle withSetupShare(bool presetShare, double share) const;
@@ -73,8 +73,7 @@ WeightedEstimate weightedSterling(std::string_view unit, double weight, double f
 // The estimate for a section's inputs: absent when purity is not one of the choice's
 // purities (callers report an invalid purity).
 std::optional<WeightedEstimate> weightedEstimateFor(std::string_view choice, std::string_view purity,
-                                                    std::string_view unit, const WeightedSel& selection,
-                                                    double weight);
+                                                    std::string_view unit, const WeightedSel& selection, double weight);
 std::string weightedComboLabel(const WeightedStyle& style, int pieces, bool shell, double share);
 // A share as percent text: "12", "12.5".
 std::string sharePctText(double share);

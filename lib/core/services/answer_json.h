@@ -28,8 +28,7 @@ class IndexedOrderedMap : public nlohmann::ordered_map<Key, T, IgnoredLess, Allo
     using Base = nlohmann::ordered_map<Key, T, IgnoredLess, Allocator>;
     using Container = typename Base::Container;
 
-    template <class K>
-    static constexpr bool isKey = std::is_convertible_v<const K&, std::string_view>;
+    template <class K> static constexpr bool isKey = std::is_convertible_v<const K&, std::string_view>;
 
 public:
     using typename Base::const_iterator;
@@ -39,8 +38,7 @@ public:
 
     using Base::Base;
 
-    template <class K, std::enable_if_t<isKey<K>, int> = 0>
-    std::pair<iterator, bool> emplace(K&& key, T&& value)
+    template <class K, std::enable_if_t<isKey<K>, int> = 0> std::pair<iterator, bool> emplace(K&& key, T&& value)
     {
         if (const std::size_t at = position(key); at != npos)
             return {this->begin() + static_cast<std::ptrdiff_t>(at), false};
@@ -49,20 +47,14 @@ public:
         return {std::prev(this->end()), true};
     }
 
-    template <class K, std::enable_if_t<isKey<K>, int> = 0>
-    T& operator[](K&& key)
+    template <class K, std::enable_if_t<isKey<K>, int> = 0> T& operator[](K&& key)
     {
-        return emplace(std::forward<K>(key), T{}).first->second;
+        return emplace(std::forward<K>(key), T {}).first->second;
     }
 
-    template <class K, std::enable_if_t<isKey<K>, int> = 0>
-    const T& operator[](const K& key) const
-    {
-        return at(key);
-    }
+    template <class K, std::enable_if_t<isKey<K>, int> = 0> const T& operator[](const K& key) const { return at(key); }
 
-    template <class K, std::enable_if_t<isKey<K>, int> = 0>
-    T& at(const K& key)
+    template <class K, std::enable_if_t<isKey<K>, int> = 0> T& at(const K& key)
     {
         const std::size_t found = position(key);
         if (found == npos)
@@ -70,8 +62,7 @@ public:
         return Container::operator[](found).second;
     }
 
-    template <class K, std::enable_if_t<isKey<K>, int> = 0>
-    const T& at(const K& key) const
+    template <class K, std::enable_if_t<isKey<K>, int> = 0> const T& at(const K& key) const
     {
         const std::size_t found = position(key);
         if (found == npos)
@@ -79,28 +70,24 @@ public:
         return Container::operator[](found).second;
     }
 
-    template <class K, std::enable_if_t<isKey<K>, int> = 0>
-    iterator find(const K& key)
+    template <class K, std::enable_if_t<isKey<K>, int> = 0> iterator find(const K& key)
     {
         const std::size_t found = position(key);
         return found == npos ? this->end() : this->begin() + static_cast<std::ptrdiff_t>(found);
     }
 
-    template <class K, std::enable_if_t<isKey<K>, int> = 0>
-    const_iterator find(const K& key) const
+    template <class K, std::enable_if_t<isKey<K>, int> = 0> const_iterator find(const K& key) const
     {
         const std::size_t found = position(key);
         return found == npos ? this->end() : this->begin() + static_cast<std::ptrdiff_t>(found);
     }
 
-    template <class K, std::enable_if_t<isKey<K>, int> = 0>
-    size_type count(const K& key) const
+    template <class K, std::enable_if_t<isKey<K>, int> = 0> size_type count(const K& key) const
     {
         return position(key) == npos ? 0 : 1;
     }
 
-    template <class K, std::enable_if_t<isKey<K>, int> = 0>
-    size_type erase(const K& key)
+    template <class K, std::enable_if_t<isKey<K>, int> = 0> size_type erase(const K& key)
     {
         const std::size_t found = position(key);
         if (found == npos)
@@ -117,22 +104,15 @@ public:
         return Base::erase(first, last);
     }
 
-    template <class InputIt>
-    void insert(InputIt first, InputIt last)
+    template <class InputIt> void insert(InputIt first, InputIt last)
     {
         for (; first != last; ++first)
             insert(*first);
     }
 
-    std::pair<iterator, bool> insert(const value_type& value)
-    {
-        return emplace(value.first, T(value.second));
-    }
+    std::pair<iterator, bool> insert(const value_type& value) { return emplace(value.first, T(value.second)); }
 
-    std::pair<iterator, bool> insert(value_type&& value)
-    {
-        return emplace(value.first, std::move(value.second));
-    }
+    std::pair<iterator, bool> insert(value_type&& value) { return emplace(value.first, std::move(value.second)); }
 
     void clear() noexcept
     {
@@ -144,7 +124,7 @@ private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     static constexpr std::size_t indexFrom = 16; // below this a scan beats hashing
 
-    static std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    static std::size_t hashOf(std::string_view key) { return std::hash<std::string_view> {}(key); }
 
     std::string_view keyAt(std::size_t at) const { return std::string_view(Container::operator[](at).first); }
 
@@ -210,8 +190,7 @@ struct JsonReadFailure {
 
 // Reads a whole JSON text. Never throws: an invalid text, a nesting deeper than
 // maxJsonDepth and a number beyond the range of a double all come back as failures.
-template <class JsonT>
-std::optional<JsonT> readJsonText(std::string_view text, JsonReadFailure* failure = nullptr)
+template <class JsonT> std::optional<JsonT> readJsonText(std::string_view text, JsonReadFailure* failure = nullptr)
 {
     try {
         return JsonT::parse(text.begin(), text.end(), [](int depth, typename JsonT::parse_event_t, JsonT&) {

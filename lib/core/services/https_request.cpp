@@ -14,7 +14,7 @@ QString secondsText(std::chrono::milliseconds limit)
     if (ms == 1000)
         return QStringLiteral("1 second");
     return (ms % 1000 == 0 ? QString::number(ms / 1000) : QString::number(static_cast<double>(ms) / 1000.0)) +
-           QStringLiteral(" seconds");
+        QStringLiteral(" seconds");
 }
 
 QString sizeText(qint64 bytes)
@@ -28,8 +28,8 @@ QString sizeText(qint64 bytes)
 bool isStatusError(QNetworkReply::NetworkError error)
 {
     return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-           (error >= QNetworkReply::ProtocolInvalidOperationError && error <= QNetworkReply::UnknownServerError &&
-            error != QNetworkReply::ProtocolUnknownError && error != QNetworkReply::ProtocolFailure);
+        (error >= QNetworkReply::ProtocolInvalidOperationError && error <= QNetworkReply::UnknownServerError &&
+         error != QNetworkReply::ProtocolUnknownError && error != QNetworkReply::ProtocolFailure);
 }
 
 } // namespace
@@ -124,7 +124,7 @@ void HttpsRequest::fail(HttpsFailure::Cause cause, const QString& text, QNetwork
 {
     if (_ended)
         return;
-    _outcome.failure = HttpsFailure{cause, error, text};
+    _outcome.failure = HttpsFailure {cause, error, text};
     end();
 }
 

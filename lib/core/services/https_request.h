@@ -48,8 +48,8 @@ QList<QSslCertificate> buildCaCertificates();
 // going away aborts it and drops its outcome. Redirects are not followed.
 class HttpsRequest : public QObject {
 public:
-    HttpsRequest(const QUrl& url, const std::optional<QByteArray>& form, const HttpsOptions& options,
-                 QObject* owner, std::function<void(HttpsOutcome&)> done);
+    HttpsRequest(const QUrl& url, const std::optional<QByteArray>& form, const HttpsOptions& options, QObject* owner,
+                 std::function<void(HttpsOutcome&)> done);
 
 private:
     void onHeaders();

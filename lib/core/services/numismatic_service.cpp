@@ -17,7 +17,7 @@ namespace {
 // only where configured, and a body beyond the limit is refused as it arrives.
 HttpsOptions requestOptions(const NumismaticConfig& config)
 {
-    return HttpsOptions{config.caCertificates, config.timeLimit, config.maxBodyBytes, true, false};
+    return HttpsOptions {config.caCertificates, config.timeLimit, config.maxBodyBytes, true, false};
 }
 
 } // namespace
@@ -25,8 +25,8 @@ HttpsOptions requestOptions(const NumismaticConfig& config)
 struct NumismaticService::Bundle {
     std::string generated;
     GradeLabels gradeLabels;
-    NumismaticTypes coins;       // in the file's order
-    std::vector<bool> hadDates;  // per coin: the file gave its dates
+    NumismaticTypes coins;      // in the file's order
+    std::vector<bool> hadDates; // per coin: the file gave its dates
 };
 
 NumismaticConfig NumismaticConfig::fromBuildSettings()
@@ -170,9 +170,8 @@ const NumismaticService::Bundle& NumismaticService::bundleJson()
 {
     if (_bundle)
         return *_bundle;
-    const std::string name = _config.bundlePath.startsWith(QLatin1Char(':'))
-                                 ? _config.bundlePath.mid(2).toStdString()
-                                 : _config.bundlePath.toStdString();
+    const std::string name = _config.bundlePath.startsWith(QLatin1Char(':')) ? _config.bundlePath.mid(2).toStdString()
+                                                                             : _config.bundlePath.toStdString();
     QFile file(_config.bundlePath);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + name);
@@ -201,7 +200,8 @@ std::vector<NumismaticDate> NumismaticService::bundledDates(const std::string& k
     const Bundle& bundle = bundleJson();
     for (std::size_t i = 0; i < bundle.coins.size(); ++i) {
         if (bundle.coins[i]->key == key)
-            return bundle.hadDates[i] && bundle.coins[i]->dates ? *bundle.coins[i]->dates : std::vector<NumismaticDate>{};
+            return bundle.hadDates[i] && bundle.coins[i]->dates ? *bundle.coins[i]->dates
+                                                                : std::vector<NumismaticDate> {};
     }
     return {};
 }
@@ -211,9 +211,8 @@ void NumismaticService::getJson(const std::string& path, CatalogueShape shape, F
     QString base = _config.baseUrl;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    const QUrl url = QUrl::fromEncoded((base + QString::fromLatin1(catalogueScript)).toUtf8() +
-                                           QByteArray::fromStdString(path),
-                                       QUrl::StrictMode);
+    const QUrl url = QUrl::fromEncoded(
+        (base + QString::fromLatin1(catalogueScript)).toUtf8() + QByteArray::fromStdString(path), QUrl::StrictMode);
     auto settle = [path, shape, done = std::move(done)](HttpsOutcome& answer) {
         Fetched fetched;
         if (answer.failure) {

@@ -29,7 +29,7 @@ inline constexpr const char* catalogueAsset = ":/assets/numismatic.json";
 struct NumismaticConfig {
     QString baseUrl;                       // scheme and host of the catalogue server
     QList<QSslCertificate> caCertificates; // empty: the system's trust
-    std::chrono::milliseconds timeLimit{8000};
+    std::chrono::milliseconds timeLimit {8000};
     // Longer answers are refused, not read. Ten times today's catalogue, dates and all
     // (about 5.5 MB), fits.
     qint64 maxBodyBytes = qint64(8) << 20;

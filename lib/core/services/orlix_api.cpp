@@ -38,8 +38,8 @@ FormFields withFixedFields(const FormFields& credentials, const FormFields& fixe
 {
     FormFields body;
     for (const auto& field : credentials) {
-        const bool replaced = std::any_of(fixed.begin(), fixed.end(),
-                                          [&](const auto& own) { return own.first == field.first; });
+        const bool replaced =
+            std::any_of(fixed.begin(), fixed.end(), [&](const auto& own) { return own.first == field.first; });
         if (!replaced)
             body.push_back(field);
     }
@@ -70,8 +70,8 @@ int readDigits(std::string_view text, std::size_t& pos, std::size_t min, std::si
 QDate rolledDate(int year, int month, int day)
 {
     using namespace std::chrono;
-    const year_month first = year_month{std::chrono::year{year}, January} + months{month - 1};
-    const sys_days days = sys_days{first / 1} + std::chrono::days{day - 1};
+    const year_month first = year_month {std::chrono::year {year}, January} + months {month - 1};
+    const sys_days days = sys_days {first / 1} + std::chrono::days {day - 1};
     constexpr qint64 julianDayOf1970 = 2440588;
     return QDate::fromJulianDay(days.time_since_epoch().count() + julianDayOf1970);
 }
@@ -104,10 +104,8 @@ FeedError::Kind kindOf(QNetworkReply::NetworkError error)
     case QNetworkReply::UnknownNetworkError:
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return FeedError::Kind::Offline;
-    default:
-        return FeedError::Kind::Failed;
+    case QNetworkReply::ProxyTimeoutError: return FeedError::Kind::Offline;
+    default: return FeedError::Kind::Failed;
     }
 }
 
@@ -122,7 +120,7 @@ struct RawResult {
 void post(const OrlixApiConfig& config, const QString& url, const QByteArray& form, bool bodyOnlyOn200,
           QObject* context, std::function<void(const RawResult&)> done)
 {
-    const HttpsOptions options{config.caCertificates, config.timeLimit, config.maxBodyBytes, bodyOnlyOn200, true};
+    const HttpsOptions options {config.caCertificates, config.timeLimit, config.maxBodyBytes, bodyOnlyOn200, true};
     new HttpsRequest(QUrl(url), form, options, context, [done = std::move(done)](HttpsOutcome& outcome) {
         RawResult result;
         result.status = outcome.status;
@@ -177,7 +175,7 @@ QByteArray encodeForm(const FormFields& fields)
         if (!body.isEmpty())
             body += '&';
         body += QUrl::toPercentEncoding(QString::fromStdString(name)) + '=' +
-                QUrl::toPercentEncoding(QString::fromStdString(value));
+            QUrl::toPercentEncoding(QString::fromStdString(value));
     }
     return body;
 }
@@ -229,8 +227,7 @@ Json unwrapJson(std::string_view body)
             throw FeedError(FeedError::Kind::Failed, "The answer is nested too deeply");
         case JsonReadFailure::Kind::OutOfRange:
             throw FeedError(FeedError::Kind::Failed, "The answer holds a number beyond the range of a double");
-        case JsonReadFailure::Kind::Invalid:
-            break;
+        case JsonReadFailure::Kind::Invalid: break;
         }
         throw FeedError(FeedError::Kind::Failed,
                         "The answer is not valid JSON (at character " + std::to_string(failure.at) + ")");
@@ -353,9 +350,7 @@ std::vector<Json> readTrendRecords(const Json& answer)
     const Json* list = memberOf(answer, "records");
     if (!list)
         return records;
-    const auto notRecords = [] {
-        return FeedError(FeedError::Kind::Failed, "\"records\" is not an array of objects");
-    };
+    const auto notRecords = [] { return FeedError(FeedError::Kind::Failed, "\"records\" is not an array of objects"); };
     if (!list->is_array())
         throw notRecords();
     records.reserve(list->size());
@@ -398,7 +393,7 @@ void OrlixApi::postFeed(QObject* context, std::function<void(const Outcome<FeedR
              if (result.error)
                  done(*result.error);
              else
-                 done(FeedReply{result.status, QString::fromUtf8(result.body).toStdString()});
+                 done(FeedReply {result.status, QString::fromUtf8(result.body).toStdString()});
          });
 }
 
@@ -411,7 +406,7 @@ void OrlixApi::fetchTrends(QObject* context, std::function<void(const Outcome<Tr
                  return;
              }
              if (result.status != 200) {
-                 done(TrendsReply{result.status, Json::object()});
+                 done(TrendsReply {result.status, Json::object()});
                  return;
              }
              Json answer;
@@ -421,7 +416,7 @@ void OrlixApi::fetchTrends(QObject* context, std::function<void(const Outcome<Tr
                  done(error);
                  return;
              }
-             done(TrendsReply{200, std::move(answer)});
+             done(TrendsReply {200, std::move(answer)});
          });
 }
 

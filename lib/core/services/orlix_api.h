@@ -72,8 +72,8 @@ inline constexpr double maxCurrencyRate = 1e9;
 // What a spot-price feed answer holds for the refresh, read and checked as a whole.
 struct FeedAnswer {
     std::vector<std::pair<std::string, double>> prices; // feed key -> price, in feedMetals order; 0 when absent
-    std::optional<RateMap> currencyRates;                // absent: the answer has none
-    std::string lastUpdated;                             // "—" when the answer has no time
+    std::optional<RateMap> currencyRates;               // absent: the answer has none
+    std::string lastUpdated;                            // "—" when the answer has no time
 };
 // Throws FeedError for a price or rate that is not a number, a price below zero or above
 // maxSpotPrice, a rate outside minCurrencyRate to maxCurrencyRate, or "metals", "currencies" or "timestamps"
@@ -98,13 +98,12 @@ struct TrendsReply {
     int status = 0;
     Json answer; // empty object unless the status is 200
 };
-template <typename T>
-using Outcome = std::variant<T, FeedError>;
+template <typename T> using Outcome = std::variant<T, FeedError>;
 
 struct OrlixApiConfig {
-    QString baseUrl;                        // scheme and host, e.g. https://prices.example.com
-    QList<QSslCertificate> caCertificates;  // empty: the system's trust
-    std::chrono::milliseconds timeLimit{15000};
+    QString baseUrl;                       // scheme and host, e.g. https://prices.example.com
+    QList<QSslCertificate> caCertificates; // empty: the system's trust
+    std::chrono::milliseconds timeLimit {15000};
     FormFields credentials;
     qint64 maxBodyBytes = qint64(1) << 20; // longer answers are refused, not read
     // The build settings: feed address, credentials and any extra trusted authorities.

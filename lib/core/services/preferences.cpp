@@ -38,8 +38,7 @@ constexpr QFileDevice::Permissions ownerOnlyFolder = ownerOnlyFile | QFileDevice
 void prepareOwnerOnly(const QString& fileName)
 {
     constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     const QFileInfo info(fileName);
     QStringList missing;
     for (QString folder = info.absolutePath(); !QFileInfo::exists(folder); folder = QFileInfo(folder).absolutePath())
@@ -105,7 +104,7 @@ Preferences::Number Preferences::readNumber(const QString& key) const
         return {std::nullopt, error};
     bool ok = false;
     const qint64 number = value.toLongLong(&ok);
-    return ok ? Number{number, {}} : Number{};
+    return ok ? Number {number, {}} : Number {};
 }
 
 QString Preferences::writeNumber(const QString& key, qint64 value)

@@ -32,17 +32,27 @@ SettingsService::Result readEntry(const Preferences& store, const QString& key)
 
 const std::vector<SettingKey>& settingKeys()
 {
-    static const std::vector<SettingKey> keys{
-        {"companyName", SettingType::Text},      {"companyAddress", SettingType::Text},
-        {"companyState", SettingType::Text},     {"disclaimer", SettingType::Text},
-        {"templateDesc", SettingType::Text},     {"auctionPremium", SettingType::Number},
-        {"numismaticPct", SettingType::Number},  {"watchPct", SettingType::Number},
-        {"weightedPct", SettingType::Number},    {"weightedFlatwarePct", SettingType::Number},
-        {"weightedKnifePct", SettingType::Number}, {"pad", SettingType::Number},
-        {"retailDiscount", SettingType::Number}, {"currency", SettingType::Text},
-        {"language", SettingType::Text},         {"businessType", SettingType::Text},
-        {"templateDoc", SettingType::Text},      {"pawnExtensionPct", SettingType::Number},
-        {"payFactors", SettingType::Object},     {"goldDiscountFactors", SettingType::Object},
+    static const std::vector<SettingKey> keys {
+        {"companyName", SettingType::Text},
+        {"companyAddress", SettingType::Text},
+        {"companyState", SettingType::Text},
+        {"disclaimer", SettingType::Text},
+        {"templateDesc", SettingType::Text},
+        {"auctionPremium", SettingType::Number},
+        {"numismaticPct", SettingType::Number},
+        {"watchPct", SettingType::Number},
+        {"weightedPct", SettingType::Number},
+        {"weightedFlatwarePct", SettingType::Number},
+        {"weightedKnifePct", SettingType::Number},
+        {"pad", SettingType::Number},
+        {"retailDiscount", SettingType::Number},
+        {"currency", SettingType::Text},
+        {"language", SettingType::Text},
+        {"businessType", SettingType::Text},
+        {"templateDoc", SettingType::Text},
+        {"pawnExtensionPct", SettingType::Number},
+        {"payFactors", SettingType::Object},
+        {"goldDiscountFactors", SettingType::Object},
         {"activeTemplateLabel", SettingType::Text},
     };
     return keys;
@@ -75,7 +85,7 @@ SettingsMap defaultGoldDiscountFactors()
 
 SettingsMap defaultSettingsMap()
 {
-    return SettingsMap{
+    return SettingsMap {
         {"companyName", ""},
         {"companyAddress", ""},
         {"companyState", ""},
@@ -121,7 +131,8 @@ std::optional<SettingsMap> parseSettingsText(const QString& text)
     // A stored text nested deeper than any settings map is unreadable, never a reason to
     // recurse until the stack runs out at every start.
     const QByteArray bytes = text.toUtf8();
-    const auto parsed = readJsonText<SettingsMap>(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const auto parsed =
+        readJsonText<SettingsMap>(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!parsed || !parsed->is_object())
         return std::nullopt;
     return dropLegacyInvoiceUrl(*parsed);

@@ -68,7 +68,8 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
     column->addWidget(header);
 
     if (!details) {
-        auto* empty = label(q(orlix::tr(language, "noCalcYet")), QStringLiteral("color: #9E9E9E; font-size: 14px;"), "math-empty");
+        auto* empty = label(q(orlix::tr(language, "noCalcYet")), QStringLiteral("color: #9E9E9E; font-size: 14px;"),
+                            "math-empty");
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(24, 24, 24, 24);
         column->addWidget(empty);
@@ -109,8 +110,8 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
     body->addSpacing(14);
     body->addWidget(label(q(details->formula), QStringLiteral("color: #BDBDBD; font-size: 13px;"), "math-formula"));
     body->addSpacing(10);
-    body->addWidget(label(q(details->result), QStringLiteral("color: #1A73E8; font-size: 22px; font-weight: 800;"),
-                          "math-result"));
+    body->addWidget(
+        label(q(details->result), QStringLiteral("color: #1A73E8; font-size: 22px; font-weight: 800;"), "math-result"));
     if (details->auctionMaxBid) {
         body->addSpacing(4);
         body->addWidget(label(q(orlix::tr(language, "auctionMaxBid") + " " + *details->auctionMaxBid),

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtMath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -100,10 +100,10 @@ private:
 
 const std::array<TrendsMetal, 4>& trendsMetals()
 {
-    static const std::array<TrendsMetal, 4> metals{{{"Gold", "gold", 0xFFC9A227u},
-                                                    {"Silver", "silver", 0xFF888888u},
-                                                    {"Platinum", "platinum", 0xFF1565C0u},
-                                                    {"Palladium", "palladium", 0xFF2E7D32u}}};
+    static const std::array<TrendsMetal, 4> metals {{{"Gold", "gold", 0xFFC9A227u},
+                                                     {"Silver", "silver", 0xFF888888u},
+                                                     {"Platinum", "platinum", 0xFF1565C0u},
+                                                     {"Palladium", "palladium", 0xFF2E7D32u}}};
     return metals;
 }
 
@@ -201,8 +201,9 @@ LineChart::LineChart(QWidget* parent)
     auto* column = new QVBoxLayout(labels);
     column->setContentsMargins(0, 0, 4, 0);
     column->setSpacing(0);
-    const std::pair<QLabel*, const char*> named[] = {
-        {_high, "trends-chart-high"}, {_middle, "trends-chart-middle"}, {_low, "trends-chart-low"}};
+    const std::pair<QLabel*, const char*> named[] = {{_high, "trends-chart-high"},
+                                                     {_middle, "trends-chart-middle"},
+                                                     {_low, "trends-chart-low"}};
     for (std::size_t i = 0; i < 3; ++i) {
         named[i].first->setObjectName(QString::fromLatin1(named[i].second));
         named[i].first->setProperty("role", "chart-label");
@@ -253,9 +254,10 @@ void StatBox::set(const QString& label, const QString& value, std::optional<QCol
     _tappable = tappable;
     setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     // A tappable box has an outline.
-    const QString sheet = QStringLiteral("QFrame#%1 { background: #F5F5F8; border-radius: 8px; border: %2; }")
-                              .arg(objectName(), tappable ? QStringLiteral("1px solid #1A73E8")
-                                                          : QStringLiteral("1px solid transparent"));
+    const QString sheet =
+        QStringLiteral("QFrame#%1 { background: #F5F5F8; border-radius: 8px; border: %2; }")
+            .arg(objectName(),
+                 tappable ? QStringLiteral("1px solid #1A73E8") : QStringLiteral("1px solid transparent"));
     setSheetIfChanged(this, _sheet, sheet);
 }
 
@@ -315,9 +317,8 @@ TrendsModal::TrendsModal(std::shared_ptr<const OrlixApi> api, std::function<void
         tab->setObjectName(QStringLiteral("trends-tab-") + QString::fromLatin1(metal.key));
         tab->setProperty("role", "trends-tab");
         tab->setCursor(Qt::PointingHandCursor);
-        connect(tab, &QPushButton::clicked, this, [this, name = std::string(metal.name)] {
-            setState([&] { _metal = name; });
-        });
+        connect(tab, &QPushButton::clicked, this,
+                [this, name = std::string(metal.name)] { setState([&] { _metal = name; }); });
         tabs->addWidget(tab, 1); // equal widths
         _tabs[i] = tab;
     }
@@ -432,7 +433,7 @@ TrendsModal::TrendsModal(std::shared_ptr<const OrlixApi> api, std::function<void
     ok->setObjectName(QStringLiteral("trends-detail-ok"));
     ok->setCursor(Qt::PointingHandCursor);
     connect(ok, &QPushButton::clicked, this, [this] { setState([&] { _detail.reset(); }); });
-    for (QWidget* widget : std::initializer_list<QWidget*>{_detailLabel, _detailPrice, _detailDate})
+    for (QWidget* widget : std::initializer_list<QWidget*> {_detailLabel, _detailPrice, _detailDate})
         cardColumn->addWidget(widget, 0, Qt::AlignHCenter);
     cardColumn->addWidget(ok, 0, Qt::AlignHCenter);
     bandLayout->addWidget(card, 0, Qt::AlignCenter);
@@ -566,9 +567,7 @@ void TrendsModal::openDetail(const char* which)
     const auto& date = high ? _stats.highDate : _stats.lowDate;
     if (!date)
         return;
-    setState([&] {
-        _detail = Detail{std::to_string(_days) + " d " + which, high ? _stats.high : _stats.low, *date};
-    });
+    setState([&] { _detail = Detail {std::to_string(_days) + " d " + which, high ? _stats.high : _stats.low, *date}; });
 }
 
 void TrendsModal::build()
@@ -577,15 +576,15 @@ void TrendsModal::build()
     const QColor colour = QColor::fromRgba(metal.colour);
     for (std::size_t i = 0; i < _tabs.size(); ++i) {
         const bool chosen = &trendsMetals()[i] == &metal;
-        const QString sheet = chosen ? QStringLiteral("background: %1; color: white;")
-                                           .arg(QColor::fromRgba(trendsMetals()[i].colour).name())
-                                     : QStringLiteral("background: #E0E0E0; color: #424242;");
+        const QString sheet = chosen
+            ? QStringLiteral("background: %1; color: white;").arg(QColor::fromRgba(trendsMetals()[i].colour).name())
+            : QStringLiteral("background: #E0E0E0; color: #424242;");
         setSheetIfChanged(_tabs[i], _tabSheets[i], sheet);
     }
     for (std::size_t i = 0; i < _chips.size(); ++i) {
         const QString sheet = trendsRanges[i] == _days
-                                  ? QStringLiteral("background: %1; color: white;").arg(chosenBlue.name())
-                                  : QStringLiteral("background: #E0E0E0; color: #424242;");
+            ? QStringLiteral("background: %1; color: white;").arg(chosenBlue.name())
+            : QStringLiteral("background: #E0E0E0; color: #424242;");
         setSheetIfChanged(_chips[i], _chipSheets[i], sheet);
     }
 
@@ -624,7 +623,7 @@ void TrendsModal::buildContent(const TrendsMetal& metal)
         QString text = (up ? QStringLiteral("+") : QString()) + q(fmtPrice(*s.change)) + QLatin1Char('\n');
         if (s.changePct)
             text += QStringLiteral("(") + (up ? QStringLiteral("+") : QString()) + q(fixedDecimals(*s.changePct, 2)) +
-                    QStringLiteral("%)");
+                QStringLiteral("%)");
         _changeBox->set(QStringLiteral("1d Change"), text, up ? green : red, false);
     }
 
@@ -636,8 +635,9 @@ void TrendsModal::buildContent(const TrendsMetal& metal)
     }
 
     _chart->setData(s, colour);
-    setTextIfChanged(_dateRange, q(fmtDate(recordDate(*s.inRange.front()))) + QStringLiteral(" — ") +
-                                     q(fmtDate(recordDate(*s.inRange.back()))));
+    setTextIfChanged(_dateRange,
+                     q(fmtDate(recordDate(*s.inRange.front()))) + QStringLiteral(" — ") +
+                         q(fmtDate(recordDate(*s.inRange.back()))));
     setTextIfChanged(_points, QString::number(s.inRange.size()) + QStringLiteral(" data points"));
 
     // The last 10 records in range, newest first; each row's change is against the row below.

@@ -143,8 +143,8 @@ private:
     int _fetchGeneration = 0; // only the answer to the latest fetch is taken
     TrendsStats _stats;
 
-    std::array<QPushButton*, 4> _tabs{};
-    std::array<QPushButton*, trendsRanges.size()> _chips{};
+    std::array<QPushButton*, 4> _tabs {};
+    std::array<QPushButton*, trendsRanges.size()> _chips {};
     QScrollArea* _scroll = nullptr;
     QWidget* _loadingBox = nullptr;
     QProgressBar* _progress = nullptr;
@@ -168,7 +168,7 @@ private:
         QLabel* price;
         QLabel* change;
     };
-    std::array<Row, 10> _rows{};
+    std::array<Row, 10> _rows {};
     std::array<QString, 4> _tabSheets;
     std::array<QString, trendsRanges.size()> _chipSheets;
 };

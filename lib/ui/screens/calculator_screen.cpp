@@ -113,7 +113,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent
     // Settings first: their load starts the first price refresh once they are in force.
     addStartupWork([this] { loadSettings(); });
     addStartupWork([this] { loadNumismatic(); }); // beside the settings load; neither waits
-    wireNumismatics();                             // the coin picker view
+    wireNumismatics();                            // the coin picker view
     wirePrices(); // the price service, Refresh Prices, the first refresh and the trends view
     build();
 }
@@ -167,9 +167,11 @@ double CalculatorScreen::total() const
     return sum;
 }
 
-std::optional<WeightedEstimate> CalculatorScreen::weightedEstimateForItem(std::string_view choice, std::string_view purity,
-                                                                    std::string_view unit,
-                                                                    const WeightedSel& selection, double weight) const
+std::optional<WeightedEstimate> CalculatorScreen::weightedEstimateForItem(std::string_view choice,
+                                                                          std::string_view purity,
+                                                                          std::string_view unit,
+                                                                          const WeightedSel& selection,
+                                                                          double weight) const
 {
     return weightedEstimateFor(choice, purity, unit, selection, weight);
 }
@@ -278,8 +280,8 @@ SectionWidget* CalculatorScreen::buildSpotPricesSection()
     });
     column->addWidget(_refreshButton, 0, Qt::AlignLeft);
 
-    _trendsButton = smBtn(QStringLiteral("Trends"), [this] { setState([this] { _showTrends = true; }); },
-                           theme::blue);
+    _trendsButton = smBtn(
+        QStringLiteral("Trends"), [this] { setState([this] { _showTrends = true; }); }, theme::blue);
     _trendsButton->setObjectName(QStringLiteral("trends-button"));
     auto* section = new SectionWidget(QString(), body, _trendsButton);
     section->setObjectName(QStringLiteral("spot-prices-section"));

@@ -9,10 +9,10 @@
 #include "models/math_details.h"
 #include "models/melt.h"
 #include "models/numismatic.h"
-#include "services/numismatic_service.h"
-#include "services/settings_service.h"
 #include "models/weighted.h"
 #include "platform/platform.h"
+#include "services/numismatic_service.h"
+#include "services/settings_service.h"
 #include "widgets/overlay_layer.h"
 
 #include <QPointer>
@@ -130,8 +130,8 @@ public:
     // The sterling estimate of a section's weighted inputs; absent when the purity is not
     // one of the weighted purities.
     std::optional<WeightedEstimate> weightedEstimateForItem(std::string_view choice, std::string_view purity,
-                                                      std::string_view unit, const WeightedSel& selection,
-                                                      double weight) const;
+                                                            std::string_view unit, const WeightedSel& selection,
+                                                            double weight) const;
 
     void recalcUnitConverter();
     void confirmExit();
@@ -217,8 +217,8 @@ public:
 
     // Melt value and query (calculator_screen_melt.cpp).
     std::optional<double> meltUsdFor(const std::string& metal, const std::string& purity, const std::string& unit,
-                                          const NumSel& coin, const WatchStyle& watchStyle, double weight,
-                                          const WeightedSel& weighted) const;
+                                     const NumSel& coin, const WatchStyle& watchStyle, double weight,
+                                     const WeightedSel& weighted) const;
     void calcMeltValue();
     void onMvMetalChanged(const std::optional<std::string>& choice);
     void calcQueryPercentage();

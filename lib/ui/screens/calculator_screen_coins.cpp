@@ -44,9 +44,8 @@ int positionOf(const std::vector<std::string>& list, const std::string& item)
 void CalculatorScreen::wireNumismatics()
 {
     // Every change of the search text filters the open picker's list.
-    connect(_numSearchCtrl, &QLineEdit::textChanged, this, [this](const QString& text) {
-        setState([&] { _numSearch = text.toStdString(); });
-    });
+    connect(_numSearchCtrl, &QLineEdit::textChanged, this,
+            [this](const QString& text) { setState([&] { _numSearch = text.toStdString(); }); });
     setViewBuilder(View::CoinPicker, [](CalculatorScreen& screen) { return screen.buildNumCoinModal(); });
 }
 
@@ -81,7 +80,7 @@ void CalculatorScreen::selectNumType(NumSel& sel, const std::shared_ptr<Numismat
     const bool known = type->dates.has_value();
     setState([&] {
         sel.type = type;
-        sel.dates = known ? *type->dates : std::vector<NumismaticDate>{};
+        sel.dates = known ? *type->dates : std::vector<NumismaticDate> {};
         sel.dateIndex = -1;
         sel.grade = NumSel::defaultGrade(sel.currentValues(), type->grades);
         sel.loadingDates = !known;
@@ -185,7 +184,7 @@ void CalculatorScreen::pickNumGrade(NumSel& sel, const std::optional<QString>& p
 }
 
 void CalculatorScreen::syncNumControls(const NumSel& sel, CoinField* field, CoinDrillDown* drillDown,
-                                        CoinBookLine* bookLine)
+                                       CoinBookLine* bookLine)
 {
     const NumismaticService& catalogue = *_numismatic;
     if (field) {
@@ -193,9 +192,9 @@ void CalculatorScreen::syncNumControls(const NumSel& sel, CoinField* field, Coin
             field->setDescription(uiText("numCoin"), q(sel.type->label()), false);
         else
             field->setDescription(uiText("numCoin"),
-                                  !catalogue.loaded        ? uiText("numLoading")
-                                  : catalogue.types.empty() ? uiText("numNoData")
-                                                            : uiText("numPickCoin"),
+                                  !catalogue.loaded             ? uiText("numLoading")
+                                      : catalogue.types.empty() ? uiText("numNoData")
+                                                                : uiText("numPickCoin"),
                                   true);
     }
 
@@ -232,7 +231,7 @@ void CalculatorScreen::syncNumControls(const NumSel& sel, CoinField* field, Coin
                 facts << uiText("mathMintage") + QLatin1Char(' ') + q(date->mintage);
             if (!catalogue.generated.empty())
                 facts << QStringLiteral("NGC ") + q(catalogue.generated) +
-                             (catalogue.live ? QString() : QStringLiteral(" (bundled)"));
+                        (catalogue.live ? QString() : QStringLiteral(" (bundled)"));
         }
         const auto book = sel.bookValue();
         bookLine->setTexts(facts.join(QStringLiteral(" · ")),

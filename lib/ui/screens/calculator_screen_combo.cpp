@@ -15,11 +15,11 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTableView>
@@ -89,8 +89,9 @@ void CalculatorScreen::buildCombinationSection()
     auto* weighted = new WeightedRows(_ccWeighted);
     weighted->onPurityPicked = [this](const std::string& purity) { _ccPurity = purity; };
     weighted->onEdited = [this] { setState([this] { _mvWeightedNote.reset(); }); };
-    buildItemInputs(c.inputs, grid, QStringLiteral("cc"),
-                    buildWatchStylePicker([this](const WatchStyle& style) { setState([&] { _ccWatchStyle = style; }); }),
+    buildItemInputs(c.inputs, grid, QStringLiteral("cc"), buildWatchStylePicker([this](const WatchStyle& style) {
+                        setState([&] { _ccWatchStyle = style; });
+                    }),
                     weighted, buildNumCoinField(_ccNum), buildNumDrillDown(_ccNum));
     c.inputs.coinBook = buildNumBookLine();
     c.inputs.coinBook->setObjectName(QStringLiteral("cc-coin-book"));
@@ -183,19 +184,25 @@ void CalculatorScreen::buildCombinationSection()
     auto* createText = new QLabel(QStringLiteral("Create: "));
     createText->setStyleSheet(QStringLiteral("color: #E0C068; font-size: 11px;"));
     createRow->addWidget(createText);
-    c.invoice = smBtn(QStringLiteral("Invoice"), [this] {
-        setState([this] {
-            _invoiceDocType = "invoice";
-            _showInvoice = true;
-        });
-    }, theme::blue);
+    c.invoice = smBtn(
+        QStringLiteral("Invoice"),
+        [this] {
+            setState([this] {
+                _invoiceDocType = "invoice";
+                _showInvoice = true;
+            });
+        },
+        theme::blue);
     c.invoice->setObjectName(QStringLiteral("cc-invoice"));
-    c.pawnTicket = smBtn(QStringLiteral("PawnTicket"), [this] {
-        setState([this] {
-            _invoiceDocType = "pawn";
-            _showInvoice = true;
-        });
-    }, purple);
+    c.pawnTicket = smBtn(
+        QStringLiteral("PawnTicket"),
+        [this] {
+            setState([this] {
+                _invoiceDocType = "pawn";
+                _showInvoice = true;
+            });
+        },
+        purple);
     c.pawnTicket->setObjectName(QStringLiteral("cc-pawn-ticket"));
     createRow->addWidget(c.invoice);
     createRow->addWidget(c.pawnTicket);
@@ -222,12 +229,14 @@ void CalculatorScreen::syncCombinationSection()
     std::vector<ComboLinesModel::Line> lines;
     lines.reserve(_comboItems.size());
     for (const ComboItem& item : _comboItems)
-        lines.push_back({q(item.metal), q(item.purity), q(lineWeight(item.weight)), q(item.unit), displayMoney(item.valueUsd)});
+        lines.push_back(
+            {q(item.metal), q(item.purity), q(lineWeight(item.weight)), q(item.unit), displayMoney(item.valueUsd)});
     c.linesModel->show(headings, std::move(lines), _selectedCombo ? *_selectedCombo : -1);
     c.empty->setText(uiText("noItems"));
     c.empty->setVisible(_comboItems.empty());
     // At most 240 high; a short list takes only the room its lines need.
-    const int rowsHeight = c.lines->horizontalHeader()->sizeHint().height() + 26 * static_cast<int>(_comboItems.size()) + 2;
+    const int rowsHeight =
+        c.lines->horizontalHeader()->sizeHint().height() + 26 * static_cast<int>(_comboItems.size()) + 2;
     c.lines->setFixedHeight(_comboItems.empty() ? c.lines->horizontalHeader()->sizeHint().height() + 2
                                                 : std::min(240, rowsHeight));
     c.remove->setText(uiText("remove"));
@@ -298,7 +307,7 @@ void CalculatorScreen::addComboItem()
         line.weight = w * share;
         line.shopMetal = "Silver";
         line.metal = weightedComboLabel(_ccWeighted.style, pieces, _ccWeighted.shell(), share);
-        line.weighted = WeightedLine{_ccWeighted.style.key, share, pieces, _ccWeighted.shell(), w};
+        line.weighted = WeightedLine {_ccWeighted.style.key, share, pieces, _ccWeighted.shell(), w};
     } else if (coin) {
         line.metal = _ccNum.type->name;
         if (_ccNum.dateIndex >= 0)
@@ -397,9 +406,11 @@ QWidget* CalculatorScreen::buildOtherModal()
     column->addWidget(modalInput(_otherValueCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* add = dialogBtn(uiText("add"), [this] { addOtherItem(); }, green);
+    auto* add = dialogBtn(
+        uiText("add"), [this] { addOtherItem(); }, green);
     add->setObjectName(QStringLiteral("other-add"));
-    auto* cancel = dialogBtn(uiText("cancel"), [this] { setState([this] { _showOther = false; }); }, theme::grey);
+    auto* cancel = dialogBtn(
+        uiText("cancel"), [this] { setState([this] { _showOther = false; }); }, theme::grey);
     cancel->setObjectName(QStringLiteral("other-cancel"));
     buttons->addWidget(add);
     buttons->addWidget(cancel);

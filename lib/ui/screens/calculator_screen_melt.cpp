@@ -7,8 +7,8 @@
 #include "screens/calculator_sections.h"
 #include "theme.h"
 #include "widgets/coin_controls.h"
-#include "widgets/picker_widget.h"
 #include "widgets/overlay_layer.h"
+#include "widgets/picker_widget.h"
 #include "widgets/section_widget.h"
 #include "widgets/weighted_rows.h"
 
@@ -52,10 +52,11 @@ QPushButton* calcButton(const QString& label, const QColor& colour)
 {
     auto* button = new QPushButton(label);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 13px; font-weight: 600;"
-                                         " border: none; border-radius: 4px; padding: 6px 14px; }"
-                                         " QPushButton:focus { border: 2px solid #0B3D91; }")
-                              .arg(colour.name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; font-size: 13px; font-weight: 600;"
+                       " border: none; border-radius: 4px; padding: 6px 14px; }"
+                       " QPushButton:focus { border: 2px solid #0B3D91; }")
+            .arg(colour.name()));
     return button;
 }
 
@@ -188,8 +189,9 @@ void CalculatorScreen::buildMeltValueSection()
     auto* weighted = new WeightedRows(_mvWeighted);
     weighted->onPurityPicked = [this](const std::string& purity) { _mvPurity = purity; };
     weighted->onEdited = [this] { setState([this] { _mvWeightedNote.reset(); }); };
-    buildItemInputs(m.inputs, grid, QStringLiteral("mv"),
-                    buildWatchStylePicker([this](const WatchStyle& style) { setState([&] { _mvWatchStyle = style; }); }),
+    buildItemInputs(m.inputs, grid, QStringLiteral("mv"), buildWatchStylePicker([this](const WatchStyle& style) {
+                        setState([&] { _mvWatchStyle = style; });
+                    }),
                     weighted, buildNumCoinField(_mvNum), buildNumDrillDown(_mvNum));
     m.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) { onMvMetalChanged(picked(choice)); });
     m.inputs.purity->setOnChanged([this](const std::optional<QString>& choice) {
@@ -263,7 +265,8 @@ void CalculatorScreen::buildMeltValueSection()
     actions->addLayout(results);
     column->addLayout(actions);
 
-    m.mathButton = smBtn(QString(), [this] { setState([this] { _showMath = true; }); }, theme::gold.darker(130));
+    m.mathButton = smBtn(
+        QString(), [this] { setState([this] { _showMath = true; }); }, theme::gold.darker(130));
     m.mathButton->setObjectName(QStringLiteral("mv-math"));
     m.card = new SectionWidget(QString(), body, m.mathButton);
     m.card->setObjectName(QStringLiteral("melt-value-section"));
@@ -271,7 +274,7 @@ void CalculatorScreen::buildMeltValueSection()
 
     setViewBuilder(View::Math, [](CalculatorScreen& screen) -> QWidget* {
         return screen.buildOverlay(new MathModal(true, screen._mathDetails, screen._language,
-                                                  [&screen] { screen.setState([&] { screen._showMath = false; }); }));
+                                                 [&screen] { screen.setState([&] { screen._showMath = false; }); }));
     });
     setViewBuilder(View::Query, [](CalculatorScreen& screen) { return screen.buildQueryModal(); });
 }
@@ -291,7 +294,8 @@ void CalculatorScreen::syncMeltValueSection()
     m.weightedNote->setText(q(_mvWeightedNote.value_or(std::string())));
     m.calculate->setText(uiText("calculate"));
     m.query->setText(uiText("query"));
-    m.auction->setText(uiText("auction") + QLatin1Char(' ') + (_mvAuctionText ? q(*_mvAuctionText) : QStringLiteral("—")));
+    m.auction->setText(uiText("auction") + QLatin1Char(' ') +
+                       (_mvAuctionText ? q(*_mvAuctionText) : QStringLiteral("—")));
     m.melt->setText(uiText("melt") + QLatin1Char(' ') + (_mvMeltText ? q(*_mvMeltText) : QStringLiteral("—")));
 }
 
@@ -308,9 +312,9 @@ void CalculatorScreen::onMvMetalChanged(const std::optional<std::string>& choice
 }
 
 std::optional<double> CalculatorScreen::meltUsdFor(const std::string& metal, const std::string& purity,
-                                                        const std::string& unit, const NumSel& coin,
-                                                        const WatchStyle& watchStyle, double weight,
-                                                        const WeightedSel& weighted) const
+                                                   const std::string& unit, const NumSel& coin,
+                                                   const WatchStyle& watchStyle, double weight,
+                                                   const WeightedSel& weighted) const
 {
     MeltItem item;
     item.metal = metal;
@@ -344,7 +348,7 @@ void CalculatorScreen::calcMeltValue()
         showAlert(uiText("alertInvalidPurity"), uiText("alertSelectPurity"));
         return;
     }
-    MeltItem item{_mvMetal, _mvPurity, _mvUnit, *weight, _mvWatchStyle, &_mvWeighted, _mvNum.bookValue()};
+    MeltItem item {_mvMetal, _mvPurity, _mvUnit, *weight, _mvWatchStyle, &_mvWeighted, _mvNum.bookValue()};
     const CoinFacts facts = numCoinFacts(_mvNum);
     const MoneyText fc = [this](double usd) { return displayMoney(usd).toStdString(); };
     const MeltExplanation explained =
@@ -414,7 +418,8 @@ void CalculatorScreen::calcQueryPercentage()
         } else if (_mvMetal == "Gold - Watch") {
             if (!option)
                 return invalidPurity();
-            base = ((toOzt(_mvUnit, w) * _mvWatchStyle.goldShare) * getGoldDiscount(_goldDiscountFactors, _mvPurity)) * S;
+            base =
+                ((toOzt(_mvUnit, w) * _mvWatchStyle.goldShare) * getGoldDiscount(_goldDiscountFactors, _mvPurity)) * S;
         } else if (offsetChoices().contains(_mvMetal)) {
             base = toOzt(_mvUnit, w) * (S + O);
         } else if (const auto perPiece = metalPerUnit(_mvMetal, _mvUnit)) {
@@ -476,10 +481,12 @@ QWidget* CalculatorScreen::buildQueryModal()
     column->addWidget(result);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* calculate = dialogBtn(uiText("calculate"), [this] { calcQueryPercentage(); }, green);
+    auto* calculate = dialogBtn(
+        uiText("calculate"), [this] { calcQueryPercentage(); }, green);
     calculate->setObjectName(QStringLiteral("query-calculate"));
     buttons->addWidget(calculate);
-    auto* close = dialogBtn(uiText("close"), [this] { setState([this] { _showQuery = false; }); }, theme::grey);
+    auto* close = dialogBtn(
+        uiText("close"), [this] { setState([this] { _showQuery = false; }); }, theme::grey);
     close->setObjectName(QStringLiteral("query-close"));
     buttons->addWidget(close);
     buttons->addStretch(1);

@@ -26,7 +26,7 @@ std::string rawResponseMessage(const std::string& body)
     }
     const Json first200 = body.substr(0, cut);
     return "length=" + std::to_string(characters) +
-           " first200=" + first200.dump(-1, ' ', false, Json::error_handler_t::replace);
+        " first200=" + first200.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 double priceOf(const FeedAnswer& read, const std::string& key)
@@ -46,9 +46,8 @@ void CalculatorScreen::wirePrices()
     setRefreshAction([this] { refreshPrices(); });
     // The first refresh is started by the settings load, once the settings are in force.
     setViewBuilder(View::Trends, [](CalculatorScreen& screen) -> QWidget* {
-        auto* view = new TrendsModal(screen._orlixApi, [&screen] {
-            screen.setState([&] { screen._showTrends = false; });
-        });
+        auto* view =
+            new TrendsModal(screen._orlixApi, [&screen] { screen.setState([&] { screen._showTrends = false; }); });
         return screen.buildOverlay(view);
     });
 }
@@ -66,9 +65,10 @@ void CalculatorScreen::refreshPrices()
     _orlixApi->postFeed(this, [this](const Outcome<FeedReply>& outcome) {
         const auto report = [this](const FeedError& failure) {
             addLog("ERROR", failure.what());
-            showAlert(uiText("alertNetworkError"), failure.kind() == FeedError::Kind::Offline
-                                                ? uiText("alertOffline")
-                                                : uiText("alertFetchFailed") + QString::fromUtf8(failure.what()));
+            showAlert(uiText("alertNetworkError"),
+                      failure.kind() == FeedError::Kind::Offline
+                          ? uiText("alertOffline")
+                          : uiText("alertFetchFailed") + QString::fromUtf8(failure.what()));
         };
         if (const auto* failure = std::get_if<FeedError>(&outcome)) {
             report(*failure);
@@ -87,8 +87,9 @@ void CalculatorScreen::refreshPrices()
                 return found == answer.end() ? Json() : *found;
             };
             const std::optional<QDate> endDate = parseEndDate(member("enddate"));
-            addLog("PARSED_OK", "status=" + jsonText(member("status")) + " enddate=" +
-                                    (endDate ? endDate->toString(QStringLiteral("yyyy-MM-dd")).toStdString() : "-"));
+            addLog("PARSED_OK",
+                   "status=" + jsonText(member("status")) +
+                       " enddate=" + (endDate ? endDate->toString(QStringLiteral("yyyy-MM-dd")).toStdString() : "-"));
             read = readFeedAnswer(answer);
         } catch (const FeedError& failure) {
             report(failure);

@@ -66,7 +66,7 @@ struct CalculatorScreen::ComboSection {
     QPushButton* pawnTicket = nullptr;
     ItemInputs inputs;
     QPushButton* add = nullptr;
-    QTableView* lines = nullptr;   // only the rows in sight are laid out and drawn
+    QTableView* lines = nullptr; // only the rows in sight are laid out and drawn
     ComboLinesModel* linesModel = nullptr;
     QLabel* empty = nullptr;
     QPushButton* remove = nullptr;

@@ -72,9 +72,9 @@ public:
         painter->setPen(QColor(0x75, 0x75, 0x75));
         const QFontMetrics smallMetrics(small);
         const QRect detailRect(text.left(), nameRect.bottom(), text.width(), text.bottom() - nameRect.bottom());
-        painter->drawText(detailRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          smallMetrics.elidedText(index.data(CoinPickerCard::DetailRole).toString(), Qt::ElideRight,
-                                                  text.width()));
+        painter->drawText(
+            detailRect, Qt::AlignLeft | Qt::AlignVCenter,
+            smallMetrics.elidedText(index.data(CoinPickerCard::DetailRole).toString(), Qt::ElideRight, text.width()));
         // The chevron.
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(QColor(0x9E, 0x9E, 0x9E), 1.6));
@@ -256,9 +256,7 @@ bool CoinPickerCard::eventFilter(QObject* watched, QEvent* event)
                 onClose();
             return true;
         case Qt::Key_Return:
-        case Qt::Key_Enter:
-            pick(_list->currentItem());
-            return true;
+        case Qt::Key_Enter: pick(_list->currentItem()); return true;
         case Qt::Key_Down: moveHighlight(1); return true;
         case Qt::Key_Up: moveHighlight(-1); return true;
         case Qt::Key_PageDown: moveHighlight(8); return true;

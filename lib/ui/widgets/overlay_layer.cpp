@@ -72,8 +72,8 @@ void TapOutsideLayer::mousePressEvent(QMouseEvent* event)
         _onOutside();
 }
 
-DialogLayer::DialogLayer(QWidget* host, const QString& title, const QString& message,
-                         std::vector<DialogButton> buttons, int defaultButton, int cancelButton)
+DialogLayer::DialogLayer(QWidget* host, const QString& title, const QString& message, std::vector<DialogButton> buttons,
+                         int defaultButton, int cancelButton)
     : OverlayLayer(host, new QFrame)
     , _buttons(std::move(buttons))
     , _cancelButton(cancelButton)
@@ -128,8 +128,9 @@ QString DialogLayer::message() const
 
 QPushButton* DialogLayer::button(int index) const
 {
-    return index >= 0 && index < static_cast<int>(_buttonWidgets.size()) ? _buttonWidgets[static_cast<std::size_t>(index)]
-                                                                         : nullptr;
+    return index >= 0 && index < static_cast<int>(_buttonWidgets.size())
+        ? _buttonWidgets[static_cast<std::size_t>(index)]
+        : nullptr;
 }
 
 void DialogLayer::press(int index)

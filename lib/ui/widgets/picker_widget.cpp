@@ -29,8 +29,9 @@ protected:
         const QString text = option.currentText;
         option.currentText.clear();
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        const QRect area =
-            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).adjusted(2, 0, 0, 0);
+        const QRect area = style()
+                               ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+                               .adjusted(2, 0, 0, 0);
         QFont small = font();
         small.setPixelSize(11);
         painter.setFont(small);

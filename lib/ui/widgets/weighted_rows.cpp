@@ -41,7 +41,7 @@ std::string weightedNote(const WeightedStyle& style, bool shell, const std::stri
     std::string note = style.description;
     if (style.hasFiller && style.presetShare && !shell)
         note += " · " + tr(language, "weightedEstimate") + " " + fixedDecimals(style.shareLow * 100, 0) + "–" +
-                fixedDecimals(style.shareHigh * 100, 0) + "%";
+            fixedDecimals(style.shareHigh * 100, 0) + "%";
     if (style.fromSetup && !shell)
         note += " · " + tr(language, "weightedFromSetup") + ": " + sharePctText(style.share) + "%";
     return note + "\n" + tr(language, "watchTypical") + ": " + style.typical;
