@@ -74,7 +74,7 @@ public:
 
 // Reading rules shared by every field.
 // A value's text: a text as itself, a number in its decimal form, "" for null or absent.
-std::string _text(const CatalogueJson* value);
+std::string catalogueText(const CatalogueJson* value);
 // A number as it is; anything else read from its text as a decimal number, 0 when that fails.
 double catalogueNumber(const CatalogueJson* value);
 // The members of an object whose values (by catalogueNumber) are above 0, in member order; else empty.
