@@ -33,7 +33,7 @@ struct LoadedView {
     {
         OrlixApiConfig config;
         config.baseUrl = QStringLiteral("https://127.0.0.1:1");
-        view = std::make_unique<TrendsModal>(std::make_shared<const OrlixApi>(config), [] {});
+        view = std::make_unique<TrendsModal>(std::make_shared<const OrlixApi>(config), clock, [] {});
         view->setViewVisible(false); // drops the fetch the view started: the bench feeds it
         Json answer = {{"status", "ok"}, {"records", records(360)}};
         view->onTrends(TrendsReply {200, answer});
@@ -42,6 +42,7 @@ struct LoadedView {
         QApplication::processEvents(); // lays the view out once, outside the measured loop
         plot = view->findChild<ChartPainter*>(QStringLiteral("trends-plot"));
     }
+    SystemClock clock;
     std::unique_ptr<TrendsModal> view;
     ChartPainter* plot = nullptr;
 };

@@ -1,6 +1,8 @@
 // Valuation on the real screen: Calculate with its explanation and redraw, and adding a
 // line to a combination that already holds 1,000 lines. Figures to report, not pass/fail.
 #include "screens/calculator_screen.h"
+#include "services/numismatic_service.h"
+#include "services/orlix_api.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,7 +27,10 @@ struct Screen {
         QCoreApplication::processEvents();
     }
     platform::Platform platform;
-    CalculatorScreen screen {platform};
+    SystemClock clock;
+    ApiLog apiLog {clock};
+    NumismaticService numismatic {apiLog};
+    CalculatorScreen screen {platform, {clock, apiLog, numismatic, std::make_shared<const OrlixApi>()}};
 };
 
 void calculate(benchmark::State& state)

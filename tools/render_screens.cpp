@@ -3,6 +3,8 @@
 #include "main.h"
 #include "screens/calculator_screen.h"
 #include "screens/splash_screen.h"
+#include "services/numismatic_service.h"
+#include "services/orlix_api.h"
 #include "theme.h"
 
 #include <QApplication>
@@ -50,13 +52,18 @@ int main(int argc, char** argv)
 
     theme::apply(app);
     platform::Platform platform;
+    // The services the application would hand the screen; nothing here asks a server.
+    SystemClock clock;
+    ApiLog apiLog(clock);
+    NumismaticService numismatic(apiLog);
+    const auto orlixApi = std::make_shared<const OrlixApi>();
     bool ok = true;
     {
         SplashScreen splash(nullptr);
         ok &= save(splash, out + QStringLiteral("/splash.png"));
     }
     for (const QString& language : languages) {
-        CalculatorScreen screen(platform);
+        CalculatorScreen screen(platform, {clock, apiLog, numismatic, orlixApi});
         screen.setState([&] { screen._language = language.toStdString(); });
         ok &= save(screen, out + QStringLiteral("/calculator_%1.png").arg(language));
         // With prices, a converted value and the exit dialog open.

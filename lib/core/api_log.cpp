@@ -1,42 +1,32 @@
 #include "api_log.h"
 
-#include <deque>
-
 namespace orlix {
-
-namespace {
-
-// Entries are immutable, so the log is a deque: dropping the oldest needs no assignment.
-std::deque<LogEntry>& log()
-{
-    static std::deque<LogEntry> entries;
-    return entries;
-}
-
-} // namespace
 
 std::string logTime(const QDateTime& local)
 {
     return local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
 }
 
-void addLog(std::string_view tag, std::string_view message)
+ApiLog::ApiLog(const Clock& clock)
+    : _clock(clock)
 {
-    auto& entries = log();
-    entries.push_back(LogEntry {logTime(QDateTime::currentDateTime()), std::string(tag), std::string(message)});
-    while (entries.size() > maxLogEntries)
-        entries.pop_front();
 }
 
-std::vector<LogEntry> getLogs()
+void ApiLog::add(std::string_view tag, std::string_view message)
 {
-    const auto& entries = log();
-    return {entries.begin(), entries.end()};
+    _entries.push_back(LogEntry {logTime(_clock.now()), std::string(tag), std::string(message)});
+    while (_entries.size() > maxLogEntries)
+        _entries.pop_front();
 }
 
-void clearLogs()
+std::vector<LogEntry> ApiLog::entries() const
 {
-    log().clear();
+    return {_entries.begin(), _entries.end()};
+}
+
+void ApiLog::clear()
+{
+    _entries.clear();
 }
 
 } // namespace orlix

@@ -1,10 +1,14 @@
 #pragma once
 // The in-memory log of the application's server calls, shown on the help view's log
-// page. Only the user-interface thread uses it; it is never written to disk.
+// page. Only the user-interface thread uses it; it is never written to disk. The
+// application makes one and hands it to whatever logs.
+
+#include "clock.h"
 
 #include <QDateTime>
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +23,24 @@ struct LogEntry {
 
 inline constexpr std::size_t maxLogEntries = 20;
 
-// Appends an entry stamped with the local time now; the oldest goes beyond 20 entries.
-void addLog(std::string_view tag, std::string_view message);
-// A copy, oldest first: later changes to the log leave it as it is.
-std::vector<LogEntry> getLogs();
-void clearLogs();
+class ApiLog {
+public:
+    // Entries are stamped with the local time of clock, which outlives the log.
+    explicit ApiLog(const Clock& clock);
+    ApiLog(const ApiLog&) = delete;
+    ApiLog& operator=(const ApiLog&) = delete;
+
+    // Appends an entry stamped with the local time now; the oldest goes beyond 20 entries.
+    void add(std::string_view tag, std::string_view message);
+    // A copy, oldest first: later changes to the log leave it as it is.
+    std::vector<LogEntry> entries() const;
+    void clear();
+
+private:
+    const Clock& _clock;
+    // Entries are immutable, so the log is a deque: dropping the oldest needs no assignment.
+    std::deque<LogEntry> _entries;
+};
 
 // The time text of an entry added at the local time `local`.
 std::string logTime(const QDateTime& local);

@@ -5,9 +5,100 @@
 namespace orlix {
 
 namespace {
-const std::vector<PurityOption> noPurities;
-const std::vector<SizeOption> noSizes;
+
+// Every choice with its rule, in picker order, "Other" last. The purity and size lists are
+// the rules' own; the one comparison of choice names is the lookup in metalRule.
+const std::vector<MetalRule>& metalRules()
+{
+    static const std::vector<PurityOption> gold {{"6k", 0.25},    {"8k", 0.333},   {"9k", 0.375},
+                                                 {"10k", 0.4167}, {"12k", 0.5},    {"14k", 0.5833},
+                                                 {"18k", 0.75},   {"22k", 0.9167}, {"24k", 0.999}};
+    static const std::vector<PurityOption> silver {
+        {".800 (US Coin)", 0.8},    {".835 (European)", 0.835}, {".875 (Russian)", 0.875},   {".900 (US Coin)", 0.9},
+        {".925 (Sterling)", 0.925}, {".950 (French)", 0.95},    {".958 (Britannia)", 0.958}, {".999 (Fine)", 0.999}};
+    static const std::vector<PurityOption> platinum {{".850", 0.85}, {".900", 0.9}, {".950", 0.95}, {".999", 0.999}};
+    static const std::vector<PurityOption> palladium {{".500", 0.5}, {".950", 0.95}, {".999", 0.999}};
+    static const std::vector<PurityOption> fine {{".999", 0.999}};
+    static const std::vector<PurityOption> usGoldCoin {{".900", 0.9}};
+    static const std::vector<PurityOption> watch {{"9k", 0.375}, {"10k", 0.4167}, {"14k", 0.5833}, {"18k", 0.75}};
+    static const std::vector<PurityOption> coinage {{".400 purity (clad)", 0.4}, {".900 (US Coin)", 0.9}};
+    static const std::vector<PurityOption> dollar {{".900", 0.9}};
+    // Finest first, unlike the other lists.
+    static const std::vector<PurityOption> weighted {{".925 (Sterling)", 0.925},
+                                                     {".900 (US Coin)", 0.9},
+                                                     {".835 (European)", 0.835},
+                                                     {".800 (US Coin)", 0.8}};
+
+    static const std::vector<SizeOption> usGoldCoins {{"$20", 0.9675},  {"$10", 0.48375},    {"$5", 0.241875},
+                                                      {"$3", 0.145125}, {"$2.5", 0.1209375}, {"$1", 0.048375}};
+    static const std::vector<SizeOption> goldBars {{"1ozt", 0.999},
+                                                   {"0.5ozt", 0.4995},
+                                                   {"0.25ozt", 0.24975},
+                                                   {"0.1ozt", 0.0999}};
+    static const std::vector<SizeOption> silverBars {{"1ozt", 0.999}, {"5ozt", 4.995}, {"10ozt", 9.99}};
+    // 26.73 g / 31.1035 g per ozt: the gross weight of one silver dollar.
+    constexpr double silverDollarOzt = 0.8593888147636118;
+
+    using enum RuleKind;
+    static const std::vector<MetalRule> rules {
+        {GoldScrap, "Gold", "Gold", gold, {}, {}},
+        {SizedPieces, "Gold - Bullion %", "Gold", fine, goldBars, {}},
+        {BullionOffset, "Gold - Bullion +-", "Gold", {}, {}, {}},
+        {SizedPieces, "Gold - US Coin", "Gold", usGoldCoin, usGoldCoins, {}},
+        {Numismatic, "Gold - Numismatic", "Gold", {}, {}, {}},
+        {Watch, "Gold - Watch", "Gold", watch, {}, {}},
+        {PurityScrap, "Silver", "Silver", silver, {}, {}},
+        {SizedPieces, "Silver - Bullion %", "Silver", fine, silverBars, {}},
+        {BullionOffset, "Silver - Bullion +-", "Silver", {}, {}, {}},
+        {Coinage, "Silver - Coinage", "Silver", coinage, {}, {}},
+        {Coinage, "Silver - Morgan/Peace", "Silver", dollar, {}, silverDollarOzt},
+        {Weighted, "Silver - Weighted", "Silver", weighted, {}, {}},
+        {PurityScrap, "Platinum", "Platinum", platinum, {}, {}},
+        {PurityScrap, "Palladium", "Palladium", palladium, {}, {}},
+        {Other, otherChoice, {}, {}, {}, {}},
+    };
+    return rules;
+}
+
 } // namespace
+
+const PurityOption* MetalRule::purity(std::string_view label) const
+{
+    for (const PurityOption& option : purities) {
+        if (option.label == label)
+            return &option;
+    }
+    return nullptr;
+}
+
+std::optional<double> MetalRule::oztPerPiece(std::string_view unit) const
+{
+    for (const SizeOption& size : sizes) {
+        if (size.label == unit)
+            return size.ozt;
+    }
+    return std::nullopt;
+}
+
+const MetalRule& metalRule(std::string_view choice)
+{
+    static const MetalRule unknown;
+    for (const MetalRule& rule : metalRules()) {
+        if (rule.choice == choice)
+            return rule;
+    }
+    return unknown;
+}
+
+const MetalRule& metalRuleOf(RuleKind kind)
+{
+    static const MetalRule unknown;
+    for (const MetalRule& rule : metalRules()) {
+        if (rule.kind == kind)
+            return rule;
+    }
+    return unknown;
+}
 
 std::string WatchStyle::menuLabel() const
 {
@@ -16,112 +107,40 @@ std::string WatchStyle::menuLabel() const
 
 const std::vector<std::string>& metalChoices()
 {
-    static const std::vector<std::string> choices {"Gold",
-                                                   "Gold - Bullion %",
-                                                   "Gold - Bullion +-",
-                                                   "Gold - US Coin",
-                                                   "Gold - Numismatic",
-                                                   "Gold - Watch",
-                                                   "Silver",
-                                                   "Silver - Bullion %",
-                                                   "Silver - Bullion +-",
-                                                   "Silver - Coinage",
-                                                   "Silver - Morgan/Peace",
-                                                   "Silver - Weighted",
-                                                   "Platinum",
-                                                   "Palladium"};
+    static const std::vector<std::string> choices = [] {
+        std::vector<std::string> names;
+        for (const MetalRule& rule : metalRules()) {
+            if (rule.kind != RuleKind::Other)
+                names.emplace_back(rule.choice);
+        }
+        return names;
+    }();
     return choices;
 }
 
 std::string baseMetal(std::string_view choice)
 {
-    for (const char* metal : {"Gold", "Silver", "Platinum", "Palladium"}) {
-        if (choice.starts_with(metal))
-            return metal;
-    }
-    return {};
-}
-
-const std::map<std::string, std::string, std::less<>>& offsetChoices()
-{
-    static const std::map<std::string, std::string, std::less<>> table {{"Gold - Bullion +-", "Gold"},
-                                                                        {"Silver - Bullion +-", "Silver"}};
-    return table;
-}
-
-const std::map<std::string, std::string, std::less<>>& coinageChoices()
-{
-    static const std::map<std::string, std::string, std::less<>> table {{"Silver - Coinage", "Silver"},
-                                                                        {"Silver - Morgan/Peace", "Silver"}};
-    return table;
+    return std::string(metalRule(choice).baseMetal);
 }
 
 bool holdsOffset(std::string_view choice)
 {
-    return offsetChoices().contains(choice) || coinageChoices().contains(choice);
+    return metalRule(choice).paysByOffset();
 }
 
-const std::vector<PurityOption>& purityOptions(std::string_view choice)
+std::span<const PurityOption> purityOptions(std::string_view choice)
 {
-    static const std::map<std::string, std::vector<PurityOption>, std::less<>> table {
-        {"Gold",
-         {{"6k", 0.25},
-          {"8k", 0.333},
-          {"9k", 0.375},
-          {"10k", 0.4167},
-          {"12k", 0.5},
-          {"14k", 0.5833},
-          {"18k", 0.75},
-          {"22k", 0.9167},
-          {"24k", 0.999}}},
-        {"Silver",
-         {{".800 (US Coin)", 0.8},
-          {".835 (European)", 0.835},
-          {".875 (Russian)", 0.875},
-          {".900 (US Coin)", 0.9},
-          {".925 (Sterling)", 0.925},
-          {".950 (French)", 0.95},
-          {".958 (Britannia)", 0.958},
-          {".999 (Fine)", 0.999}}},
-        {"Platinum", {{".850", 0.85}, {".900", 0.9}, {".950", 0.95}, {".999", 0.999}}},
-        {"Palladium", {{".500", 0.5}, {".950", 0.95}, {".999", 0.999}}},
-        {"Gold - Bullion %", {{".999", 0.999}}},
-        {"Gold - US Coin", {{".900", 0.9}}},
-        {"Gold - Watch", {{"9k", 0.375}, {"10k", 0.4167}, {"14k", 0.5833}, {"18k", 0.75}}},
-        {"Silver - Bullion %", {{".999", 0.999}}},
-        {"Silver - Coinage", {{".400 purity (clad)", 0.4}, {".900 (US Coin)", 0.9}}},
-        {"Silver - Morgan/Peace", {{".900", 0.9}}},
-        // Finest first, unlike the other lists.
-        {"Silver - Weighted",
-         {{".925 (Sterling)", 0.925}, {".900 (US Coin)", 0.9}, {".835 (European)", 0.835}, {".800 (US Coin)", 0.8}}},
-    };
-    const auto found = table.find(choice);
-    return found == table.end() ? noPurities : found->second;
+    return metalRule(choice).purities;
 }
 
-const std::vector<SizeOption>& sizeOptions(std::string_view choice)
+std::span<const SizeOption> sizeOptions(std::string_view choice)
 {
-    static const std::map<std::string, std::vector<SizeOption>, std::less<>> table {
-        {"Gold - US Coin",
-         {{"$20", 0.9675},
-          {"$10", 0.48375},
-          {"$5", 0.241875},
-          {"$3", 0.145125},
-          {"$2.5", 0.1209375},
-          {"$1", 0.048375}}},
-        {"Gold - Bullion %", {{"1ozt", 0.999}, {"0.5ozt", 0.4995}, {"0.25ozt", 0.24975}, {"0.1ozt", 0.0999}}},
-        {"Silver - Bullion %", {{"1ozt", 0.999}, {"5ozt", 4.995}, {"10ozt", 9.99}}},
-    };
-    const auto found = table.find(choice);
-    return found == table.end() ? noSizes : found->second;
+    return metalRule(choice).sizes;
 }
 
 std::optional<double> coinGrossOzt(std::string_view choice)
 {
-    // 26.73 g / 31.1035 g per ozt: the gross weight of one silver dollar.
-    if (choice == "Silver - Morgan/Peace")
-        return 0.8593888147636118;
-    return std::nullopt;
+    return metalRule(choice).coinGrossOzt;
 }
 
 const std::vector<std::pair<std::string, double>>& defaultGoldDiscounts()

@@ -1,11 +1,13 @@
 #pragma once
-// The valuation vocabulary: metal choices, purities, coin and bar sizes, gold discount
-// factors, watch styles and display currencies. These tables never change at run time.
+// The valuation vocabulary: metal choices and the rule each is valued by, purities, coin
+// and bar sizes, gold discount factors, watch styles and display currencies. These tables
+// never change at run time, and they are the only place that knows a choice by its name.
 
-#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orlix {
@@ -40,17 +42,49 @@ inline constexpr double gramsPerOzt = 31.1035;
 inline constexpr double oztPerFaceDollar = 0.7944444444444444;
 inline constexpr const char* otherChoice = "Other";
 
+// How a metal choice is valued. The formula, its explanation, the query and the pickers
+// all follow the kind; none of them looks at the choice's name.
+enum class RuleKind {
+    GoldScrap,     // "Gold": weight × spot × the shop's karat factor × pay %
+    PurityScrap,   // silver, platinum, palladium: weight × spot × purity × pay %
+    SizedPieces,   // bullion % and US coins: pieces × fine ozt each × spot × pay %; a weight unit
+                   // values by purity as scrap does
+    BullionOffset, // bullion +-: weight × (spot + dollar offset)
+    Coinage,       // silver coinage: weight (or face dollars) × purity × (spot + dollar offset)
+    Watch,         // weight × gold share × karat factor × spot × watch %
+    Weighted,      // weighted sterling: gross × sterling share × fineness × spot × weighted %
+    Numismatic,    // coins × book value × numismatic %
+    Other,         // valued by hand in the combination
+    Unknown,       // a name that is no choice: never valued
+};
+
+struct MetalRule {
+    RuleKind kind = RuleKind::Unknown;
+    std::string_view choice;    // the picker's name; spot prices and pay factors are kept under it
+    std::string_view baseMetal; // "Gold", "Silver", "Platinum" or "Palladium"; empty for Other
+    std::span<const PurityOption> purities;
+    std::span<const SizeOption> sizes;
+    std::optional<double> coinGrossOzt; // gross ozt of one coin when the unit "dollars" counts coins
+
+    // The pay-factor slot holds a dollar offset per troy ounce rather than a percentage.
+    bool paysByOffset() const { return kind == RuleKind::BullionOffset || kind == RuleKind::Coinage; }
+    const PurityOption* purity(std::string_view label) const;       // nullptr when not one of the choice's
+    std::optional<double> oztPerPiece(std::string_view unit) const; // when unit is one of the sizes
+};
+
+// The rule of a choice (or of "Other"); a name that is no choice gets the Unknown rule.
+const MetalRule& metalRule(std::string_view choice);
+// The first choice valued by kind (the watch purities, whatever the watch choice is called).
+const MetalRule& metalRuleOf(RuleKind kind);
+
 // The 14 metal choices in picker order.
 const std::vector<std::string>& metalChoices();
 // The base metal whose spot price values a choice ("Gold", "Silver", "Platinum", "Palladium").
 std::string baseMetal(std::string_view choice);
-// Choices whose pay-factor slot holds a dollar offset per troy ounce, with their base metal.
-const std::map<std::string, std::string, std::less<>>& offsetChoices();
-const std::map<std::string, std::string, std::less<>>& coinageChoices();
-bool holdsOffset(std::string_view choice); // in offsetChoices or coinageChoices
+bool holdsOffset(std::string_view choice); // the choice's rule pays by offset
 
-const std::vector<PurityOption>& purityOptions(std::string_view choice); // empty when none
-const std::vector<SizeOption>& sizeOptions(std::string_view choice);     // empty when none
+std::span<const PurityOption> purityOptions(std::string_view choice); // empty when none
+std::span<const SizeOption> sizeOptions(std::string_view choice);     // empty when none
 std::optional<double> coinGrossOzt(std::string_view choice);
 
 // Karat label -> effective purity in percent, in karat order.

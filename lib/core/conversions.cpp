@@ -48,61 +48,57 @@ double convertUnits(std::string_view from, std::string_view to, double amount)
 std::vector<std::string> purityLabels(std::string_view choice)
 {
     std::vector<std::string> labels;
-    for (const PurityOption& option : purityOptions(choice))
+    for (const PurityOption& option : metalRule(choice).purities)
         labels.push_back(option.label);
     return labels;
 }
 
 std::vector<std::string> unitItemsForMetal(std::string_view choice)
 {
-    const auto& sizes = sizeOptions(choice);
-    if (!sizes.empty()) {
+    const MetalRule& rule = metalRule(choice);
+    if (!rule.sizes.empty()) {
         std::vector<std::string> labels;
-        for (const SizeOption& size : sizes)
+        for (const SizeOption& size : rule.sizes)
             labels.push_back(size.label);
         return labels;
     }
-    if (choice == otherChoice)
-        return {"ozt", "dwt", "grams", "dollars", "each"};
-    if (choice == "Gold - Numismatic")
-        return {"each"};
-    if (choice == "Gold - Watch" || choice == "Silver - Weighted")
-        return {"ozt", "dwt", "grams"};
-    return {"ozt", "dwt", "grams", "dollars"};
+    switch (rule.kind) {
+    case RuleKind::Other: return {"ozt", "dwt", "grams", "dollars", "each"};
+    case RuleKind::Numismatic: return {"each"};
+    case RuleKind::Watch:
+    case RuleKind::Weighted: return {"ozt", "dwt", "grams"};
+    default: return {"ozt", "dwt", "grams", "dollars"};
+    }
 }
 
 std::optional<double> metalPerUnit(std::string_view choice, std::string_view unit)
 {
-    for (const SizeOption& size : sizeOptions(choice)) {
-        if (size.label == unit)
-            return size.ozt;
-    }
-    return std::nullopt;
+    return metalRule(choice).oztPerPiece(unit);
 }
 
 std::string defaultPurityFor(std::string_view choice)
 {
-    if (choice == "Gold - Watch")
+    const MetalRule& rule = metalRule(choice);
+    if (rule.kind == RuleKind::Watch)
         return "14k";
-    const auto& options = purityOptions(choice);
-    if (options.empty())
+    if (rule.purities.empty())
         return {};
     // The weighted list runs finest first; every other list ends with its finest.
-    return choice == "Silver - Weighted" ? options.front().label : options.back().label;
+    return rule.kind == RuleKind::Weighted ? rule.purities.front().label : rule.purities.back().label;
 }
 
 std::string defaultUnitFor(std::string_view choice, bool combination)
 {
-    const auto& sizes = sizeOptions(choice);
-    if (!sizes.empty())
-        return sizes.front().label;
-    if (choice == "Gold - Numismatic")
-        return "each";
-    if (choice == "Gold - Watch" || choice == "Silver - Weighted")
-        return "grams";
-    if (choice == otherChoice && combination)
-        return "each";
-    return "ozt";
+    const MetalRule& rule = metalRule(choice);
+    if (!rule.sizes.empty())
+        return rule.sizes.front().label;
+    switch (rule.kind) {
+    case RuleKind::Numismatic: return "each";
+    case RuleKind::Watch:
+    case RuleKind::Weighted: return "grams";
+    case RuleKind::Other: return combination ? "each" : "ozt";
+    default: return "ozt";
+    }
 }
 
 double getGoldDiscount(const FactorMap& factors, std::string_view karat)

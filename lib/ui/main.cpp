@@ -1,8 +1,12 @@
 #include "main.h"
 
+#include "api_log.h"
+#include "clock.h"
 #include "platform/engine_api.h"
 #include "screens/calculator_screen.h"
 #include "screens/splash_screen.h"
+#include "services/numismatic_service.h"
+#include "services/orlix_api.h"
 #include "theme.h"
 
 #include <QApplication>
@@ -14,6 +18,15 @@
 #include <memory>
 
 namespace orlix {
+
+// The single instances the whole application shares: the screens reach them only through
+// what they are handed here.
+struct AppRoot::Services {
+    SystemClock clock;
+    ApiLog apiLog {clock};
+    NumismaticService numismatic {apiLog}; // the build settings' catalogue server
+    std::shared_ptr<const OrlixApi> orlixApi = std::make_shared<const OrlixApi>(); // the build settings' feed
+};
 
 AppRoot::AppRoot(platform::Platform& platform, QWidget* parent, const QString& logoPath)
     : QWidget(parent)
@@ -34,11 +47,18 @@ AppRoot::AppRoot(platform::Platform& platform, QWidget* parent, const QString& l
     _stack->addWidget(_splash);
 }
 
+AppRoot::~AppRoot()
+{
+    delete _calculator; // before the services it was given
+}
+
 void AppRoot::buildCalculator()
 {
     if (_calculator)
         return;
-    _calculator = new CalculatorScreen(_platform);
+    _services = std::make_unique<Services>();
+    _calculator = new CalculatorScreen(
+        _platform, {_services->clock, _services->apiLog, _services->numismatic, _services->orlixApi});
     _stack->addWidget(_calculator);
     // Lay out and polish it now, while the splash is up.
     _calculator->resize(size());

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QStackedLayout;
 
 namespace orlix {
@@ -18,6 +20,7 @@ class AppRoot : public QWidget {
     Q_OBJECT
 public:
     explicit AppRoot(platform::Platform& platform, QWidget* parent = nullptr, const QString& logoPath = QString());
+    ~AppRoot() override;
 
     bool showsSplash() const { return _showSplash; }
     SplashScreen* splash() const { return _splash; }
@@ -31,9 +34,14 @@ Q_SIGNALS:
     void calculatorShown();
 
 private:
+    // The application's one clock, API log, coin catalogue and price-feed service.
+    struct Services;
+
     void buildCalculator();
 
     platform::Platform& _platform;
+    // Made with the calculator, which is given them; they outlive it.
+    std::unique_ptr<Services> _services;
     bool _showSplash = true;
     QStackedLayout* _stack;
     QPointer<SplashScreen> _splash;

@@ -125,9 +125,7 @@ CatalogueRead readTree(const CatalogueJson& root, CatalogueShape shape)
         read.gradeLabels = gradeLabelsOf(member(root, "grade_labels"));
         readTypes(member(root, "coins"), "coins");
         break;
-    case CatalogueShape::Items:
-        readTypes(member(root, "items"), "items");
-        break;
+    case CatalogueShape::Items: readTypes(member(root, "items"), "items"); break;
     case CatalogueShape::Meta:
         if (const CatalogueJson* meta = member(root, "numismatic"); present(meta)) {
             if (!meta->is_object()) {
@@ -200,15 +198,15 @@ std::string describe(const CatalogueRead& read)
     std::string text = read.object ? "object" : "unreadable";
     text += ", error " + read.error.value_or("-") + ", problem " + read.problem.value_or("-");
     text += ", generated \"" + fuzz::excerpt(read.generated, 40) + "\", " + std::to_string(read.gradeLabels.size()) +
-            " labels, " + std::to_string(read.types.size()) + " types, " + std::to_string(read.dates.size()) + " dates";
+        " labels, " + std::to_string(read.types.size()) + " types, " + std::to_string(read.dates.size()) + " dates";
     return text;
 }
 
 std::string describe(const NumismaticType& type)
 {
     std::string text = "key \"" + fuzz::excerpt(type.key, 40) + "\", name \"" + fuzz::excerpt(type.name, 40) +
-                       "\", agw_oz " + std::to_string(type.agwOz) + ", " + std::to_string(type.grades.size()) +
-                       " grades, " + std::to_string(type.typeValues.size()) + " type values, ";
+        "\", agw_oz " + std::to_string(type.agwOz) + ", " + std::to_string(type.grades.size()) + " grades, " +
+        std::to_string(type.typeValues.size()) + " type values, ";
     text += type.dates ? std::to_string(type.dates->size()) + " dates" : "dates unknown";
     return text;
 }
@@ -218,7 +216,7 @@ void compare(const CatalogueRead& onePass, const CatalogueRead& tree, CatalogueS
 {
     const auto detail = [&] {
         return std::string(shapeName(shape)) + " of " + fuzz::excerpt(text) + "\n  one pass: " + describe(onePass) +
-               "\n  tree:     " + describe(tree);
+            "\n  tree:     " + describe(tree);
     };
     ORLIX_FUZZ_CHECK(onePass.object == tree.object, "both accept or both refuse: " + detail());
     if (!onePass.object)
@@ -228,9 +226,9 @@ void compare(const CatalogueRead& onePass, const CatalogueRead& tree, CatalogueS
     ORLIX_FUZZ_CHECK(onePass.gradeLabels == tree.gradeLabels, "same grade labels: " + detail());
     ORLIX_FUZZ_CHECK(onePass.types.size() == tree.types.size(), "same number of types: " + detail());
     for (std::size_t i = 0; i < onePass.types.size(); ++i)
-        ORLIX_FUZZ_CHECK(onePass.types[i] == tree.types[i], "same type " + std::to_string(i) + ": " + detail() +
-                                                                "\n  one pass: " + describe(onePass.types[i]) +
-                                                                "\n  tree:     " + describe(tree.types[i]));
+        ORLIX_FUZZ_CHECK(onePass.types[i] == tree.types[i],
+                         "same type " + std::to_string(i) + ": " + detail() + "\n  one pass: " +
+                             describe(onePass.types[i]) + "\n  tree:     " + describe(tree.types[i]));
     ORLIX_FUZZ_CHECK(onePass.dates == tree.dates, "same dates: " + detail());
     if (exactProblem)
         ORLIX_FUZZ_CHECK(onePass.problem == tree.problem, "same problem: " + detail());
@@ -263,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::broken("readCatalogue never throws", error.what());
         }
         checkOnePass(onePass);
-        const CatalogueRead tree = accepted ? readTree(*root, shape) : CatalogueRead{};
+        const CatalogueRead tree = accepted ? readTree(*root, shape) : CatalogueRead {};
         compare(onePass, tree, shape, exactProblem, text);
     }
     return 0;

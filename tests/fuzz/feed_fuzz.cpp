@@ -93,9 +93,10 @@ void checkValueReaders(const Json& value)
     const std::optional<QDate> date = parseEndDate(value);
     ORLIX_FUZZ_CHECK(!date || date->isValid(), "invalid end date from " + value.dump());
     const std::optional<QDate> expected = expectedEndDate(value);
-    ORLIX_FUZZ_CHECK(date == expected, "end date of " + value.dump() + ": " +
-                                           (date ? date->toString(Qt::ISODate).toStdString() : "none") + ", expected " +
-                                           (expected ? expected->toString(Qt::ISODate).toStdString() : "none"));
+    ORLIX_FUZZ_CHECK(date == expected,
+                     "end date of " + value.dump() + ": " +
+                         (date ? date->toString(Qt::ISODate).toStdString() : "none") + ", expected " +
+                         (expected ? expected->toString(Qt::ISODate).toStdString() : "none"));
 }
 
 const Json* member(const Json& object, const char* name)

@@ -78,8 +78,8 @@ inline std::string excerpt(std::string_view text, std::size_t most = 160)
 } // namespace orlix::fuzz
 
 // The detail is built only when the property is broken.
-#define ORLIX_FUZZ_CHECK(condition, detail)                                                                           \
-    do {                                                                                                              \
-        if (!(condition))                                                                                             \
-            ::orlix::fuzz::broken(#condition, (detail));                                                              \
+#define ORLIX_FUZZ_CHECK(condition, detail)                                                                            \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            ::orlix::fuzz::broken(#condition, (detail));                                                               \
     } while (false)

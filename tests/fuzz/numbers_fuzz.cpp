@@ -7,7 +7,6 @@
 #include "fuzz_support.h"
 
 #include "conversions.h"
-#include "models/melt.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -63,11 +62,12 @@ bool typedNumberShape(std::string_view text)
     return i == text.size();
 }
 
+// For messages: the shortest digits that read back, whatever the locale.
 std::string show(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
 }
 
 void checkParse(std::string_view typed)
@@ -89,7 +89,7 @@ void checkParse(std::string_view typed)
     const bool outOfRange = errno == ERANGE;
     ORLIX_FUZZ_CHECK(end == copy.c_str() + copy.size(), "the C reader reads the whole text");
     const std::string detail = "\"" + fuzz::excerpt(typed) + "\" read as " + (parsed ? show(*parsed) : "nothing") +
-                               ", the C reader gives " + show(expected) + (outOfRange ? " (out of range)" : "");
+        ", the C reader gives " + show(expected) + (outOfRange ? " (out of range)" : "");
     if (outOfRange && std::isinf(expected)) {
         ORLIX_FUZZ_CHECK(!parsed, "beyond the range of a double is no number: " + detail);
     } else if (std::fabs(expected) < DBL_MIN) {
@@ -105,7 +105,8 @@ void checkParse(std::string_view typed)
 std::string plainFromShortestDigits(double value)
 {
     char scientific[64];
-    const auto written = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+    const auto written =
+        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
     const std::string_view text(scientific, static_cast<std::size_t>(written.ptr - scientific));
     const std::size_t e = text.find('e');
     std::string digits;
@@ -120,7 +121,8 @@ std::string plainFromShortestDigits(double value)
     if (exponent >= count - 1)
         plain += digits + std::string(static_cast<std::size_t>(exponent - count + 1), '0') + ".0";
     else if (exponent >= 0)
-        plain += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." + digits.substr(static_cast<std::size_t>(exponent + 1));
+        plain += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+            digits.substr(static_cast<std::size_t>(exponent + 1));
     else
         plain += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     return plain;
@@ -205,8 +207,9 @@ void checkTexts(double value)
         const std::string detail = text + " for " + show(value) + " at " + std::to_string(decimals) + " decimals";
         ORLIX_FUZZ_CHECK(fixedShape(text, decimals), "fixed text has exactly its decimals: " + detail);
         const std::string expected = roundedExactly(exact, std::signbit(value), decimals);
-        ORLIX_FUZZ_CHECK(text == expected, "fixed text rounds the exact value, ties away from zero: " + detail +
-                                               ", expected " + expected);
+        ORLIX_FUZZ_CHECK(text == expected,
+                         "fixed text rounds the exact value, ties away from zero: " + detail + ", expected " +
+                             expected);
     }
     ORLIX_FUZZ_CHECK(fixedDecimals(value, -3) == fixedDecimals(value, 0), "fewer than no decimals are none");
     for (const char* symbol : {"$", "€", "CHF"}) {

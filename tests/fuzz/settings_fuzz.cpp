@@ -12,8 +12,8 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QTimeZone>
 #include <QString>
+#include <QTimeZone>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -57,7 +57,8 @@ void checkStoredText(std::string_view bytes)
     const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     const std::optional<SettingsMap> map = parseSettingsText(text);
     const QByteArray utf8 = text.toUtf8();
-    const auto decoded = readJsonText<SettingsMap>(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    const auto decoded =
+        readJsonText<SettingsMap>(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     ORLIX_FUZZ_CHECK(map.has_value() == (decoded && decoded->is_object()), "a stored object is a settings map");
     if (!map)
         return;

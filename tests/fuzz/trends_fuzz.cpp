@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         records = readTrendRecords(answer);
     } catch (const FeedError& error) {
-        const bool allObjects =
-            !none && list->is_array() && std::all_of(list->begin(), list->end(), [](const Json& r) { return r.is_object(); });
+        const bool allObjects = !none && list->is_array() &&
+            std::all_of(list->begin(), list->end(), [](const Json& r) { return r.is_object(); });
         ORLIX_FUZZ_CHECK(!none && !allObjects, std::string("records refused: ") + error.what());
         return 0;
     }

@@ -70,8 +70,8 @@ void checkSetup(const Map& settings, const WeightedSetup& current)
     const WeightedSetup setup = WeightedSetup::fromSettings(settings, current);
     const double flatware = expectedMember(settings, "weightedFlatwarePct", current.flatwarePct, 100);
     const double knife = expectedMember(settings, "weightedKnifePct", current.knifePct, 15);
-    ORLIX_FUZZ_CHECK(same(setup.flatwarePct, flatware), "flatware share " + std::to_string(setup.flatwarePct) +
-                                                            ", expected " + std::to_string(flatware));
+    ORLIX_FUZZ_CHECK(same(setup.flatwarePct, flatware),
+                     "flatware share " + std::to_string(setup.flatwarePct) + ", expected " + std::to_string(flatware));
     ORLIX_FUZZ_CHECK(same(setup.knifePct, knife),
                      "knife share " + std::to_string(setup.knifePct) + ", expected " + std::to_string(knife));
 
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!settings)
         return 0;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const WeightedSetup& current : {WeightedSetup{}, WeightedSetup{42.5, 1}, WeightedSetup{nan, 1e300}})
+    for (const WeightedSetup& current : {WeightedSetup {}, WeightedSetup {42.5, 1}, WeightedSetup {nan, 1e300}})
         checkSetup(*settings, current);
     return 0;
 }

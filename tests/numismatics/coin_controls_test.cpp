@@ -3,6 +3,7 @@
 #include "i18n.h"
 #include "sample_server_process.h"
 #include "screens/calculator_screen.h"
+#include "support/screen_services.h"
 #include "support/wait.h"
 #include "ui/ui_support.h"
 #include "widgets/coin_controls.h"
@@ -132,8 +133,8 @@ protected:
     {
         catalogue = bundled();
         window.resize(1100, 900);
-        screen = new CalculatorScreen(platform, &window);
-        screen->_numismatic = catalogue.get();
+        screen =
+            new CalculatorScreen(platform, {services.clock, services.apiLog, *catalogue, services.orlixApi}, &window);
         screen->resize(window.size());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -144,11 +145,11 @@ protected:
     }
 
     // The shipped catalogue, as loaded when the server cannot be reached.
-    static std::unique_ptr<NumismaticService> bundled(bool load = true)
+    std::unique_ptr<NumismaticService> bundled(bool load = true)
     {
         NumismaticConfig config;
         config.baseUrl = QStringLiteral("https://127.0.0.1:1");
-        auto service = std::make_unique<NumismaticService>(config);
+        auto service = std::make_unique<NumismaticService>(services.apiLog, config);
         if (load) {
             service->load();
             EXPECT_TRUE(ORLIX_WAIT_FOR(service->loaded, 10000));
@@ -223,6 +224,7 @@ protected:
         return text;
     }
 
+    ScreenServices services;
     std::unique_ptr<NumismaticService> catalogue; // outlives the screen
     platform::Platform platform;
     QWidget window;
@@ -470,15 +472,16 @@ TEST(CoinScreenLive, DatesArriveOnDemandAndALateAnswerIsNotApplied)
     NumismaticConfig config;
     config.baseUrl = server.baseUrl(QStringLiteral("cat-slow-dates-300"));
     config.caCertificates = SampleServerProcess::testAuthority();
-    NumismaticService catalogue(config);
+    ScreenServices services;
+    NumismaticService catalogue(services.apiLog, config);
     catalogue.load();
     ASSERT_EVENTUALLY(catalogue.loaded);
     ASSERT_TRUE(catalogue.live);
     platform::Platform platform;
     QWidget window;
     window.resize(1000, 800);
-    auto* screen = new CalculatorScreen(platform, &window);
-    screen->_numismatic = &catalogue;
+    auto* screen =
+        new CalculatorScreen(platform, {services.clock, services.apiLog, catalogue, services.orlixApi}, &window);
     screen->setState([&] { screen->_mvMetal = "Gold - Numismatic"; });
     window.show();
     const auto typeWithKey = [&](const std::string& key) {

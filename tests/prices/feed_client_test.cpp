@@ -1,7 +1,9 @@
-// The feed's two requests against the sample server over HTTPS on 127.0.0.1.
+// The feed's two requests against the sample server over HTTPS on 127.0.0.1, and on a
+// fake network where a failure is simpler to show without a server.
 #include "price_history.h"
 #include "sample_server_process.h"
 #include "services/orlix_api.h"
+#include "support/fake_network.h"
 #include "support/wait.h"
 
 #include <QPointer>
@@ -204,4 +206,147 @@ TEST(FeedCredentials, AreSentFirstAndTheServerAcceptsThem)
         EXPECT_EQ(std::get<FeedReply>(*outcome).status, withCredentials ? 200 : 403);
     }
     EXPECT_EQ(server.count(QStringLiteral("POST /cgi-bin/orlix_feed.py fields=user,key,currency,unit -> 200")), 1);
+}
+
+// One service sends all its requests through one manager, which keeps the TLS connection
+// open: the server sees one connection for three requests, and a second service opens
+// its own.
+TEST(FeedConnections, OneServiceReusesItsConnection)
+{
+    SampleServerProcess server({QStringLiteral("--keep-alive")});
+    ASSERT_TRUE(server.started()) << server.output().toStdString();
+    OrlixApiConfig config;
+    config.baseUrl = server.baseUrl();
+    config.caCertificates = SampleServerProcess::testAuthority();
+    const QString connection = QStringLiteral("new connection ");
+
+    for (const int service : {1, 2}) {
+        OrlixApi api(config);
+        for (int request = 1; request <= 3; ++request) {
+            std::optional<Outcome<FeedReply>> feed;
+            std::optional<Outcome<TrendsReply>> trends;
+            QObject context;
+            if (request == 2)
+                api.fetchTrends(&context, [&](const Outcome<TrendsReply>& o) { trends = o; });
+            else
+                api.postFeed(&context, [&](const Outcome<FeedReply>& o) { feed = o; });
+            ASSERT_EVENTUALLY_WITHIN(feed || trends, 10000);
+            if (feed) {
+                ASSERT_TRUE(std::holds_alternative<FeedReply>(*feed));
+                EXPECT_EQ(std::get<FeedReply>(*feed).status, 200);
+            } else {
+                ASSERT_TRUE(std::holds_alternative<TrendsReply>(*trends));
+                EXPECT_EQ(std::get<TrendsReply>(*trends).status, 200);
+            }
+        }
+        // The server reports a connection before its first request.
+        ASSERT_EVENTUALLY(server.count(QStringLiteral(" -> 200")) == 3 * service);
+        EXPECT_EQ(server.count(connection), service) << server.output().toStdString();
+    }
+}
+
+// ---- On a fake network ---------------------------------------------------------------
+
+namespace {
+
+OrlixApiConfig fakeConfig(const FakeNetwork& network)
+{
+    OrlixApiConfig config;
+    config.baseUrl = QStringLiteral("https://prices.invalid");
+    config.networkAccess = network.maker();
+    return config;
+}
+
+} // namespace
+
+TEST(FeedOnAFakeNetwork, EveryRequestOfAServiceGoesThroughItsOneManager)
+{
+    FakeNetwork network([](const QNetworkRequest& request, QObject* parent) {
+        return new CannedReply(request, 200, QByteArrayLiteral("{\"metals\":{\"gold\":2000}}"), parent);
+    });
+    const OrlixApi api(fakeConfig(network));
+    EXPECT_EQ(network.managersMade(), 1);
+    for (int i = 0; i < 2; ++i) {
+        std::optional<Outcome<FeedReply>> outcome;
+        QObject context;
+        api.postFeed(&context, [&](const Outcome<FeedReply>& o) { outcome = o; });
+        ASSERT_EVENTUALLY(outcome.has_value());
+        ASSERT_TRUE(std::holds_alternative<FeedReply>(*outcome));
+        EXPECT_EQ(std::get<FeedReply>(*outcome).body, "{\"metals\":{\"gold\":2000}}");
+    }
+    std::optional<Outcome<TrendsReply>> trends;
+    QObject context;
+    api.fetchTrends(&context, [&](const Outcome<TrendsReply>& o) { trends = o; });
+    ASSERT_EVENTUALLY(trends.has_value());
+    EXPECT_EQ(network.managersMade(), 1);
+    EXPECT_EQ(network.asked(), (std::vector<QUrl> {QUrl(api.feedUrl()), QUrl(api.feedUrl()), QUrl(api.trendsUrl())}));
+    for (const auto& reply : network.replies())
+        EXPECT_EVENTUALLY(reply.isNull()) << "each reply is closed when its request ends";
+}
+
+// A reply that never finishes ends at the time limit, and the request closes it.
+TEST(FeedOnAFakeNetwork, AnAnswerThatNeverComesEndsAtTheTimeLimit)
+{
+    FakeNetwork network(
+        [](const QNetworkRequest& request, QObject* parent) { return new HangingReply(request, parent); });
+    OrlixApiConfig config = fakeConfig(network);
+    config.timeLimit = std::chrono::milliseconds(50);
+    const OrlixApi api(config);
+    for (const bool trends : {false, true}) {
+        std::optional<FeedError> failure;
+        QObject context;
+        const auto failed = [&](const auto& outcome) {
+            if (const auto* error = std::get_if<FeedError>(&outcome))
+                failure = *error;
+            else
+                failure = FeedError(FeedError::Kind::Failed, "(answered)");
+        };
+        if (trends)
+            api.fetchTrends(&context, failed);
+        else
+            api.postFeed(&context, failed);
+        ASSERT_EVENTUALLY(failure.has_value());
+        EXPECT_EQ(failure->kind(), FeedError::Kind::Offline) << trends;
+        EXPECT_STREQ(failure->what(), "No answer within 0.05 seconds");
+        ASSERT_FALSE(network.replies().empty());
+        EXPECT_EVENTUALLY(network.replies().back().isNull()) << "the request closes its reply";
+    }
+}
+
+// A failure before any answer: the user is told "offline" only when nothing reached the server.
+TEST(FeedOnAFakeNetwork, TransportErrorsAreOfflineOnlyWhenNothingReachedTheServer)
+{
+    struct Case {
+        QNetworkReply::NetworkError error;
+        FeedError::Kind kind;
+    };
+    const Case cases[] = {
+        {QNetworkReply::ConnectionRefusedError, FeedError::Kind::Offline},
+        {QNetworkReply::HostNotFoundError, FeedError::Kind::Offline},
+        {QNetworkReply::TimeoutError, FeedError::Kind::Offline},
+        {QNetworkReply::TemporaryNetworkFailureError, FeedError::Kind::Offline},
+        {QNetworkReply::NetworkSessionFailedError, FeedError::Kind::Offline},
+        {QNetworkReply::UnknownNetworkError, FeedError::Kind::Offline},
+        {QNetworkReply::ProxyConnectionRefusedError, FeedError::Kind::Offline},
+        {QNetworkReply::ProxyNotFoundError, FeedError::Kind::Offline},
+        {QNetworkReply::ProxyTimeoutError, FeedError::Kind::Offline},
+        {QNetworkReply::RemoteHostClosedError, FeedError::Kind::Failed},
+        {QNetworkReply::SslHandshakeFailedError, FeedError::Kind::Failed},
+        {QNetworkReply::ProtocolFailure, FeedError::Kind::Failed},
+        {QNetworkReply::UnknownProxyError, FeedError::Kind::Failed},
+    };
+    for (const Case& c : cases) {
+        const QString text = QStringLiteral("failure %1").arg(c.error);
+        FakeNetwork network([&](const QNetworkRequest& request, QObject* parent) {
+            return new ErrorReply(request, c.error, text, parent);
+        });
+        std::optional<Outcome<FeedReply>> outcome;
+        QObject context;
+        OrlixApi(fakeConfig(network)).postFeed(&context, [&](const Outcome<FeedReply>& o) { outcome = o; });
+        ASSERT_EVENTUALLY(outcome.has_value());
+        const auto* failure = std::get_if<FeedError>(&*outcome);
+        ASSERT_NE(failure, nullptr) << c.error;
+        EXPECT_EQ(failure->kind(), c.kind) << c.error;
+        EXPECT_EQ(failure->what(), text.toStdString());
+    }
 }

@@ -3,6 +3,7 @@
 #include "api_log.h"
 #include "models/trend_stats.h"
 #include "services/orlix_api.h"
+#include "support/settable_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -195,26 +196,37 @@ TEST(TimeOfPrices, SecondsInLocalTimeIsoTextOrTheTextItself)
         EXPECT_EQ(timeOfPrices(c.value), c.shown) << c.value.dump();
 }
 
-TEST(ApiLog, KeepsTheLast20EntriesAndHandsOutCopies)
+TEST(ApiLog, KeepsTheLast20EntriesStampedByItsClockAndHandsOutCopies)
 {
-    clearLogs();
-    for (int i = 1; i <= 21; ++i)
-        addLog("REQUEST", "call " + std::to_string(i));
-    const std::vector<LogEntry> logs = getLogs();
+    orlix::testing::SettableClock clock(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3)));
+    ApiLog log(clock);
+    for (int i = 1; i <= 21; ++i) {
+        log.add("REQUEST", "call " + std::to_string(i));
+        clock.advance(std::chrono::seconds(1));
+    }
+    const std::vector<LogEntry> logs = log.entries();
     ASSERT_EQ(logs.size(), 20u);
     EXPECT_EQ(logs.front().message, "call 2");
+    EXPECT_EQ(logs.front().time, "2024-03-07 09:05:04");
     EXPECT_EQ(logs.back().message, "call 21");
     EXPECT_EQ(logs.back().tag, "REQUEST");
-    EXPECT_EQ(logs.back().time.size(), 19u);
-    EXPECT_EQ(QDateTime::fromString(QString::fromStdString(logs.back().time), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+    EXPECT_EQ(logs.back().time, "2024-03-07 09:05:23");
+
+    log.clear();
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_EQ(logs.size(), 20u) << "a copy taken before clear keeps its entries";
+    EXPECT_EQ(logTime(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3))), "2024-03-07 09:05:03");
+
+    // The application's log runs on the machine's clock.
+    SystemClock system;
+    ApiLog live(system);
+    live.add("REQUEST", "now");
+    const std::string stamp = live.entries().back().time;
+    EXPECT_EQ(stamp.size(), 19u);
+    EXPECT_EQ(QDateTime::fromString(QString::fromStdString(stamp), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                       .secsTo(QDateTime::currentDateTime()) /
                   60,
               0);
-
-    clearLogs();
-    EXPECT_TRUE(getLogs().empty());
-    EXPECT_EQ(logs.size(), 20u) << "a copy taken before clearLogs keeps its entries";
-    EXPECT_EQ(logTime(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3))), "2024-03-07 09:05:03");
 }
 
 // ---- Trends --------------------------------------------------------------------------

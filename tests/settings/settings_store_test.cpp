@@ -1,3 +1,5 @@
+#include "models/valuation.h"
+#include "models/weighted.h"
 #include "services/invoice_settings.h"
 #include "services/settings_service.h"
 #include "support/wait.h"
@@ -138,6 +140,37 @@ TEST(SettingKeys, TableHoldsEveryKeyWithItsDefault)
     EXPECT_EQ(defaults["goldDiscountFactors"].size(), 9u);
     EXPECT_FALSE(hasSettingType(json {{"retailDiscount", "90"}}, "retailDiscount"))
         << "a string where a number belongs";
+}
+
+// Whatever starts from the defaults reads them from the table: the valuation's settings,
+// the weighted setup shares (also the fallback for an unreadable share) and the factor maps.
+TEST(SettingKeys, EveryDefaultComesFromTheTable)
+{
+    const SettingsMap defaults = defaultSettingsMap();
+    const PricingSettings pricing = defaultPricingSettings();
+    EXPECT_EQ(pricing.retailDiscount, defaults["retailDiscount"]);
+    EXPECT_EQ(pricing.watchPct, defaults["watchPct"]);
+    EXPECT_EQ(pricing.numismaticPct, defaults["numismaticPct"]);
+    EXPECT_EQ(pricing.weightedPct, defaults["weightedPct"]);
+    for (const char* key : {"payFactors", "goldDiscountFactors"}) {
+        const FactorMap factors = defaultFactorMap(key);
+        EXPECT_EQ(factors.size(), defaults[key].size()) << key;
+        for (const auto& [name, value] : defaults[key].items())
+            EXPECT_EQ(factors.at(name), value.get<double>()) << key << " " << name;
+    }
+    EXPECT_EQ(pricing.payFactors, defaultFactorMap("payFactors"));
+    EXPECT_EQ(pricing.goldDiscountFactors, defaultFactorMap("goldDiscountFactors"));
+
+    const WeightedSetup setup;
+    EXPECT_EQ(setup.flatwarePct, defaults["weightedFlatwarePct"]);
+    EXPECT_EQ(setup.knifePct, defaults["weightedKnifePct"]);
+    const WeightedSetup unreadable =
+        WeightedSetup::fromSettings(json {{"weightedFlatwarePct", "x"}, {"weightedKnifePct", "y"}}, {50, 50});
+    EXPECT_EQ(unreadable.flatwarePct, defaults["weightedFlatwarePct"]);
+    EXPECT_EQ(unreadable.knifePct, defaults["weightedKnifePct"]);
+
+    EXPECT_EQ(defaultNumber("pawnExtensionPct"), defaults["pawnExtensionPct"]);
+    EXPECT_EQ(std::string(defaultText("businessType")), defaults["businessType"]);
 }
 
 // The store itself failing: the caller hears of it, and nothing pretends success.

@@ -2,6 +2,7 @@
 #include "i18n.h"
 #include "models/weighted.h"
 #include "screens/calculator_screen.h"
+#include "support/screen_services.h"
 #include "support/wait.h"
 #include "widgets/picker_widget.h"
 #include "widgets/weighted_rows.h"
@@ -197,8 +198,9 @@ TEST(WeightedSelection, PiecesAreWholeAndAtLeastOne)
 
 TEST(WeightedEstimateOnTheCalculator, NeedsAWeightedPurity)
 {
+    orlix::testing::ScreenServices services;
     platform::Platform platform;
-    CalculatorScreen screen(platform);
+    CalculatorScreen screen(platform, services.forScreen());
     const auto estimate =
         screen.weightedEstimateForItem("Silver - Weighted", ".925 (Sterling)", "ozt", screen._mvWeighted, 10);
     ASSERT_TRUE(estimate);

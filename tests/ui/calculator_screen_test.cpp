@@ -1,5 +1,6 @@
 #include "i18n.h"
 #include "screens/calculator_screen.h"
+#include "support/screen_services.h"
 #include "support/wait.h"
 #include "theme.h"
 #include "ui_support.h"
@@ -23,7 +24,7 @@ protected:
     {
         theme::apply(*qApp); // the look the application runs with
         window.resize(1280, 720);
-        screen = new CalculatorScreen(platform, &window);
+        screen = new CalculatorScreen(platform, services.forScreen(), &window);
         screen->resize(window.size());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -41,6 +42,7 @@ protected:
 
     QString result() const { return textOf(screen, "uc-result"); }
 
+    ScreenServices services;
     platform::Platform platform;
     QWidget window;
     CalculatorScreen* screen = nullptr;

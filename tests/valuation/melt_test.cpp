@@ -10,12 +10,7 @@ namespace {
 
 PricingSettings defaults()
 {
-    PricingSettings settings;
-    for (const std::string& choice : metalChoices())
-        settings.payFactors[choice] = holdsOffset(choice) ? 0.0 : 100.0;
-    for (const auto& [karat, percent] : defaultGoldDiscounts())
-        settings.goldDiscountFactors[karat] = percent;
-    return settings;
+    return defaultPricingSettings();
 }
 
 FactorMap spots(double gold, double silver, double platinum = 950, double palladium = 1000)

@@ -4,6 +4,7 @@
 #include "sample_server_process.h"
 #include "screens/calculator_screen.h"
 #include "services/orlix_api.h"
+#include "support/screen_services.h"
 #include "support/wait.h"
 #include "ui/ui_support.h"
 
@@ -21,10 +22,11 @@ TEST(ValuationWithTheFeed, CalculateAndAddUseTheRefreshedSpotPrices)
 {
     SampleServerProcess server;
     ASSERT_TRUE(server.started()) << server.output().toStdString();
+    ScreenServices services;
     platform::Platform platform;
     QWidget window;
     window.resize(1280, 900);
-    auto* screen = new CalculatorScreen(platform, &window);
+    auto* screen = new CalculatorScreen(platform, services.forScreen(), &window);
     screen->resize(window.size());
     OrlixApiConfig config;
     config.baseUrl = server.baseUrl();

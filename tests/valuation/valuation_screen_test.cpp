@@ -2,6 +2,7 @@
 // screen, and reading what it shows.
 #include "i18n.h"
 #include "screens/calculator_screen.h"
+#include "support/screen_services.h"
 #include "support/wait.h"
 #include "ui/ui_support.h"
 #include "widgets/section_widget.h"
@@ -27,7 +28,8 @@ protected:
     void SetUp() override
     {
         window.resize(1280, 900);
-        screen = new CalculatorScreen(platform, &window);
+        services.clock.set(QDateTime(QDate(2026, 12, 15), QTime(15, 7, 42)));
+        screen = new CalculatorScreen(platform, services.forScreen(), &window);
         screen->setPreferences(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))));
         screen->resize(window.size());
         window.show();
@@ -80,6 +82,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    ScreenServices services;
     platform::Platform platform;
     QWidget window;
     CalculatorScreen* screen = nullptr;
@@ -100,6 +103,7 @@ TEST_F(ValuationScreenTest, CalculateShowsTheMeltValueAndKeepsItUntilTheNextCalc
     EXPECT_EQ(screen->_mathDetails->formula, "0.3215 ozt  × 0.5833  × $2000.00  × 1.000  × 1.000  =  $375.07");
     EXPECT_FALSE(screen->_mathDetails->auctionMaxBid);
     EXPECT_NE(screen->_mathDetails->time.find('M'), std::string::npos) << screen->_mathDetails->time; // 3:07 PM
+    EXPECT_EQ(screen->_mathDetails->time.rfind("3:07", 0), 0u) << "the screen's clock: " << screen->_mathDetails->time;
 
     // Nothing is recomputed: new prices, settings or a new metal leave the result.
     screen->setState([&] {

@@ -10,30 +10,10 @@ namespace orlix {
 
 namespace {
 
-double spotOf(const FactorMap& spotPrices, const std::string& choice)
+double spotOf(const FactorMap& spotPrices, std::string_view choice)
 {
     const auto found = spotPrices.find(choice);
     return found == spotPrices.end() ? 0.0 : found->second;
-}
-
-double offsetOf(const FactorMap& payFactors, const std::string& choice)
-{
-    const auto found = payFactors.find(choice);
-    return found == payFactors.end() ? 0.0 : found->second;
-}
-
-const PurityOption* purityOption(const std::string& choice, const std::string& label)
-{
-    for (const PurityOption& option : purityOptions(choice)) {
-        if (option.label == label)
-            return &option;
-    }
-    return nullptr;
-}
-
-bool isSizeUnit(const std::string& choice, const std::string& unit)
-{
-    return metalPerUnit(choice, unit).has_value();
 }
 
 std::string percentSetting(double percent)
@@ -69,64 +49,33 @@ std::string fixed(double value, int decimals)
     return fixedDecimals(value, decimals);
 }
 
+// A factor as the formula line shows it.
+std::string stepText(const Factor& factor, const MoneyText& fc)
+{
+    switch (factor.kind) {
+    case FactorKind::Ozt: return fixed(factor.value, 4) + " ozt";
+    case FactorKind::Count: return shortestDecimal(factor.value);
+    case FactorKind::OztEach: return fixed(factor.value, 4) + " ozt/ea";
+    case FactorKind::GoldShare: return fixed(factor.value, 2);
+    case FactorKind::SterlingShare:
+    case FactorKind::Fineness: return fixed(factor.value, 3);
+    case FactorKind::Purity:
+    case FactorKind::GoldDiscount: return fixed(factor.value, 4);
+    case FactorKind::Spot:
+    case FactorKind::OffsetPrice:
+    case FactorKind::BookValue: return fc(factor.value);
+    case FactorKind::PayFactor:
+    case FactorKind::ItemPct:
+    case FactorKind::RetailDiscount: return fixed(factor.value, 3);
+    }
+    return {};
+}
+
 } // namespace
 
 std::optional<double> computeMeltUsd(const MeltItem& item, const PricingSettings& settings, const FactorMap& spotPrices)
 {
-    const std::string& choice = item.metal;
-    const double w = item.weight;
-    const double S = spotOf(spotPrices, choice);
-    const double R = settings.retailDiscount / 100;
-    try {
-        if (choice == "Silver - Weighted") {
-            if (!item.weighted)
-                return std::nullopt;
-            const auto estimate = weightedEstimateFor(choice, item.purity, item.unit, *item.weighted, w);
-            if (!estimate)
-                return std::nullopt;
-            return ((estimate->fineOzt * S) * (settings.weightedPct / 100)) * R;
-        }
-        if (choice == "Gold - Watch") {
-            if (!purityOption(choice, item.purity))
-                return std::nullopt;
-            const double oz = toOzt(item.unit, w);
-            return ((((oz * item.watchStyle.goldShare) * getGoldDiscount(settings.goldDiscountFactors, item.purity)) *
-                     S) *
-                    (settings.watchPct / 100)) *
-                R;
-        }
-        if (choice == "Gold - Numismatic") {
-            if (!item.bookValue)
-                return std::nullopt;
-            return ((w * *item.bookValue) * (settings.numismaticPct / 100)) * R;
-        }
-        if (offsetChoices().contains(choice)) {
-            const double oz = toOzt(item.unit, w);
-            return (oz * (S + offsetOf(settings.payFactors, choice))) * R;
-        }
-        if (isSizeUnit(choice, item.unit)) {
-            const double u = *metalPerUnit(choice, item.unit);
-            return (((w * u) * S) * getPayFactor(settings.payFactors, choice)) * R;
-        }
-        if (coinageChoices().contains(choice)) {
-            const PurityOption* option = purityOption(choice, item.purity);
-            if (!option)
-                return std::nullopt;
-            const auto gross = coinGrossOzt(choice);
-            const double oz = gross && item.unit == "dollars" ? w * *gross : toOzt(item.unit, w);
-            return ((oz * option->fraction) * (S + offsetOf(settings.payFactors, choice))) * R;
-        }
-        const PurityOption* option = purityOption(choice, item.purity);
-        if (!option)
-            return std::nullopt;
-        const double F =
-            choice == "Gold" ? getGoldDiscount(settings.goldDiscountFactors, item.purity) : option->fraction;
-        const double oz = toOzt(item.unit, w);
-        return (((oz * S) * F) * getPayFactor(settings.payFactors, choice)) * R;
-    } catch (const UnknownUnit&) {
-        // A unit a picker never offers for this choice: nothing to value.
-        return std::nullopt;
-    }
+    return valueItem(item, settings, spotPrices).value;
 }
 
 std::optional<double> auctionMaxBid(double melt, double auctionPremium, double pad)
@@ -147,28 +96,37 @@ std::string MeltExplanation::formula(const std::string& result) const
 MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& settings, const FactorMap& spotPrices,
                             const MoneyText& fc, const std::string& language, const CoinFacts* coin)
 {
+    return explainMelt(valueItem(item, settings, spotPrices), item, settings, spotPrices, fc, language, coin);
+}
+
+MeltExplanation explainMelt(const Valuation& valued, const MeltItem& item, const PricingSettings& settings,
+                            const FactorMap& spotPrices, const MoneyText& fc, const std::string& language,
+                            const CoinFacts* coin)
+{
     MeltExplanation out;
-    const std::string& choice = item.metal;
+    if (!valued.value)
+        return out;
+    using enum FactorKind;
+    const MetalRule& rule = *valued.rule;
     const double w = item.weight;
     const std::string W = shortestDecimal(w);
     const std::string& unit = item.unit;
-    const double S = spotOf(spotPrices, choice);
+    const double S = valued.spot;
     const double R = settings.retailDiscount / 100;
-    const double P = getPayFactor(settings.payFactors, choice);
-    const double O = offsetOf(settings.payFactors, choice);
+    const double O = valued.offset;
     auto row = [&](const char* key, std::string value) { out.rows.emplace_back(tr(language, key), std::move(value)); };
     const std::string spotRow = fc(S) + "/ozt";
     const std::string retailRow = percentSetting(settings.retailDiscount);
     const std::string offsetText = O >= 0 ? "+" + fc(O) : fc(O);
+    const std::string payRow = fixed(valued.factor(PayFactor) * 100, 1) + "%";
 
-    if (choice == "Silver - Weighted" && item.weighted) {
+    row("mathMetal", std::string(rule.choice));
+    switch (valued.formula) {
+    case RuleKind::Weighted: {
         const WeightedSel& selection = *item.weighted;
         const WeightedStyle& style = selection.style;
         const bool shell = selection.shell();
-        const auto estimate = weightedEstimateFor(choice, item.purity, unit, selection, w);
-        if (!estimate)
-            return out;
-        const PurityOption* option = purityOption(choice, item.purity);
+        const WeightedEstimate& estimate = *valued.weighted;
         const std::string tag = style.hasFiller && !shell ? " (" + tr(language, "weightedEstimate") + ")" : "";
         std::string setupNote;
         if (shareFromSetup(style, selection.overridePct(), shell)) {
@@ -178,46 +136,40 @@ MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& setting
             setupNote = " · " + tr(language, "weightedFromSetup") + " (" + label + ")";
         }
         std::optional<std::string> range;
-        if (estimate->fineLowOzt && estimate->fineHighOzt) {
-            const double low = ((*estimate->fineLowOzt * S) * (settings.weightedPct / 100)) * R;
-            const double high = ((*estimate->fineHighOzt * S) * (settings.weightedPct / 100)) * R;
+        if (estimate.fineLowOzt && estimate.fineHighOzt) {
+            const double low = ((*estimate.fineLowOzt * S) * (settings.weightedPct / 100)) * R;
+            const double high = ((*estimate.fineHighOzt * S) * (settings.weightedPct / 100)) * R;
             range = fc(low) + " – " + fc(high);
         }
-        std::string shareText = sharePctText(estimate->share) + "%" + tag;
+        std::string shareText = sharePctText(estimate.share) + "%" + tag;
         if (range)
             shareText += " (" + fixed(style.shareLow * 100, 0) + "–" + fixed(style.shareHigh * 100, 0) + "%)";
         shareText += setupNote;
 
-        row("mathMetal", choice);
         row("mathWeightedStyle", style.label + " – " + style.description);
         row("mathSterlingShare", shareText);
         row("mathPurity", item.purity);
         row(shell ? "weightedShellWeight" : "mathGrossWeight",
-            W + " " + unit + " (" + fixed(estimate->grossOzt, 4) + " ozt)");
-        row("mathEstSterling", wtG(estimate->sterlingOzt) + " g (" + fixed(estimate->sterlingOzt, 4) + " ozt)");
-        row("mathFineOzt", fixed(estimate->fineOzt, 4) + " ozt");
+            W + " " + unit + " (" + fixed(estimate.grossOzt, 4) + " ozt)");
+        row("mathEstSterling", wtG(estimate.sterlingOzt) + " g (" + fixed(estimate.sterlingOzt, 4) + " ozt)");
+        row("mathFineOzt", fixed(estimate.fineOzt, 4) + " ozt");
         row("mathSpotPrice", spotRow);
         row("mathWeightedPct", percentSetting(settings.weightedPct));
         row("mathRetailDisc", retailRow);
         if (range)
             row("mathMeltRange", *range);
-        out.steps = {fixed(estimate->grossOzt, 4) + " ozt",          "× " + fixed(estimate->share, 3),
-                     "× " + fixed(option ? option->fraction : 0, 3), "× " + fc(S),
-                     "× " + fixed(settings.weightedPct / 100, 3),    "× " + fixed(R, 3)};
-        std::string note = tr(language, "weightedEstSterling") + tag + ": " + wtG(estimate->sterlingOzt) + " g / " +
-            fixed(estimate->sterlingOzt, 3) + " ozt · " + tr(language, "weightedFine") + " " +
-            fixed(estimate->fineOzt, 3) + " ozt";
+        std::string note = tr(language, "weightedEstSterling") + tag + ": " + wtG(estimate.sterlingOzt) + " g / " +
+            fixed(estimate.sterlingOzt, 3) + " ozt · " + tr(language, "weightedFine") + " " +
+            fixed(estimate.fineOzt, 3) + " ozt";
         if (range)
             note += " · " + tr(language, "weightedRange") + " " + *range;
         out.weightedNote = note;
-        return out;
+        break;
     }
-
-    if (choice == "Gold - Watch") {
+    case RuleKind::Watch: {
         const WatchStyle& style = item.watchStyle;
-        const double g = getGoldDiscount(settings.goldDiscountFactors, item.purity);
-        const double oz = toOzt(unit, w);
-        row("mathMetal", choice);
+        const double g = valued.factor(GoldDiscount);
+        const double oz = valued.factor(Ozt);
         row("mathWatchStyle", style.name + " – " + style.description);
         row("mathGoldShare", fixed(style.goldShare * 100, 0) + "% (" + style.typical + ")");
         row("mathPurity", item.purity);
@@ -228,16 +180,12 @@ MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& setting
         row("mathSpotPrice", spotRow);
         row("mathWatchPct", percentSetting(settings.watchPct));
         row("mathRetailDisc", retailRow);
-        out.steps = {fixed(oz, 4) + " ozt", "× " + fixed(style.goldShare, 2),         "× " + fixed(g, 4),
-                     "× " + fc(S),          "× " + fixed(settings.watchPct / 100, 3), "× " + fixed(R, 3)};
-        return out;
+        break;
     }
-
-    if (choice == "Gold - Numismatic") {
-        const double book = item.bookValue.value_or(0);
-        const double goldSpot = spotOf(spotPrices, "Gold");
+    case RuleKind::Numismatic: {
+        const double book = valued.factor(BookValue);
+        const double metalSpot = spotOf(spotPrices, rule.baseMetal);
         const CoinFacts facts = coin ? *coin : CoinFacts {};
-        row("mathMetal", choice);
         row("mathCoin", facts.label);
         row("mathDate", facts.dateLabel);
         row("mathGrade", facts.gradeLabel);
@@ -248,74 +196,66 @@ MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& setting
         row("mathNumPct", percentSetting(settings.numismaticPct));
         row("mathRetailDisc", retailRow);
         std::string content = fixed(facts.agwOz * w, 4) + " ozt";
-        if (goldSpot > 0)
-            content += " = " + fc((facts.agwOz * w) * goldSpot) + " @ spot";
+        if (metalSpot > 0)
+            content += " = " + fc((facts.agwOz * w) * metalSpot) + " @ spot";
         row("mathGoldContent", content);
-        out.steps = {W, "× " + fc(book), "× " + fixed(settings.numismaticPct / 100, 3), "× " + fixed(R, 3)};
-        return out;
+        break;
     }
-
-    if (offsetChoices().contains(choice)) {
-        const double oz = toOzt(unit, w);
-        row("mathMetal", choice);
+    case RuleKind::BullionOffset:
         row("mathWeight", W + " " + unit);
-        row("mathOzt", fixed(oz, 4) + " ozt");
+        row("mathOzt", fixed(valued.factor(Ozt), 4) + " ozt");
         row("mathSpotPrice", spotRow);
         row("mathOffset", offsetText);
-        row("mathEffPrice", fc(S + O) + "/ozt");
+        row("mathEffPrice", fc(valued.factor(OffsetPrice)) + "/ozt");
         row("mathRetailDisc", retailRow);
-        out.steps = {fixed(oz, 4) + " ozt", "× " + fc(S + O), "× " + fixed(R, 3)};
-        return out;
-    }
-
-    if (isSizeUnit(choice, unit)) {
-        const double u = *metalPerUnit(choice, unit);
-        row("mathMetal", choice);
+        break;
+    case RuleKind::SizedPieces: {
+        const double u = valued.factor(OztEach);
         row("mathDenomination", unit + " (" + fixed(u, 4) + " ozt ea.)");
         row("mathCount", W);
         row("mathTotalOzt", fixed(w * u, 4) + " ozt");
         row("mathSpotPrice", spotRow);
-        row("mathPayFactor", fixed(P * 100, 1) + "%");
+        row("mathPayFactor", payRow);
         row("mathRetailDisc", retailRow);
-        out.steps = {W, "× " + fixed(u, 4) + " ozt/ea", "× " + fc(S), "× " + fixed(P, 3), "× " + fixed(R, 3)};
-        return out;
+        break;
     }
-
-    const PurityOption* option = purityOption(choice, item.purity);
-    if (!option)
-        return out;
-    if (coinageChoices().contains(choice)) {
-        const auto gross = coinGrossOzt(choice);
-        const double oz = gross && unit == "dollars" ? w * *gross : toOzt(unit, w);
-        const double f = option->fraction;
-        row("mathMetal", choice);
+    case RuleKind::Coinage:
         row("mathPurity", item.purity);
         row("mathWeight", W + " " + unit);
-        row("mathOzt", fixed(oz, 4) + " ozt");
-        row("mathPurityFactor", fixed(f, 4));
+        row("mathOzt", fixed(valued.factor(Ozt), 4) + " ozt");
+        row("mathPurityFactor", fixed(valued.factor(Purity), 4));
         row("mathSpotPrice", spotRow);
         row("mathOffset", offsetText);
-        row("mathEffPrice", fc(S + O) + "/ozt");
+        row("mathEffPrice", fc(valued.factor(OffsetPrice)) + "/ozt");
         row("mathRetailDisc", retailRow);
-        out.steps = {fixed(oz, 4) + " ozt", "× " + fixed(f, 4), "× " + fc(S + O), "× " + fixed(R, 3)};
-        return out;
+        break;
+    case RuleKind::GoldScrap:
+    case RuleKind::PurityScrap: {
+        row("mathPurity", item.purity);
+        row("mathWeight", W + " " + unit);
+        row("mathOzt", fixed(valued.factor(Ozt), 4) + " ozt");
+        if (valued.formula == RuleKind::GoldScrap) {
+            const double F = valued.factor(GoldDiscount);
+            row("mathDiscFactor", fixed(F, 4) + " (" + fixed(F * 100, 1) + "% configured)");
+        } else {
+            row("mathPurityFactor", fixed(valued.factor(Purity), 4));
+        }
+        row("mathSpotPrice", spotRow);
+        row("mathPayFactor", payRow);
+        row("mathRetailDisc", retailRow);
+        break;
+    }
+    case RuleKind::Other:
+    case RuleKind::Unknown: break;
     }
 
-    const bool gold = choice == "Gold";
-    const double F = gold ? getGoldDiscount(settings.goldDiscountFactors, item.purity) : option->fraction;
-    const double oz = toOzt(unit, w);
-    row("mathMetal", choice);
-    row("mathPurity", item.purity);
-    row("mathWeight", W + " " + unit);
-    row("mathOzt", fixed(oz, 4) + " ozt");
-    if (gold)
-        row("mathDiscFactor", fixed(F, 4) + " (" + fixed(F * 100, 1) + "% configured)");
-    else
-        row("mathPurityFactor", fixed(F, 4));
-    row("mathSpotPrice", spotRow);
-    row("mathPayFactor", fixed(P * 100, 1) + "%");
-    row("mathRetailDisc", retailRow);
-    out.steps = {fixed(oz, 4) + " ozt", "× " + fixed(F, 4), "× " + fc(S), "× " + fixed(P, 3), "× " + fixed(R, 3)};
+    // What the item holds, then its price, then the shop's share, whatever order they were
+    // multiplied in.
+    std::vector<Factor> shown = valued.factors;
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Factor& a, const Factor& b) { return groupOf(a.kind) < groupOf(b.kind); });
+    for (const Factor& factor : shown)
+        out.steps.push_back((out.steps.empty() ? "" : "× ") + stepText(factor, fc));
     return out;
 }
 

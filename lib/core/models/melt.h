@@ -1,10 +1,8 @@
 #pragma once
-// The one valuation formula for every metal choice, and the step-by-step explanation of a
-// result. Plain functions over the inputs and the shop's settings.
+// The melt value of one item and the step-by-step explanation of it, both read from the
+// item's valuation (models/valuation.h); and the auction bid.
 
-#include "constants.h"
-#include "conversions.h"
-#include "models/weighted.h"
+#include "models/valuation.h"
 
 #include <functional>
 #include <optional>
@@ -13,27 +11,6 @@
 #include <vector>
 
 namespace orlix {
-
-// The shop's settings that valuation reads; percentages as percent numbers.
-struct PricingSettings {
-    FactorMap payFactors;
-    FactorMap goldDiscountFactors;
-    double retailDiscount = 100;
-    double watchPct = 100;
-    double numismaticPct = 100;
-    double weightedPct = 100;
-};
-
-// One item as a section describes it.
-struct MeltItem {
-    std::string metal;
-    std::string purity;
-    std::string unit;
-    double weight = 0; // weight, or a count of coins or pieces
-    WatchStyle watchStyle;
-    const WeightedSel* weighted = nullptr; // "Silver - Weighted"
-    std::optional<double> bookValue;       // "Gold - Numismatic": book value of one coin
-};
 
 // What the explanation of a numismatic coin shows about it.
 struct CoinFacts {
@@ -45,9 +22,7 @@ struct CoinFacts {
     double agwOz = 0;
 };
 
-// The value in US dollars, or nothing when the item cannot be valued (no purity of the
-// choice, "Other", no weighted estimate, no book value). Every product runs left to right
-// as written: the last bits of the result depend on it.
+// valueItem's value: US dollars, or nothing when the item cannot be valued.
 std::optional<double> computeMeltUsd(const MeltItem& item, const PricingSettings& settings,
                                      const FactorMap& spotPrices);
 
@@ -64,6 +39,12 @@ struct MeltExplanation {
 };
 
 using MoneyText = std::function<std::string(double usd)>;
+// The rows and steps of valued (the valuation of item); empty when it has no value. The
+// steps are its factors, what the item holds first, then its price, then the shop's share.
+MeltExplanation explainMelt(const Valuation& valued, const MeltItem& item, const PricingSettings& settings,
+                            const FactorMap& spotPrices, const MoneyText& fc, const std::string& language,
+                            const CoinFacts* coin = nullptr);
+// The same, valuing item first.
 MeltExplanation explainMelt(const MeltItem& item, const PricingSettings& settings, const FactorMap& spotPrices,
                             const MoneyText& fc, const std::string& language, const CoinFacts* coin = nullptr);
 

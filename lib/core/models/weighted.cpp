@@ -121,17 +121,17 @@ WeightedSetup WeightedSetup::fromSettings(const nlohmann::ordered_json& settings
         if (found != settings.end() && !found->is_null())
             target = clampSetupPct(*found, fallback);
     };
-    take("weightedFlatwarePct", setup.flatwarePct, 100);
-    take("weightedKnifePct", setup.knifePct, 15);
+    take("weightedFlatwarePct", setup.flatwarePct, defaultNumber("weightedFlatwarePct"));
+    take("weightedKnifePct", setup.knifePct, defaultNumber("weightedKnifePct"));
     return setup;
 }
 
 std::optional<double> WeightedSetup::pctFor(std::string_view styleKey) const
 {
     if (styleKey == "flatware")
-        return clampSetupPctNumber(flatwarePct, 100);
+        return clampSetupPctNumber(flatwarePct, defaultNumber("weightedFlatwarePct"));
     if (styleKey == "knife_hollow")
-        return clampSetupPctNumber(knifePct, 15);
+        return clampSetupPctNumber(knifePct, defaultNumber("weightedKnifePct"));
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 // the shop sets, a section's selection, and the estimate of sterling and fine silver.
 
 #include "models/text_controller.h"
+#include "services/settings_service.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,8 +37,8 @@ struct WeightedStyle {
 const std::vector<WeightedStyle>& weightedStyles();
 
 struct WeightedSetup {
-    double flatwarePct = 100; // 1 to 100
-    double knifePct = 15;     // 1 to 100
+    double flatwarePct = defaultNumber("weightedFlatwarePct"); // 1 to 100
+    double knifePct = defaultNumber("weightedKnifePct");       // 1 to 100
 
     // The two shares from a settings map; a key that is missing or null keeps current's.
     static WeightedSetup fromSettings(const nlohmann::ordered_json& settings, const WeightedSetup& current);

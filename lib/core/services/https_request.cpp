@@ -43,10 +43,11 @@ QList<QSslCertificate> buildCaCertificates()
     return QSslConfiguration::systemCaCertificates() + QSslCertificate::fromPath(extraAuthorities, QSsl::Pem);
 }
 
-HttpsRequest::HttpsRequest(const QUrl& url, const std::optional<QByteArray>& form, const HttpsOptions& options,
-                           QObject* owner, std::function<void(HttpsOutcome&)> done)
+HttpsRequest::HttpsRequest(std::shared_ptr<QNetworkAccessManager> manager, const QUrl& url,
+                           const std::optional<QByteArray>& form, const HttpsOptions& options, QObject* owner,
+                           std::function<void(HttpsOutcome&)> done)
     : QObject(owner)
-    , _manager(new QNetworkAccessManager(this))
+    , _manager(std::move(manager))
     , _done(std::move(done))
     , _maxBody(options.maxBodyBytes)
     , _bodyOnlyOn200(options.bodyOnlyOn200)
@@ -74,6 +75,19 @@ HttpsRequest::HttpsRequest(const QUrl& url, const std::optional<QByteArray>& for
         fail(HttpsFailure::Cause::NoAnswerInTime, QStringLiteral("No answer within ") + secondsText(limit));
     });
     _deadline.start(options.timeLimit);
+}
+
+// Closing the reply ends its transfer; the manager stays for the service's other requests.
+// This never runs inside one of the reply's signals: the request ends itself later, and its
+// owner is never destroyed from inside them either.
+HttpsRequest::~HttpsRequest()
+{
+    if (!_reply)
+        return;
+    _reply->disconnect(this);
+    if (_reply->isRunning())
+        _reply->abort();
+    delete _reply.data();
 }
 
 void HttpsRequest::onHeaders()
@@ -128,8 +142,8 @@ void HttpsRequest::fail(HttpsFailure::Cause cause, const QString& text, QNetwork
     end();
 }
 
-// Closes the client and hands the outcome over on a later turn of the event loop, so
-// the owner may end this request from its callback.
+// Hands the outcome over on a later turn of the event loop, so the owner may end this
+// request from its callback.
 void HttpsRequest::end()
 {
     if (_ended)
@@ -138,8 +152,8 @@ void HttpsRequest::end()
     _deadline.stop();
     _reply->disconnect(this);
     QObject* owner = parent();
-    // Deleting the client (with this request) aborts a reply still running; aborting
-    // here could re-enter the reply from inside one of its own signals.
+    // Deleting this request closes a reply still running; closing it here could re-enter
+    // the reply from inside one of its own signals.
     deleteLater();
     QMetaObject::invokeMethod(
         owner, [done = std::move(_done), outcome = std::move(_outcome)]() mutable { done(outcome); },

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QString>
 #include <QTimer>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -44,12 +46,14 @@ struct HttpsOptions {
 // authority (ORLIX_TRUSTED_CA_FILE).
 QList<QSslCertificate> buildCaCertificates();
 
-// One GET (no form) or form POST on a client of its own, a child of its owner: the owner
-// going away aborts it and drops its outcome. Redirects are not followed.
+// One GET (no form) or form POST on its service's manager, a child of its owner: the owner
+// going away aborts it and drops its outcome. Redirects are not followed. The request
+// holds the manager until it ends, and closes its reply when it ends.
 class HttpsRequest : public QObject {
 public:
-    HttpsRequest(const QUrl& url, const std::optional<QByteArray>& form, const HttpsOptions& options, QObject* owner,
-                 std::function<void(HttpsOutcome&)> done);
+    HttpsRequest(std::shared_ptr<QNetworkAccessManager> manager, const QUrl& url, const std::optional<QByteArray>& form,
+                 const HttpsOptions& options, QObject* owner, std::function<void(HttpsOutcome&)> done);
+    ~HttpsRequest() override;
 
 private:
     void onHeaders();
@@ -59,8 +63,8 @@ private:
               QNetworkReply::NetworkError error = QNetworkReply::NoError);
     void end();
 
-    QNetworkAccessManager* _manager;
-    QNetworkReply* _reply = nullptr;
+    std::shared_ptr<QNetworkAccessManager> _manager;
+    QPointer<QNetworkReply> _reply; // the manager deletes it when it goes first
     QTimer _deadline;
     std::function<void(HttpsOutcome&)> _done;
     qint64 _maxBody;

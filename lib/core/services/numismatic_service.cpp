@@ -3,7 +3,6 @@
 #include "api_log.h"
 #include "services/https_request.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QUrl>
 
@@ -42,21 +41,15 @@ std::string catalogueDatesPath(const std::string& key)
     return "/api/numismatic/" + QUrl::toPercentEncoding(QString::fromStdString(key)).toStdString() + "/dates";
 }
 
-NumismaticService::NumismaticService(NumismaticConfig config, QObject* parent)
+NumismaticService::NumismaticService(ApiLog& log, NumismaticConfig config, QObject* parent)
     : QObject(parent)
     , _config(std::move(config))
+    , _log(log)
+    , _network(makeNetworkAccess(_config.networkAccess))
 {
 }
 
 NumismaticService::~NumismaticService() = default;
-
-NumismaticService& NumismaticService::instance()
-{
-    static QPointer<NumismaticService> shared;
-    if (!shared)
-        shared = new NumismaticService(NumismaticConfig::fromBuildSettings(), QCoreApplication::instance());
-    return *shared;
-}
 
 std::string NumismaticService::gradeLabel(const std::string& code) const
 {
@@ -87,11 +80,11 @@ void NumismaticService::startLoad()
         if (!failure) {
             live = true;
             source = "MINTLEDGE database (NGC values " + generated + ")";
-            addLog("NUMISMATIC", "live: " + std::to_string(types.size()) + " types");
+            _log.add("NUMISMATIC", "live: " + std::to_string(types.size()) + " types");
         } else {
-            addLog("NUMISMATIC", "api failed: " + *failure);
+            _log.add("NUMISMATIC", "api failed: " + *failure);
             if (const auto bundleFailure = loadFromBundle()) {
-                addLog("NUMISMATIC", "bundle failed: " + *bundleFailure);
+                _log.add("NUMISMATIC", "bundle failed: " + *bundleFailure);
                 source = "numismatic data unavailable";
             } else {
                 live = false;
@@ -231,7 +224,7 @@ void NumismaticService::getJson(const std::string& path, CatalogueShape shape, F
         }
         done(fetched);
     };
-    new HttpsRequest(url, std::nullopt, requestOptions(_config), this, std::move(settle));
+    new HttpsRequest(_network, url, std::nullopt, requestOptions(_config), this, std::move(settle));
 }
 
 void NumismaticService::datesFor(const std::shared_ptr<NumismaticType>& type, QObject* context,
@@ -257,7 +250,7 @@ void NumismaticService::datesFor(const std::shared_ptr<NumismaticType>& type, QO
         try {
             dates = bundledDates(type->key);
         } catch (const std::exception& failure) {
-            addLog("NUMISMATIC", "bundled dates " + type->key + " failed: " + failure.what());
+            _log.add("NUMISMATIC", "bundled dates " + type->key + " failed: " + failure.what());
         }
         type->dates = dates;
         deliver(dates);
@@ -266,16 +259,17 @@ void NumismaticService::datesFor(const std::shared_ptr<NumismaticType>& type, QO
         fromBundle();
         return;
     }
-    getJson(catalogueDatesPath(type->key), CatalogueShape::Dates, [type, fromBundle, receiver, done](Fetched& fetched) {
-        if (fetched.failure) {
-            addLog("NUMISMATIC", "dates " + type->key + " failed: " + *fetched.failure);
-            fromBundle();
-            return;
-        }
-        type->dates = fetched.read.dates;
-        if (receiver)
-            done(*type->dates);
-    });
+    getJson(catalogueDatesPath(type->key), CatalogueShape::Dates,
+            [this, type, fromBundle, receiver, done](Fetched& fetched) {
+                if (fetched.failure) {
+                    _log.add("NUMISMATIC", "dates " + type->key + " failed: " + *fetched.failure);
+                    fromBundle();
+                    return;
+                }
+                type->dates = fetched.read.dates;
+                if (receiver)
+                    done(*type->dates);
+            });
 }
 
 } // namespace orlix

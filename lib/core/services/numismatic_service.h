@@ -5,6 +5,7 @@
 // and is replaced by the next source; nothing fails towards the caller.
 
 #include "models/numismatic.h"
+#include "services/network_access.h"
 
 #include <QList>
 #include <QObject>
@@ -19,7 +20,11 @@
 #include <string>
 #include <vector>
 
+class QNetworkAccessManager;
+
 namespace orlix {
+
+class ApiLog;
 
 inline constexpr const char* catalogueScript = "/cgi-bin/mintledge_api.py";
 inline constexpr const char* catalogueTypesPath = "/api/numismatic?limit=500";
@@ -34,6 +39,7 @@ struct NumismaticConfig {
     // (about 5.5 MB), fits.
     qint64 maxBodyBytes = qint64(8) << 20;
     QString bundlePath = QString::fromLatin1(catalogueAsset);
+    NetworkAccessMaker networkAccess; // empty: an ordinary manager
     // The build settings: catalogue address and any extra trusted authorities.
     static NumismaticConfig fromBuildSettings();
 };
@@ -41,16 +47,16 @@ struct NumismaticConfig {
 // The dates path of a type: the key as one percent-encoded path segment.
 std::string catalogueDatesPath(const std::string& key);
 
+// The application makes one catalogue and hands it to the screens, which hold it as an
+// explicit pointer that tests replace with their own. Every request goes through the
+// service's one manager, so an open connection to the server is reused.
 class NumismaticService : public QObject {
     Q_OBJECT
 public:
-    explicit NumismaticService(NumismaticConfig config = NumismaticConfig::fromBuildSettings(),
+    // Failures are logged to log, which outlives the service.
+    explicit NumismaticService(ApiLog& log, NumismaticConfig config = NumismaticConfig::fromBuildSettings(),
                                QObject* parent = nullptr);
     ~NumismaticService() override;
-
-    // The application's shared catalogue, made on first use and owned by the application
-    // object. Screens hold it as an explicit pointer that tests replace with their own.
-    static NumismaticService& instance();
 
     // ---- State (read by the coin controls and the valuation) ----
     NumismaticTypes types; // sorted: United States first, then by country
@@ -96,6 +102,8 @@ private:
     void finishLoad();
 
     NumismaticConfig _config;
+    ApiLog& _log;
+    std::shared_ptr<QNetworkAccessManager> _network;
     bool _loadStarted = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> _waiting;
     std::shared_ptr<const Bundle> _bundle;

@@ -117,11 +117,11 @@ struct RawResult {
 
 // One POST, a child of the caller's context: destroying the context aborts it and drops
 // its result.
-void post(const OrlixApiConfig& config, const QString& url, const QByteArray& form, bool bodyOnlyOn200,
-          QObject* context, std::function<void(const RawResult&)> done)
+void post(const OrlixApiConfig& config, const std::shared_ptr<QNetworkAccessManager>& network, const QString& url,
+          const QByteArray& form, bool bodyOnlyOn200, QObject* context, std::function<void(const RawResult&)> done)
 {
     const HttpsOptions options {config.caCertificates, config.timeLimit, config.maxBodyBytes, bodyOnlyOn200, true};
-    new HttpsRequest(QUrl(url), form, options, context, [done = std::move(done)](HttpsOutcome& outcome) {
+    new HttpsRequest(network, QUrl(url), form, options, context, [done = std::move(done)](HttpsOutcome& outcome) {
         RawResult result;
         result.status = outcome.status;
         result.body = std::move(outcome.body);
@@ -373,8 +373,11 @@ OrlixApiConfig OrlixApiConfig::fromBuildSettings()
 
 OrlixApi::OrlixApi(OrlixApiConfig config)
     : _config(std::move(config))
+    , _network(makeNetworkAccess(_config.networkAccess))
 {
 }
+
+OrlixApi::~OrlixApi() = default;
 
 QString OrlixApi::feedUrl() const
 {
@@ -388,7 +391,7 @@ QString OrlixApi::trendsUrl() const
 
 void OrlixApi::postFeed(QObject* context, std::function<void(const Outcome<FeedReply>&)> done) const
 {
-    post(_config, feedUrl(), encodeForm(feedBody(_config.credentials)), false, context,
+    post(_config, _network, feedUrl(), encodeForm(feedBody(_config.credentials)), false, context,
          [done = std::move(done)](const RawResult& result) {
              if (result.error)
                  done(*result.error);
@@ -399,7 +402,7 @@ void OrlixApi::postFeed(QObject* context, std::function<void(const Outcome<FeedR
 
 void OrlixApi::fetchTrends(QObject* context, std::function<void(const Outcome<TrendsReply>&)> done) const
 {
-    post(_config, trendsUrl(), encodeForm(trendsBody(_config.credentials)), true, context,
+    post(_config, _network, trendsUrl(), encodeForm(trendsBody(_config.credentials)), true, context,
          [done = std::move(done)](const RawResult& result) {
              if (result.error) {
                  done(*result.error);

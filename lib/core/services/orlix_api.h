@@ -5,6 +5,7 @@
 
 #include "conversions.h"
 #include "services/answer_json.h"
+#include "services/network_access.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+class QNetworkAccessManager;
 class QObject;
 
 namespace orlix {
@@ -106,6 +109,7 @@ struct OrlixApiConfig {
     std::chrono::milliseconds timeLimit {15000};
     FormFields credentials;
     qint64 maxBodyBytes = qint64(1) << 20; // longer answers are refused, not read
+    NetworkAccessMaker networkAccess;      // empty: an ordinary manager
     // The build settings: feed address, credentials and any extra trusted authorities.
     static OrlixApiConfig fromBuildSettings();
 };
@@ -113,20 +117,25 @@ struct OrlixApiConfig {
 class OrlixApi {
 public:
     explicit OrlixApi(OrlixApiConfig config = OrlixApiConfig::fromBuildSettings());
+    ~OrlixApi();
+    OrlixApi(const OrlixApi&) = delete;
+    OrlixApi& operator=(const OrlixApi&) = delete;
 
     const OrlixApiConfig& config() const { return _config; }
     // Full addresses of the two endpoints, as logged (never with user information).
     QString feedUrl() const;
     QString trendsUrl() const;
 
-    // Each request runs on a client of its own, closed when it ends. done runs once, on
-    // this thread, after this call has returned; if context is destroyed first the
-    // request is abandoned and done never runs.
+    // Every request of this service goes through its one manager, so an open connection
+    // to the server is reused. done runs once, on this thread, after this call has
+    // returned; if context is destroyed first the request is abandoned and done never
+    // runs. A request that is under way finishes also when the service goes first.
     void postFeed(QObject* context, std::function<void(const Outcome<FeedReply>&)> done) const;
     void fetchTrends(QObject* context, std::function<void(const Outcome<TrendsReply>&)> done) const;
 
 private:
     OrlixApiConfig _config;
+    std::shared_ptr<QNetworkAccessManager> _network;
 };
 
 } // namespace orlix

@@ -30,32 +30,9 @@ SettingsService::Result readEntry(const Preferences& store, const QString& key)
 
 } // namespace
 
-const std::vector<SettingKey>& settingKeys()
+std::span<const SettingKey> settingKeys()
 {
-    static const std::vector<SettingKey> keys {
-        {"companyName", SettingType::Text},
-        {"companyAddress", SettingType::Text},
-        {"companyState", SettingType::Text},
-        {"disclaimer", SettingType::Text},
-        {"templateDesc", SettingType::Text},
-        {"auctionPremium", SettingType::Number},
-        {"numismaticPct", SettingType::Number},
-        {"watchPct", SettingType::Number},
-        {"weightedPct", SettingType::Number},
-        {"weightedFlatwarePct", SettingType::Number},
-        {"weightedKnifePct", SettingType::Number},
-        {"pad", SettingType::Number},
-        {"retailDiscount", SettingType::Number},
-        {"currency", SettingType::Text},
-        {"language", SettingType::Text},
-        {"businessType", SettingType::Text},
-        {"templateDoc", SettingType::Text},
-        {"pawnExtensionPct", SettingType::Number},
-        {"payFactors", SettingType::Object},
-        {"goldDiscountFactors", SettingType::Object},
-        {"activeTemplateLabel", SettingType::Text},
-    };
-    return keys;
+    return settingTable;
 }
 
 std::optional<SettingType> settingType(std::string_view key)
@@ -69,6 +46,7 @@ std::optional<SettingType> settingType(std::string_view key)
 
 SettingsMap defaultPayFactors()
 {
+    // A choice that pays by a dollar offset starts with none; every other pays 100 %.
     SettingsMap factors = SettingsMap::object();
     for (const std::string& choice : metalChoices())
         factors[choice] = holdsOffset(choice) ? 0.0 : 100.0;
@@ -83,31 +61,30 @@ SettingsMap defaultGoldDiscountFactors()
     return factors;
 }
 
+FactorMap defaultFactorMap(std::string_view key)
+{
+    FactorMap factors;
+    for (const SettingKey& entry : settingKeys()) {
+        if (entry.type == SettingType::Object && key == entry.key) {
+            const SettingsMap object = entry.object();
+            for (const auto& [name, value] : object.items())
+                factors[name] = value.get<double>();
+        }
+    }
+    return factors;
+}
+
 SettingsMap defaultSettingsMap()
 {
-    return SettingsMap {
-        {"companyName", ""},
-        {"companyAddress", ""},
-        {"companyState", ""},
-        {"disclaimer", ""},
-        {"templateDesc", ""},
-        {"auctionPremium", 0.0},
-        {"numismaticPct", 100.0},
-        {"watchPct", 100.0},
-        {"weightedPct", 100.0},
-        {"weightedFlatwarePct", 100.0},
-        {"weightedKnifePct", 15.0},
-        {"pad", 0.0},
-        {"retailDiscount", 100.0},
-        {"currency", "USD"},
-        {"language", "en"},
-        {"businessType", "MetalsDealer"},
-        {"templateDoc", ""},
-        {"pawnExtensionPct", 0.0},
-        {"payFactors", defaultPayFactors()},
-        {"goldDiscountFactors", defaultGoldDiscountFactors()},
-        {"activeTemplateLabel", ""},
-    };
+    SettingsMap map = SettingsMap::object();
+    for (const SettingKey& entry : settingKeys()) {
+        switch (entry.type) {
+        case SettingType::Text: map[entry.key] = entry.text; break;
+        case SettingType::Number: map[entry.key] = entry.number; break;
+        case SettingType::Object: map[entry.key] = entry.object(); break;
+        }
+    }
+    return map;
 }
 
 bool hasSettingType(const SettingsMap& map, std::string_view key)

@@ -280,9 +280,11 @@ void StatBox::mouseReleaseEvent(QMouseEvent* event)
 
 // ---- View ----------------------------------------------------------------------------
 
-TrendsModal::TrendsModal(std::shared_ptr<const OrlixApi> api, std::function<void()> onClose, QWidget* parent)
+TrendsModal::TrendsModal(std::shared_ptr<const OrlixApi> api, const Clock& clock, std::function<void()> onClose,
+                         QWidget* parent)
     : QFrame(parent)
     , _api(std::move(api))
+    , _clock(clock)
     , _onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("trends-view"));
@@ -588,7 +590,7 @@ void TrendsModal::build()
         setSheetIfChanged(_chips[i], _chipSheets[i], sheet);
     }
 
-    _stats = computeTrendsStats(_records, metal.key, _days, QDateTime::currentDateTime());
+    _stats = computeTrendsStats(_records, metal.key, _days, _clock.now());
     const bool showContent = !_loading && !_message && !_stats.inRange.empty();
     _loadingBox->setVisible(_loading);
     if (_loading) {

@@ -3,6 +3,7 @@
 // and then filtered locally by metal and range into summary boxes, a line chart and a
 // table of recent prices. Its texts are fixed English texts; its amounts US dollars.
 
+#include "clock.h"
 #include "models/trend_stats.h"
 #include "services/orlix_api.h"
 
@@ -102,7 +103,9 @@ class TrendsModal : public QFrame {
 public:
     // Created shown: it fetches at once. onClose closes the view (the calculator clears
     // its flag, which removes the view).
-    TrendsModal(std::shared_ptr<const OrlixApi> api, std::function<void()> onClose, QWidget* parent = nullptr);
+    // clock gives the trends' today and outlives the view.
+    TrendsModal(std::shared_ptr<const OrlixApi> api, const Clock& clock, std::function<void()> onClose,
+                QWidget* parent = nullptr);
     ~TrendsModal() override;
 
     QSize sizeHint() const override { return {600, 700}; }
@@ -138,6 +141,7 @@ private:
     void openDetail(const char* which);
 
     std::shared_ptr<const OrlixApi> _api;
+    const Clock& _clock;
     std::function<void()> _onClose;
     bool _visible = true;
     int _fetchGeneration = 0; // only the answer to the latest fetch is taken

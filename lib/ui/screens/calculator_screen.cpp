@@ -41,7 +41,7 @@ QStringList qList(const std::vector<std::string>& texts)
 
 } // namespace
 
-CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent)
+CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServices services, QWidget* parent)
     : QWidget(parent)
     , _numSearchCtrl(new QLineEdit(this))
     , _mvWatchStyle(watchStyles().front())
@@ -54,6 +54,10 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent
     , _ccWeightCtrl(new QLineEdit(this))
     , _ucValueCtrl(new QLineEdit)
     , _platform(platform)
+    , _clock(services.clock)
+    , _apiLog(services.apiLog)
+    , _orlixApi(std::move(services.orlixApi))
+    , _numismatic(&services.numismatic)
 {
     setObjectName(QStringLiteral("calculator-screen"));
     // Fields that belong to views and sections not on the screen yet stay hidden until a
@@ -62,12 +66,8 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent
                              _mvWeightCtrl, _ccWeightCtrl})
         field->hide();
 
-    for (const std::string& choice : metalChoices()) {
-        _payFactors[choice] = holdsOffset(choice) ? 0.0 : 100.0;
+    for (const std::string& choice : metalChoices())
         _spotPrices[choice] = 0.0;
-    }
-    for (const auto& [karat, percent] : defaultGoldDiscounts())
-        _goldDiscountFactors[karat] = percent;
 
     _page = new QWidget(this);
     _page->setObjectName(QStringLiteral("page"));
@@ -114,7 +114,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, QWidget* parent
     addStartupWork([this] { loadSettings(); });
     addStartupWork([this] { loadNumismatic(); }); // beside the settings load; neither waits
     wireNumismatics();                            // the coin picker view
-    wirePrices(); // the price service, Refresh Prices, the first refresh and the trends view
+    wirePrices();                                 // Refresh Prices, the first refresh and the trends view
     build();
 }
 

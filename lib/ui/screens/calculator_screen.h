@@ -3,6 +3,8 @@
 // goes through setState, which then brings every widget in line with the state. Views
 // of the screen are layers drawn over it, opened by their flags.
 
+#include "api_log.h"
+#include "clock.h"
 #include "constants.h"
 #include "conversions.h"
 #include "models/combo_item.h"
@@ -41,6 +43,15 @@ class CoinBookLine;
 class PickerWidget;
 class SectionWidget;
 
+// The application's shared services the screen works with: made by the screen's owner
+// (the application's root, or a test) and outliving the screen.
+struct CalculatorServices {
+    const Clock& clock;                       // the math view's time, the trends view's today
+    ApiLog& apiLog;                           // the price refresh logs its steps here
+    NumismaticService& numismatic;            // the coin catalogue
+    std::shared_ptr<const OrlixApi> orlixApi; // the price feed
+};
+
 class CalculatorScreen : public QWidget {
     Q_OBJECT
 public:
@@ -50,7 +61,7 @@ public:
     // Builds a view's layer when its flag is set; the layer is deleted when the flag clears.
     using ViewBuilder = std::function<QWidget*(CalculatorScreen& screen)>;
 
-    explicit CalculatorScreen(platform::Platform& platform, QWidget* parent = nullptr);
+    CalculatorScreen(platform::Platform& platform, CalculatorServices services, QWidget* parent = nullptr);
     ~CalculatorScreen() override;
 
     // Starts the start-up work; runs once, when the screen takes over from the splash.
@@ -61,31 +72,32 @@ public:
     void build();
 
     // ---- State -------------------------------------------------------------------
-    std::string _companyName;
-    std::string _companyAddress;
-    std::string _companyState;
-    std::string _disclaimer;
-    double _auctionPremium = 0;
-    double _numismaticPct = 100;
-    double _watchPct = 100;
-    double _weightedPct = 100;
-    WeightedSetup _weightedSetup; // flatware 100 %, knife handles 15 %
-    double _pad = 0;
-    double _retailDiscount = 100;
-    std::string _currency = "USD";
-    std::string _language = "en";
-    std::string _businessType = "MetalsDealer";
-    std::string _templateDoc;
-    double _pawnExtensionPct = 0;
-    std::string _activeTemplateLabel;
-    FactorMap _payFactors;
-    FactorMap _goldDiscountFactors;
+    // The settings in force start at the settings table's defaults.
+    std::string _companyName = defaultText("companyName");
+    std::string _companyAddress = defaultText("companyAddress");
+    std::string _companyState = defaultText("companyState");
+    std::string _disclaimer = defaultText("disclaimer");
+    double _auctionPremium = defaultNumber("auctionPremium");
+    double _numismaticPct = defaultNumber("numismaticPct");
+    double _watchPct = defaultNumber("watchPct");
+    double _weightedPct = defaultNumber("weightedPct");
+    WeightedSetup _weightedSetup; // the table's flatware and knife-handle shares
+    double _pad = defaultNumber("pad");
+    double _retailDiscount = defaultNumber("retailDiscount");
+    std::string _currency = defaultText("currency");
+    std::string _language = defaultText("language");
+    std::string _businessType = defaultText("businessType");
+    std::string _templateDoc = defaultText("templateDoc");
+    double _pawnExtensionPct = defaultNumber("pawnExtensionPct");
+    std::string _activeTemplateLabel = defaultText("activeTemplateLabel");
+    FactorMap _payFactors = defaultFactorMap("payFactors");
+    FactorMap _goldDiscountFactors = defaultFactorMap("goldDiscountFactors");
     FactorMap _spotPrices; // US dollars per troy ounce for each of the 14 choices, 0 while unknown
     std::optional<std::string> _lastUpdated;
     RateMap _currencyRates;
-    std::string _mvMetal = "Gold";
-    std::string _mvPurity = "24k";
-    std::string _mvUnit = "ozt";
+    std::string _mvMetal = metalChoices().front();
+    std::string _mvPurity = defaultPurityFor(_mvMetal);
+    std::string _mvUnit = defaultUnitFor(_mvMetal, false);
     std::optional<std::string> _mvMeltText;
     std::optional<std::string> _mvAuctionText;
     std::optional<MathDetails> _mathDetails;
@@ -96,9 +108,9 @@ public:
     WeightedSel _mvWeighted;
     WeightedSel _ccWeighted;
     std::optional<std::string> _mvWeightedNote;
-    std::string _ccMetal = "Gold";
-    std::string _ccPurity = "24k";
-    std::string _ccUnit = "ozt";
+    std::string _ccMetal = metalChoices().front();
+    std::string _ccPurity = defaultPurityFor(_ccMetal);
+    std::string _ccUnit = defaultUnitFor(_ccMetal, true);
     std::vector<ComboItem> _comboItems;
     std::optional<int> _selectedCombo;
     std::string _ucFrom = "ozt";
@@ -159,6 +171,8 @@ public:
     QLabel* modalLabel(const QString& caption);
 
     platform::Platform& platform() const { return _platform; }
+    const Clock& clock() const { return _clock; }
+    ApiLog& apiLog() const { return _apiLog; }
     // The open modal dialog (alert or exit confirmation), if any.
     DialogLayer* openDialog() const { return _dialog; }
 
@@ -179,6 +193,8 @@ private:
     bool& flagFor(View view);
 
     platform::Platform& _platform;
+    const Clock& _clock;
+    ApiLog& _apiLog;
     bool _started = false;
     std::function<void()> _refreshAction;
     std::vector<std::function<void()>> _startupWork;
@@ -216,9 +232,6 @@ public:
     PricingSettings pricingSettings() const;
 
     // Melt value and query (calculator_screen_melt.cpp).
-    std::optional<double> meltUsdFor(const std::string& metal, const std::string& purity, const std::string& unit,
-                                     const NumSel& coin, const WatchStyle& watchStyle, double weight,
-                                     const WeightedSel& weighted) const;
     void calcMeltValue();
     void onMvMetalChanged(const std::optional<std::string>& choice);
     void calcQueryPercentage();
@@ -251,23 +264,24 @@ public:
     // Fills _spotPrices, _currencyRates and _lastUpdated from the price feed; reports a
     // failure with showAlert. Two refreshes may overlap: the answer that arrives last wins.
     void refreshPrices();
-    // The price-feed service of the refresh and the trends view (build settings by
-    // default); tests put one on their sample server here. A request already sent
+    // The price-feed service of the refresh and the trends view (the one the screen was
+    // made with); tests put one on their sample server here. A request already sent
     // finishes on the service it was sent with.
     const std::shared_ptr<const OrlixApi>& orlixApi() const { return _orlixApi; }
     void setOrlixApi(std::shared_ptr<const OrlixApi> api);
 
 private:
-    // Creates the service and wires Refresh Prices (also the first refresh, which the
-    // settings load starts) and the trends view.
+    // Wires Refresh Prices (also the first refresh, which the settings load starts) and
+    // the trends view.
     void wirePrices();
     std::shared_ptr<const OrlixApi> _orlixApi;
 
     // ---- Numismatics: the coin catalogue, the two coin selections and the coin picker ----
     // ---- (calculator_screen_coins.cpp) ---------------------------------------------------
 public:
-    // The shared catalogue; a test puts its own here before initState.
-    NumismaticService* _numismatic = &NumismaticService::instance();
+    // The shared catalogue the screen was made with; a test may put its own here before
+    // initState.
+    NumismaticService* _numismatic;
     NumSel _mvNum; // melt-value section
     NumSel _ccNum; // combination section
     // The selection the coin picker edits; the picker is open while it is set.

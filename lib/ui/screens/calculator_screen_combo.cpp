@@ -250,7 +250,7 @@ void CalculatorScreen::onCcMetalChanged(const std::optional<std::string>& choice
         return;
     setState([&] {
         _ccMetal = *choice;
-        _ccPurity = *choice == otherChoice ? std::string() : defaultPurityFor(*choice);
+        _ccPurity = defaultPurityFor(*choice); // none for "Other"
         _ccUnit = defaultUnitFor(*choice, true);
     });
 }
@@ -272,25 +272,27 @@ void CalculatorScreen::addComboItem()
         showAlert(uiText("alertInvalidInput"), uiText("alertValidWeight"));
         return;
     }
-    if (_ccMetal == otherChoice) {
+    const MetalRule& rule = metalRule(_ccMetal);
+    if (rule.kind == RuleKind::Other) {
         _otherNameCtrl->clear();
         _otherPurityCtrl->clear();
         _otherValueCtrl->clear();
         setState([this] { _showOther = true; });
         return;
     }
-    const bool coin = _ccMetal == "Gold - Numismatic";
+    const bool coin = rule.kind == RuleKind::Numismatic;
     if (coin && !_ccNum.type) {
-        showAlert(QStringLiteral("Gold - Numismatic"), uiText("numSelectCoin"));
+        showAlert(q(_ccMetal), uiText("numSelectCoin"));
         return;
     }
     if (coin && !_ccNum.bookValue()) {
-        showAlert(QStringLiteral("Gold - Numismatic"), uiText("numNoValue"));
+        showAlert(q(_ccMetal), uiText("numNoValue"));
         return;
     }
     const double w = *weight;
-    const auto value = meltUsdFor(_ccMetal, _ccPurity, _ccUnit, _ccNum, _ccWatchStyle, w, _ccWeighted);
-    if (!value) {
+    const MeltItem item {_ccMetal, _ccPurity, _ccUnit, w, _ccWatchStyle, &_ccWeighted, _ccNum.bookValue()};
+    const Valuation valued = valueItem(item, pricingSettings(), _spotPrices);
+    if (!valued.value) {
         showAlert(uiText("alertInvalidPurity"), uiText("alertSelectPurity"));
         return;
     }
@@ -299,27 +301,28 @@ void CalculatorScreen::addComboItem()
     line.purity = _ccPurity;
     line.weight = w;
     line.unit = _ccUnit;
-    line.valueUsd = *value;
-    if (_ccMetal == "Silver - Weighted") {
-        const auto estimate = weightedEstimateForItem(_ccMetal, _ccPurity, _ccUnit, _ccWeighted, w);
-        const double share = estimate->share;
+    line.valueUsd = *valued.value;
+    switch (rule.kind) {
+    case RuleKind::Weighted: {
+        // The line shows the estimated sterling weight, and reports the base metal to the shop.
+        const double share = valued.weighted->share;
         const int pieces = _ccWeighted.pieces();
         line.weight = w * share;
-        line.shopMetal = "Silver";
+        line.shopMetal = std::string(rule.baseMetal);
         line.metal = weightedComboLabel(_ccWeighted.style, pieces, _ccWeighted.shell(), share);
         line.weighted = WeightedLine {_ccWeighted.style.key, share, pieces, _ccWeighted.shell(), w};
-    } else if (coin) {
+        break;
+    }
+    case RuleKind::Numismatic:
         line.metal = _ccNum.type->name;
         if (_ccNum.dateIndex >= 0)
             line.metal += " " + numDateLabel(_ccNum);
         line.purity = _numismatic->gradeLabel(_ccNum.grade.value_or(std::string()));
-    } else if (_ccMetal == "Gold - Watch") {
-        line.metal = "Watch: " + _ccWatchStyle.menuLabel();
-    } else if (offsetChoices().contains(_ccMetal)) {
-        line.purity.clear();
-    } else if (!sizeOptions(_ccMetal).empty()) {
-        const auto& options = purityOptions(_ccMetal);
-        line.purity = options.empty() ? ".999" : options.front().label;
+        break;
+    case RuleKind::Watch: line.metal = "Watch: " + _ccWatchStyle.menuLabel(); break;
+    case RuleKind::BullionOffset: line.purity.clear(); break;
+    case RuleKind::SizedPieces: line.purity = rule.purities.empty() ? ".999" : rule.purities.front().label; break;
+    default: break;
     }
     _ccWeightCtrl->clear();
     setState([&] {

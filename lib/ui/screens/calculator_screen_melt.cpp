@@ -139,9 +139,10 @@ void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::str
     choices.emplace_back(otherChoice);
     inputs.metal->setDescription(q(tr(language, "metal")), qList(choices), q(metal));
 
-    const bool watch = metal == "Gold - Watch";
-    const bool isWeighted = metal == "Silver - Weighted";
-    const bool coin = metal == "Gold - Numismatic";
+    const RuleKind kind = metalRule(metal).kind;
+    const bool watch = kind == RuleKind::Watch;
+    const bool isWeighted = kind == RuleKind::Weighted;
+    const bool coin = kind == RuleKind::Numismatic;
     inputs.purity->setVisible(!watch && !isWeighted && !coin);
     inputs.watchStyle->setVisible(watch);
     inputs.watchRow->setVisible(watch);
@@ -163,7 +164,8 @@ void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::str
     for (const WatchStyle& style : watchStyles())
         styles << q(style.menuLabel());
     inputs.watchStyle->setDescription(q(tr(language, "watchStyle")), styles, q(watchStyle.menuLabel()));
-    inputs.watchPurity->setDescription(q(tr(language, "purity")), qList(purityLabels("Gold - Watch")), q(purity));
+    inputs.watchPurity->setDescription(q(tr(language, "purity")),
+                                       qList(purityLabels(metalRuleOf(RuleKind::Watch).choice)), q(purity));
     inputs.watchNote->setText(watchDescription(watchStyle, language));
     if (isWeighted)
         inputs.weighted->sync(language, screen._weightedSetup, purity);
@@ -290,7 +292,7 @@ void CalculatorScreen::syncMeltValueSection()
     m.card->setTitle(title);
     m.mathButton->setText(uiText("math"));
     syncItemInputs(*this, m.inputs, _mvMetal, _mvPurity, _mvUnit, _mvWatchStyle, _mvWeighted, _mvNum);
-    m.weightedNote->setVisible(_mvMetal == "Silver - Weighted" && _mvWeightedNote.has_value());
+    m.weightedNote->setVisible(metalRule(_mvMetal).kind == RuleKind::Weighted && _mvWeightedNote.has_value());
     m.weightedNote->setText(q(_mvWeightedNote.value_or(std::string())));
     m.calculate->setText(uiText("calculate"));
     m.query->setText(uiText("query"));
@@ -311,22 +313,6 @@ void CalculatorScreen::onMvMetalChanged(const std::optional<std::string>& choice
     });
 }
 
-std::optional<double> CalculatorScreen::meltUsdFor(const std::string& metal, const std::string& purity,
-                                                   const std::string& unit, const NumSel& coin,
-                                                   const WatchStyle& watchStyle, double weight,
-                                                   const WeightedSel& weighted) const
-{
-    MeltItem item;
-    item.metal = metal;
-    item.purity = purity;
-    item.unit = unit;
-    item.weight = weight;
-    item.watchStyle = watchStyle;
-    item.weighted = &weighted;
-    item.bookValue = coin.bookValue();
-    return computeMeltUsd(item, pricingSettings(), _spotPrices);
-}
-
 void CalculatorScreen::calcMeltValue()
 {
     const auto weight = parseNumber(_mvWeightCtrl->text().toStdString());
@@ -334,27 +320,29 @@ void CalculatorScreen::calcMeltValue()
         showAlert(uiText("alertInvalidInput"), uiText("alertValidWeight"));
         return;
     }
-    const bool coin = _mvMetal == "Gold - Numismatic";
+    const bool coin = metalRule(_mvMetal).kind == RuleKind::Numismatic;
     if (coin && !_mvNum.type) {
-        showAlert(QStringLiteral("Gold - Numismatic"), uiText("numSelectCoin"));
+        showAlert(q(_mvMetal), uiText("numSelectCoin"));
         return;
     }
     if (coin && !_mvNum.bookValue()) {
-        showAlert(QStringLiteral("Gold - Numismatic"), uiText("numNoValue"));
+        showAlert(q(_mvMetal), uiText("numNoValue"));
         return;
     }
-    const auto melt = meltUsdFor(_mvMetal, _mvPurity, _mvUnit, _mvNum, _mvWatchStyle, *weight, _mvWeighted);
-    if (!melt) {
+    const MeltItem item {_mvMetal, _mvPurity, _mvUnit, *weight, _mvWatchStyle, &_mvWeighted, _mvNum.bookValue()};
+    const PricingSettings settings = pricingSettings();
+    const Valuation valued = valueItem(item, settings, _spotPrices);
+    if (!valued.value) {
         showAlert(uiText("alertInvalidPurity"), uiText("alertSelectPurity"));
         return;
     }
-    MeltItem item {_mvMetal, _mvPurity, _mvUnit, *weight, _mvWatchStyle, &_mvWeighted, _mvNum.bookValue()};
+    const double melt = *valued.value;
     const CoinFacts facts = numCoinFacts(_mvNum);
     const MoneyText fc = [this](double usd) { return displayMoney(usd).toStdString(); };
     const MeltExplanation explained =
-        explainMelt(item, pricingSettings(), _spotPrices, fc, _language, coin ? &facts : nullptr);
-    const auto bid = auctionMaxBid(*melt, _auctionPremium, _pad);
-    const std::string meltText = fc(*melt);
+        explainMelt(valued, item, settings, _spotPrices, fc, _language, coin ? &facts : nullptr);
+    const auto bid = auctionMaxBid(melt, _auctionPremium, _pad);
+    const std::string meltText = fc(melt);
     const std::optional<std::string> bidText = bid ? std::optional<std::string>(fc(*bid)) : std::nullopt;
     setState([&] {
         _mvMeltText = meltText;
@@ -362,7 +350,7 @@ void CalculatorScreen::calcMeltValue()
         _mvWeightedNote = explained.weightedNote;
         MathDetails details;
         details.time = QLocale(QLocale::English, QLocale::UnitedStates)
-                           .toString(QTime::currentTime(), QLocale::ShortFormat)
+                           .toString(clock().now().time(), QLocale::ShortFormat)
                            .toStdString();
         details.rows = explained.rows;
         details.formula = explained.formula(meltText);
@@ -386,59 +374,21 @@ void CalculatorScreen::calcQueryPercentage()
         showAlert(uiText("alertNoWeight"), uiText("alertEnterWeight"));
         return;
     }
-    const double w = *weight;
-    const auto spotIt = _spotPrices.find(_mvMetal);
-    const double S = spotIt == _spotPrices.end() ? 0.0 : spotIt->second;
-    const auto offsetIt = _payFactors.find(_mvMetal);
-    const double O = offsetIt == _payFactors.end() ? 0.0 : offsetIt->second;
-    const PurityOption* option = nullptr;
-    for (const PurityOption& candidate : purityOptions(_mvMetal)) {
-        if (candidate.label == _mvPurity) {
-            option = &candidate;
-            break;
-        }
+    // The share of what the item holds at its price (a coin's book value), before the shop's
+    // percentages: the valuation's base.
+    const MetalRule& rule = metalRule(_mvMetal);
+    if (rule.kind == RuleKind::Numismatic && !_mvNum.bookValue()) {
+        showAlert(q(_mvMetal), uiText(_mvNum.type ? "numNoValue" : "numSelectCoin"));
+        return;
     }
-    auto invalidPurity = [this] { showAlert(uiText("alertInvalidPurity"), uiText("alertSelectPurity")); };
-    double base = 0;
-    const char* basis = "spot";
-    try {
-        if (_mvMetal == "Gold - Numismatic") {
-            const auto book = _mvNum.bookValue();
-            if (!book) {
-                showAlert(QStringLiteral("Gold - Numismatic"), uiText(_mvNum.type ? "numNoValue" : "numSelectCoin"));
-                return;
-            }
-            base = w * *book;
-            basis = "book";
-        } else if (_mvMetal == "Silver - Weighted") {
-            const auto estimate = weightedEstimateForItem(_mvMetal, _mvPurity, _mvUnit, _mvWeighted, w);
-            if (!estimate)
-                return invalidPurity();
-            base = estimate->fineOzt * S;
-        } else if (_mvMetal == "Gold - Watch") {
-            if (!option)
-                return invalidPurity();
-            base =
-                ((toOzt(_mvUnit, w) * _mvWatchStyle.goldShare) * getGoldDiscount(_goldDiscountFactors, _mvPurity)) * S;
-        } else if (offsetChoices().contains(_mvMetal)) {
-            base = toOzt(_mvUnit, w) * (S + O);
-        } else if (const auto perPiece = metalPerUnit(_mvMetal, _mvUnit)) {
-            base = (w * *perPiece) * S;
-        } else if (coinageChoices().contains(_mvMetal)) {
-            if (!option)
-                return invalidPurity();
-            const auto gross = coinGrossOzt(_mvMetal);
-            const double oz = gross && _mvUnit == "dollars" ? w * *gross : toOzt(_mvUnit, w);
-            base = (oz * option->fraction) * (S + O);
-        } else {
-            if (!option)
-                return invalidPurity();
-            const double F = _mvMetal == "Gold" ? getGoldDiscount(_goldDiscountFactors, _mvPurity) : option->fraction;
-            base = (toOzt(_mvUnit, w) * S) * F;
-        }
-    } catch (const UnknownUnit&) {
-        return invalidPurity();
+    const MeltItem item {_mvMetal, _mvPurity, _mvUnit, *weight, _mvWatchStyle, &_mvWeighted, _mvNum.bookValue()};
+    const Valuation valued = valueItem(item, pricingSettings(), _spotPrices);
+    if (!valued.value) {
+        showAlert(uiText("alertInvalidPurity"), uiText("alertSelectPurity"));
+        return;
     }
+    const double base = valued.base;
+    const char* basis = rule.kind == RuleKind::Numismatic ? "book" : "spot";
     if (base == 0) {
         showAlert(uiText("alertNoPrice"), uiText("alertSpotZero"));
         return;

@@ -1,7 +1,6 @@
 // The spot-price refresh and the trends view on the calculator's state.
 #include "screens/calculator_screen.h"
 
-#include "api_log.h"
 #include "modals/trends_modal.h"
 #include "services/orlix_api.h"
 
@@ -42,12 +41,11 @@ double priceOf(const FeedAnswer& read, const std::string& key)
 
 void CalculatorScreen::wirePrices()
 {
-    _orlixApi = std::make_shared<const OrlixApi>();
     setRefreshAction([this] { refreshPrices(); });
     // The first refresh is started by the settings load, once the settings are in force.
     setViewBuilder(View::Trends, [](CalculatorScreen& screen) -> QWidget* {
-        auto* view =
-            new TrendsModal(screen._orlixApi, [&screen] { screen.setState([&] { screen._showTrends = false; }); });
+        auto* view = new TrendsModal(screen._orlixApi, screen.clock(),
+                                     [&screen] { screen.setState([&] { screen._showTrends = false; }); });
         return screen.buildOverlay(view);
     });
 }
@@ -59,12 +57,12 @@ void CalculatorScreen::setOrlixApi(std::shared_ptr<const OrlixApi> api)
 
 void CalculatorScreen::refreshPrices()
 {
-    addLog("REQUEST", "POST " + _orlixApi->feedUrl().toStdString());
+    _apiLog.add("REQUEST", "POST " + _orlixApi->feedUrl().toStdString());
     // The screen is the request's context: once the screen has gone, the request is
     // abandoned and nothing of its answer is logged or applied.
     _orlixApi->postFeed(this, [this](const Outcome<FeedReply>& outcome) {
         const auto report = [this](const FeedError& failure) {
-            addLog("ERROR", failure.what());
+            _apiLog.add("ERROR", failure.what());
             showAlert(uiText("alertNetworkError"),
                       failure.kind() == FeedError::Kind::Offline
                           ? uiText("alertOffline")
@@ -75,7 +73,7 @@ void CalculatorScreen::refreshPrices()
             return;
         }
         const FeedReply& reply = std::get<FeedReply>(outcome);
-        addLog("RAW_RESPONSE", rawResponseMessage(reply.body));
+        _apiLog.add("RAW_RESPONSE", rawResponseMessage(reply.body));
 
         // The whole answer is read and checked before any of it is applied, so a failure
         // leaves prices, rates and time of update as they were, together.
@@ -87,9 +85,9 @@ void CalculatorScreen::refreshPrices()
                 return found == answer.end() ? Json() : *found;
             };
             const std::optional<QDate> endDate = parseEndDate(member("enddate"));
-            addLog("PARSED_OK",
-                   "status=" + jsonText(member("status")) +
-                       " enddate=" + (endDate ? endDate->toString(QStringLiteral("yyyy-MM-dd")).toStdString() : "-"));
+            _apiLog.add("PARSED_OK",
+                        "status=" + jsonText(member("status")) + " enddate=" +
+                            (endDate ? endDate->toString(QStringLiteral("yyyy-MM-dd")).toStdString() : "-"));
             read = readFeedAnswer(answer);
         } catch (const FeedError& failure) {
             report(failure);

@@ -1,5 +1,6 @@
 #include "widgets/weighted_rows.h"
 
+#include "constants.h"
 #include "conversions.h"
 #include "i18n.h"
 #include "widgets/picker_widget.h"
@@ -152,8 +153,8 @@ void WeightedRows::sync(const std::string& language, const WeightedSetup& setup,
     _stylePicker->setDescription(q(orlix::tr(language, "weightedStyle")), labels, q(_selection.style.menuLabel()));
 
     QStringList purities;
-    for (const std::string& label : purityLabels("Silver - Weighted"))
-        purities << q(label);
+    for (const PurityOption& option : metalRuleOf(RuleKind::Weighted).purities)
+        purities << q(option.label);
     _purityPicker->setDescription(q(orlix::tr(language, "purity")), purities, q(purity));
 
     const bool shell = _selection.shell();

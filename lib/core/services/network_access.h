@@ -1,0 +1,22 @@
+#pragma once
+// Where a service gets its network access manager. Each service has one, made when the
+// service is made, and sends every request through it, so that its TLS connections are
+// kept open and reused instead of shaking hands for each request. Tests hand in a maker
+// of managers with fake replies.
+
+#include <QNetworkAccessManager>
+
+#include <functional>
+#include <memory>
+
+namespace orlix {
+
+// Makes the manager of one service. Empty: an ordinary QNetworkAccessManager.
+using NetworkAccessMaker = std::function<std::unique_ptr<QNetworkAccessManager>()>;
+
+// The manager of a service, made by maker. Each running request holds it too, so that a
+// request outlives a service that goes first. It keeps no cookies: every request stands
+// on its own.
+std::shared_ptr<QNetworkAccessManager> makeNetworkAccess(const NetworkAccessMaker& maker);
+
+} // namespace orlix

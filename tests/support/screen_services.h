@@ -1,0 +1,26 @@
+#pragma once
+// The shared services a calculator screen under test is made with, as the application
+// makes them but owned by the test: a settable clock, an API log, the catalogue and the
+// price feed of the build settings (closed local ports in a test build). Declare it
+// before the screen's window, so that it outlives the screen.
+
+#include "api_log.h"
+#include "screens/calculator_screen.h"
+#include "services/numismatic_service.h"
+#include "services/orlix_api.h"
+#include "support/settable_clock.h"
+
+#include <memory>
+
+namespace orlix::testing {
+
+struct ScreenServices {
+    SettableClock clock;
+    ApiLog apiLog {clock};
+    NumismaticService numismatic {apiLog};
+    std::shared_ptr<const OrlixApi> orlixApi = std::make_shared<const OrlixApi>();
+
+    CalculatorServices forScreen() { return {clock, apiLog, numismatic, orlixApi}; }
+};
+
+} // namespace orlix::testing
