@@ -251,16 +251,22 @@ std::optional<double> parseNumber(std::string_view text)
     }
     if (whole + fraction == 0)
         return std::nullopt;
+    // The exponent saturates: only its sign matters once it is far beyond a double's range.
+    constexpr long exponentLimit = 1'000'000'000;
     long decimalExponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t at = i + 1;
+        const bool negativeExponent = at < text.size() && text[at] == '-';
         if (at < text.size() && (text[at] == '+' || text[at] == '-'))
             ++at;
         const std::size_t expDigits = digitsFrom(at);
         if (expDigits == 0)
             return std::nullopt;
-        std::from_chars(text.data() + i + 1 + (text[i + 1] == '+' ? 1 : 0), text.data() + at + expDigits,
-                        decimalExponent);
+        const auto parsed = std::from_chars(text.data() + at, text.data() + at + expDigits, decimalExponent);
+        if (parsed.ec != std::errc() || decimalExponent > exponentLimit)
+            decimalExponent = exponentLimit;
+        if (negativeExponent)
+            decimalExponent = -decimalExponent;
         i = at + expDigits;
     }
     if (i != text.size())
@@ -269,11 +275,20 @@ std::optional<double> parseNumber(std::string_view text)
     double value = 0;
     const auto [end, error] = std::from_chars(text.data() + numberStart, text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range) {
-        // Too small for a double reads as zero; too large is no number.
-        if (decimalExponent < 0 && static_cast<long>(whole) + decimalExponent < 0)
+        // Too small for a double reads as zero; too large is no number. Which one it is
+        // follows from the place of the first significant digit, whatever zeros lead.
+        const std::string_view digits = text.substr(numberStart, whole + (fraction ? 1 + fraction : 0));
+        const std::size_t first = digits.find_first_of("123456789");
+        if (first == std::string_view::npos)
             value = 0;
-        else
-            return std::nullopt;
+        else {
+            const long place = first < whole ? static_cast<long>(whole - 1 - first)
+                                             : -static_cast<long>(first - whole); // past the point
+            if (place + decimalExponent < 0)
+                value = 0;
+            else
+                return std::nullopt;
+        }
     } else if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }

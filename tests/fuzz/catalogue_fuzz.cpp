@@ -247,7 +247,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         root = CatalogueJson::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception&) {
     }
-    const bool accepted = root && root->is_object() && nesting(text) <= deepestAccepted;
+    // A NUL byte is never valid JSON, though the tree reader stops at it.
+    const bool accepted =
+        root && root->is_object() && nesting(text) <= deepestAccepted && text.find('\0') == std::string_view::npos;
     // A member named twice was a shape problem at its first occurrence that a later one
     // may hide from the tree, which keeps only the last value.
     const bool exactProblem = accepted && !namesTwice(text);

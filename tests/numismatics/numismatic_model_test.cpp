@@ -140,6 +140,24 @@ TEST(NumismaticReading, AnswersThatCannotBeReadSayWhy)
     EXPECT_THROW(fromText(R"({"grades":"VF"})"), CatalogueFormatError);
 }
 
+TEST(NumismaticReading, NestingAndRepeatedNamesReadAsTheDecodedText)
+{
+    // Three levels lead to a type's field; a text nested 64 deep in all is read, 65 is not.
+    const auto nested = [](std::size_t levels) {
+        return "{\"items\":[{\"series\":" + std::string(levels, '[') + std::string(levels, ']') + "}]}";
+    };
+    const CatalogueRead deepest = readCatalogue(nested(61), CatalogueShape::Items);
+    ASSERT_TRUE(deepest.object);
+    ASSERT_EQ(deepest.types.size(), 1u);
+    EXPECT_EQ(deepest.types[0].series, std::string(61, '[') + std::string(61, ']'));
+    EXPECT_FALSE(readCatalogue(nested(62), CatalogueShape::Items).object);
+
+    // A name given twice keeps its last value, as the decoded text does: a list is no weight.
+    const CatalogueRead twice = readCatalogue(R"({"items":[{"agw_oz":1,"agw_oz":[]}]})", CatalogueShape::Items);
+    ASSERT_EQ(twice.types.size(), 1u);
+    EXPECT_EQ(twice.types[0].agwOz, 0.0);
+}
+
 TEST(NumismaticReading, MetaAndDatesAnswers)
 {
     const CatalogueRead meta = readCatalogue(

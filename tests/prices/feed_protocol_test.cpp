@@ -73,6 +73,7 @@ TEST(UnwrapJson, FailsOnWhatIsNotAJsonObject)
         {"<html><head><title>502</title></head></html>", "The answer is not valid JSON (at character 1)"},
         {"", "The answer is not valid JSON (at character 1)"},
         {R"({"a":1)", "The answer is not valid JSON (at character 7)"},
+        {std::string(R"({"a":1})") + '\0' + R"({"b":2})", "The answer is not valid JSON (at character 8)"},
         {"[1,2]", "The answer is not a JSON object"},
         {"<html>42</html>", "The answer is not a JSON object"},
         {R"("text")", "The answer is not a JSON object"},
@@ -267,10 +268,15 @@ TEST(TrendsStats, RangeIsByDateTextFromNowMinusTheDays)
     odd.push_back({{"gold", 1.0}});                          // no date: never in range
     odd.push_back({{"date", 20240320}, {"gold", 1.0}});      // a date that is no text neither
     odd.push_back({{"date", "2024-03-20x"}, {"gold", "3"}}); // in range (text order), price no number
+    odd.push_back({{"date", "2024-03-20"}, {"gold", -5.0}}); // prices no metal trades at
+    odd.push_back({{"date", "2024-03-20"}, {"gold", 1e300}});
     const TrendsStats stats = computeTrendsStats(odd, "gold", 30, now);
-    EXPECT_EQ(stats.inRange.size(), 21u);
+    EXPECT_EQ(stats.inRange.size(), 23u);
     EXPECT_EQ(stats.low, 2000.0);
-    EXPECT_FALSE(stats.prices.back());
+    EXPECT_EQ(stats.high, 2000.0);
+    EXPECT_FALSE(stats.prices[20]);
+    EXPECT_FALSE(stats.prices[21]);
+    EXPECT_FALSE(stats.prices[22]);
 }
 
 TEST(TrendsStats, SummaryOfThePricesInRange)

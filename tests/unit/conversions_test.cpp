@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
 using namespace orlix;
 
@@ -241,6 +244,21 @@ TEST(TypedNumbers, AreReadStrictly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseNumber(c.text), c.value) << '"' << c.text << '"';
+
+    // Beyond a double's range, the place of the first significant digit decides between
+    // zero and no number, however many zeros lead and however long the exponent is.
+    const std::pair<std::string, std::optional<double>> farOut[] = {
+        {"7e-999999999999999999998", 0.0},
+        {"-7e-99999999999999999999999999", -0.0},
+        {"7e999999999999999999998", std::nullopt},
+        {"0." + std::string(400, '0') + "1", 0.0},
+        {std::string(500, '0') + "1e-330", 0.0},
+        {"1" + std::string(400, '0') + "e-50", std::nullopt},
+        {"0." + std::string(400, '0') + "1e400", 0.1},
+        {"0e999999999999999999999", 0.0},
+    };
+    for (const auto& [text, value] : farOut)
+        EXPECT_EQ(parseNumber(text), value) << text.substr(0, 40);
 }
 
 TEST(WatchStyles, MenuLabelShowsTheGoldShareAsAWholePercentage)

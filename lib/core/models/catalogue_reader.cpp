@@ -521,6 +521,9 @@ private:
         case Slot::ValueEntry:
             _raw.emplace_back(std::move(frame.name), 0.0); // no number
             return skip();
+        case Slot::AgwOz:
+            _type.agwOz = 0; // a list or object is no weight, even after an earlier number
+            return skip();
         default: return skip();
         }
     }
@@ -594,7 +597,7 @@ private:
 
     bool captureOpen(bool isObject)
     {
-        if (_frames.size() + _capture.size() >= maxDepth)
+        if (_frames.size() + _capture.size() > maxDepth) // the capture frame is its first level
             return false;
         _capture.push_back(isObject ? CatalogueJson::object() : CatalogueJson::array());
         _captureNames.emplace_back();
@@ -633,6 +636,9 @@ private:
 
 CatalogueRead readCatalogue(std::string_view text, CatalogueShape shape)
 {
+    // The JSON reader would take a NUL byte for the end of the text; valid JSON holds none.
+    if (text.find('\0') != std::string_view::npos)
+        return CatalogueRead {};
     CatalogueRead read;
     CatalogueReader reader(shape, read);
     bool parsed = false;

@@ -47,10 +47,13 @@ std::optional<std::string> recordDate(const Json& record)
 std::optional<double> recordPrice(const Json& record, std::string_view key)
 {
     const auto found = record.find(key);
-    // A price that is not a number counts as no price.
+    // A price that is not a number, or that no metal could trade at, counts as no price.
     if (found == record.end() || !found->is_number())
         return std::nullopt;
-    return found->get<double>();
+    const double price = found->get<double>();
+    if (!(price >= 0 && price <= maxSpotPrice))
+        return std::nullopt;
+    return price;
 }
 
 TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_view key, int days, const QDateTime& now)

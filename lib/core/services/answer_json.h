@@ -192,6 +192,13 @@ struct JsonReadFailure {
 // maxJsonDepth and a number beyond the range of a double all come back as failures.
 template <class JsonT> std::optional<JsonT> readJsonText(std::string_view text, JsonReadFailure* failure = nullptr)
 {
+    // The reader would take a NUL byte for the end of the text and ignore what follows;
+    // valid JSON never holds one.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        if (failure)
+            *failure = {JsonReadFailure::Kind::Invalid, nul + 1};
+        return std::nullopt;
+    }
     try {
         return JsonT::parse(text.begin(), text.end(), [](int depth, typename JsonT::parse_event_t, JsonT&) {
             if (depth > maxJsonDepth)
