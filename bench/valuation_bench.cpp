@@ -18,12 +18,11 @@ struct Screen {
     {
         screen.resize(1280, 900);
         screen.show();
-        screen.setState([&] {
-            for (const std::string& choice : metalChoices())
-                screen._spotPrices[choice] = baseMetal(choice) == "Gold" ? 2650.4 : 31.27;
-            screen._auctionPremium = 15;
-            screen._pad = 5;
-        });
+        FactorMap prices;
+        for (const std::string& choice : metalChoices())
+            prices[choice] = baseMetal(choice) == "Gold" ? 2650.4 : 31.27;
+        screen.controller().applyPrices(prices);
+        screen.controller().applySettings({{"auctionPremium", 15}, {"pad", 5}});
         QCoreApplication::processEvents();
     }
     platform::Platform platform;
@@ -36,15 +35,14 @@ struct Screen {
 void calculate(benchmark::State& state)
 {
     Screen s;
-    s.screen.setState([&] {
-        s.screen._mvMetal = "Gold";
-        s.screen._mvPurity = "14k";
-        s.screen._mvUnit = "grams";
-    });
-    s.screen._mvWeightCtrl->setText(QStringLiteral("10"));
+    CalculatorController& controller = s.screen.controller();
+    controller.setMetal(ItemSection::Melt, "Gold");
+    controller.setPurity(ItemSection::Melt, "14k");
+    controller.setUnit(ItemSection::Melt, "grams");
+    s.screen.findChild<QLineEdit*>(QStringLiteral("mv-weight"))->setText(QStringLiteral("10"));
     for (auto _ : state) {
-        s.screen.calcMeltValue();
-        benchmark::DoNotOptimize(s.screen._mathDetails);
+        controller.calcMeltValue();
+        benchmark::DoNotOptimize(controller.state().mathDetails);
     }
 }
 BENCHMARK(calculate)->Unit(benchmark::kMicrosecond);
@@ -52,20 +50,19 @@ BENCHMARK(calculate)->Unit(benchmark::kMicrosecond);
 void addLineTo1000(benchmark::State& state)
 {
     Screen s;
-    s.screen.setState([&] {
-        s.screen._ccMetal = "Silver";
-        s.screen._ccPurity = ".925 (Sterling)";
-        s.screen._ccUnit = "grams";
-    });
+    CalculatorController& controller = s.screen.controller();
+    controller.setMetal(ItemSection::Combo, "Silver");
+    controller.setPurity(ItemSection::Combo, ".925 (Sterling)");
+    controller.setUnit(ItemSection::Combo, "grams");
+    auto* weight = s.screen.findChild<QLineEdit*>(QStringLiteral("cc-weight"));
     for (auto _ : state) {
         state.PauseTiming();
-        s.screen.setState([&] {
-            s.screen._comboItems.assign(1000, ComboItem {"Silver", ".925 (Sterling)", 31.1, "grams", 28.9, {}, {}});
-        });
+        controller.setComboItems(
+            std::vector<ComboItem>(1000, ComboItem {"Silver", ".925 (Sterling)", 31.1, "grams", 28.9, {}, {}}));
         QCoreApplication::processEvents();
-        s.screen._ccWeightCtrl->setText(QStringLiteral("12.5"));
+        weight->setText(QStringLiteral("12.5"));
         state.ResumeTiming();
-        s.screen.addComboItem();
+        controller.addComboItem();
         QCoreApplication::processEvents(); // the new row laid out and drawn
     }
 }

@@ -64,18 +64,13 @@ int main(int argc, char** argv)
     }
     for (const QString& language : languages) {
         CalculatorScreen screen(platform, {clock, apiLog, numismatic, orlixApi});
-        screen.setState([&] { screen._language = language.toStdString(); });
+        screen.controller().applySettings({{"language", language.toStdString()}});
         ok &= save(screen, out + QStringLiteral("/calculator_%1.png").arg(language));
         // With prices, a converted value and the exit dialog open.
-        screen.setState([&] {
-            screen._spotPrices["Gold"] = 2650.4;
-            screen._spotPrices["Silver"] = 31.27;
-            screen._spotPrices["Platinum"] = 948.1;
-            screen._spotPrices["Palladium"] = 1012.55;
-            screen._lastUpdated = "Dec 15, 2026 9:30 AM";
-        });
-        screen._ucValueCtrl->setText(QStringLiteral("31.1035"));
-        screen.recalcUnitConverter();
+        screen.controller().applyPrices(
+            {{"Gold", 2650.4}, {"Silver", 31.27}, {"Platinum", 948.1}, {"Palladium", 1012.55}}, std::nullopt,
+            std::optional<std::string>("Dec 15, 2026 9:30 AM"));
+        screen.controller().setFieldText(CalculatorField::UcValue, "31.1035");
         screen.confirmExit();
         ok &= save(screen, out + QStringLiteral("/calculator_exit_%1.png").arg(language));
     }

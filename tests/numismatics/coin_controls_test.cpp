@@ -138,10 +138,10 @@ protected:
         screen->resize(window.size());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        screen->setState([&] {
-            for (const std::string& choice : metalChoices())
-                screen->_spotPrices[choice] = baseMetal(choice) == "Gold" ? 2000 : 30;
-        });
+        FactorMap prices;
+        for (const std::string& choice : metalChoices())
+            prices[choice] = baseMetal(choice) == "Gold" ? 2000 : 30;
+        screen->controller().applyPrices(prices);
     }
 
     // The shipped catalogue, as loaded when the server cannot be reached.
@@ -159,7 +159,7 @@ protected:
 
     std::shared_ptr<NumismaticType> typeWithKey(const std::string& key) const
     {
-        for (const auto& type : screen->_numismatic->types) {
+        for (const auto& type : screen->controller().numismatic().types) {
             if (type->key == key)
                 return type;
         }
@@ -250,7 +250,7 @@ TEST_F(CoinScreenTest, CoinFieldSaysWhatTheCatalogueHolds)
     };
     choose("mv-metal", QStringLiteral("Gold - Numismatic"));
     for (const Case& c : cases) {
-        screen->setState([&] { screen->_numismatic = c.catalogue; });
+        screen->controller().setNumismatic(*c.catalogue);
         EXPECT_EQ(field("mv-coin")->text(), q(en(c.text)));
         EXPECT_TRUE(field("mv-coin")->isPlaceholder());
         QTest::mouseClick(field("mv-coin")->box(), Qt::LeftButton);
@@ -259,11 +259,8 @@ TEST_F(CoinScreenTest, CoinFieldSaysWhatTheCatalogueHolds)
     }
 
     // The start-up work loads the catalogue and redraws.
-    screen->setState([&] {
-        screen->_numismatic = loading.get();
-        screen->_numModalSel = nullptr;
-    });
-    screen->setRefreshAction([] {});
+    screen->controller().closeNumPicker();
+    screen->controller().setNumismatic(*loading);
     screen->initState();
     ASSERT_EVENTUALLY(field("mv-coin")->text() == q(en("numPickCoin")));
     EXPECT_TRUE(loading->loaded);
@@ -292,14 +289,14 @@ TEST_F(CoinScreenTest, PickerSearchesListsByCountryAndPicksACoin)
     EXPECT_EQ(first->data(CoinPickerCard::DetailRole).toString(), QStringLiteral("$1 · 1849–1854 · 0.0484 ozt"));
 
     QTest::keyClicks(search, QStringLiteral("SOVEREIGN"));
-    EXPECT_EQ(screen->_numSearch, "SOVEREIGN");
+    EXPECT_EQ(screen->state().numSearch, "SOVEREIGN");
     EXPECT_EQ(rowTexts().size(), 8);
     EXPECT_EQ(rowTexts().front(), QStringLiteral("United Kingdom"));
     QTest::keyClick(search, Qt::Key_Down);
     QTest::keyClick(search, Qt::Key_Return); // the second sovereign
     ASSERT_EVENTUALLY(card() == nullptr);
     const auto jubilee = typeWithKey("gb-sovereign-victoria-jubilee-head");
-    EXPECT_EQ(screen->_mvNum.type, jubilee);
+    EXPECT_EQ(screen->state().mvNum.type, jubilee);
     EXPECT_EQ(field("mv-coin")->text(), q(jubilee->label()));
     EXPECT_FALSE(field("mv-coin")->isPlaceholder());
     EXPECT_EQ(picker("mv-coin-date")->shownValue(), q(en("numAnyDate")));
@@ -322,7 +319,7 @@ TEST_F(CoinScreenTest, PickerSearchesListsByCountryAndPicksACoin)
         else
             QTest::mouseClick(screen->viewLayer(CalculatorScreen::View::CoinPicker), Qt::LeftButton, {}, QPoint(4, 4));
         ASSERT_EVENTUALLY(card() == nullptr) << way;
-        EXPECT_EQ(screen->_mvNum.type, jubilee) << way;
+        EXPECT_EQ(screen->state().mvNum.type, jubilee) << way;
     }
 
     // Another metal and back: the selection stays.
@@ -337,7 +334,7 @@ TEST_F(CoinScreenTest, ChangingTheDateKeepsTheGradeWhenTheDateHasIt)
     choose("mv-metal", QStringLiteral("Gold - Numismatic"));
     pickCoin("mv-coin", "us-1-gold-type1");
     choose("mv-coin-grade", QStringLiteral("MS 65"));
-    EXPECT_EQ(screen->_mvNum.grade, "MS65");
+    EXPECT_EQ(screen->state().mvNum.grade, "MS65");
     struct Case {
         const char* date;
         const char* grade;
@@ -362,7 +359,7 @@ TEST_F(CoinScreenTest, ChangingTheDateKeepsTheGradeWhenTheDateHasIt)
 
 TEST_F(CoinScreenTest, CalculateAddAndQueryValueTheCoinAtItsBookValue)
 {
-    screen->setState([&] { screen->_numismaticPct = 90; });
+    screen->controller().applySettings({{"numismaticPct", 90}});
     choose("mv-metal", QStringLiteral("Gold - Numismatic"));
     pickCoin("mv-coin", "us-1-gold-type1");
     choose("mv-coin-date", QStringLiteral("1849-C Closed Wreath"));
@@ -370,8 +367,8 @@ TEST_F(CoinScreenTest, CalculateAddAndQueryValueTheCoinAtItsBookValue)
     press("mv-calculate");
     EXPECT_EQ(takeAlert(), "");
     EXPECT_EQ(textOf(screen, "mv-melt"), QStringLiteral("Melt: $2592.00")); // 2 x 1440 x 0.90
-    ASSERT_TRUE(screen->_mathDetails);
-    const auto& rows = screen->_mathDetails->rows;
+    ASSERT_TRUE(screen->state().mathDetails);
+    const auto& rows = screen->state().mathDetails->rows;
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Metal", "Gold - Numismatic"},
         {"Coin", "United States – Gold Dollar, Type 1 (1849–1854)"},
@@ -391,13 +388,13 @@ TEST_F(CoinScreenTest, CalculateAddAndQueryValueTheCoinAtItsBookValue)
     type("query-offer", QStringLiteral("2736"));
     press("query-calculate");
     EXPECT_EQ(takeAlert(), "");
-    EXPECT_EQ(screen->_queryResult, "95.0% of book");
+    EXPECT_EQ(screen->state().queryResult, "95.0% of book");
     press("query-close");
 
     // The combination: name and date, the grade's label, counted in "each".
     choose("cc-metal", QStringLiteral("Gold - Numismatic"));
     EXPECT_TRUE(bookLine("cc-coin-book")->isVisible());
-    EXPECT_EQ(screen->_ccNum.type, nullptr) << "each section has its own coin";
+    EXPECT_EQ(screen->state().ccNum.type, nullptr) << "each section has its own coin";
     pickCoin("cc-coin", "us-1-gold-type1");
     type("cc-weight", QStringLiteral("3"));
     press("cc-add");
@@ -405,15 +402,15 @@ TEST_F(CoinScreenTest, CalculateAddAndQueryValueTheCoinAtItsBookValue)
     choose("cc-coin-date", QStringLiteral("1849 Open Wreath"));
     type("cc-weight", QStringLiteral("1"));
     press("cc-add");
-    ASSERT_EQ(screen->_comboItems.size(), 2u);
-    const ComboItem& typeLine = screen->_comboItems[0];
+    ASSERT_EQ(screen->state().comboItems.size(), 2u);
+    const ComboItem& typeLine = screen->state().comboItems[0];
     EXPECT_EQ(typeLine.metal, "Gold Dollar, Type 1");
     EXPECT_EQ(typeLine.purity, "VF 20");
     EXPECT_EQ(typeLine.unit, "each");
     EXPECT_EQ(typeLine.weight, 3);
     EXPECT_DOUBLE_EQ(typeLine.valueUsd, 3 * 290 * 0.9);
-    EXPECT_EQ(screen->_comboItems[1].metal, "Gold Dollar, Type 1 1849 Open Wreath");
-    EXPECT_DOUBLE_EQ(screen->_comboItems[1].valueUsd, 305 * 0.9);
+    EXPECT_EQ(screen->state().comboItems[1].metal, "Gold Dollar, Type 1 1849 Open Wreath");
+    EXPECT_DOUBLE_EQ(screen->state().comboItems[1].valueUsd, 305 * 0.9);
 }
 
 TEST_F(CoinScreenTest, EveryValuationStopsWithoutCoinOrBookValue)
@@ -434,7 +431,7 @@ TEST_F(CoinScreenTest, EveryValuationStopsWithoutCoinOrBookValue)
         {"add", [&] { press("cc-add"); }},
         {"query",
          [&] {
-             screen->setState([&] { screen->_showQuery = true; });
+             screen->controller().setViewOpen(CalculatorView::Query, true);
              type("query-offer", QStringLiteral("100"));
              press("query-calculate");
          }},
@@ -443,26 +440,24 @@ TEST_F(CoinScreenTest, EveryValuationStopsWithoutCoinOrBookValue)
     choose("cc-metal", QStringLiteral("Gold - Numismatic"));
     type("mv-weight", QStringLiteral("1"));
     for (const Action& action : actions) {
-        screen->setState([&] {
-            screen->_mvNum = NumSel {};
-            screen->_ccNum = NumSel {};
-            screen->_showQuery = false;
-        });
+        screen->controller().clearNumSel(ItemSection::Melt);
+        screen->controller().clearNumSel(ItemSection::Combo);
+        screen->controller().setViewOpen(CalculatorView::Query, false);
         type("cc-weight", QStringLiteral("1"));
         action.run();
         EXPECT_EQ(takeAlert(), noCoin) << action.name;
-        screen->setState([&] { screen->_showQuery = false; });
-        screen->selectNumType(screen->_mvNum, bare);
-        screen->selectNumType(screen->_ccNum, bare);
-        ASSERT_EVENTUALLY(!screen->_mvNum.loadingDates && !screen->_ccNum.loadingDates);
-        EXPECT_FALSE(screen->_mvNum.grade);
+        screen->controller().setViewOpen(CalculatorView::Query, false);
+        screen->controller().selectNumType(ItemSection::Melt, bare);
+        screen->controller().selectNumType(ItemSection::Combo, bare);
+        ASSERT_EVENTUALLY(!screen->state().mvNum.loadingDates && !screen->state().ccNum.loadingDates);
+        EXPECT_FALSE(screen->state().mvNum.grade);
         EXPECT_TRUE(picker("mv-coin-grade")->items().isEmpty());
         action.run();
         EXPECT_EQ(takeAlert(), noValue) << action.name;
     }
-    EXPECT_TRUE(screen->_comboItems.empty());
-    EXPECT_FALSE(screen->_mvMeltText);
-    EXPECT_FALSE(screen->_queryResult);
+    EXPECT_TRUE(screen->state().comboItems.empty());
+    EXPECT_FALSE(screen->state().mvMeltText);
+    EXPECT_FALSE(screen->state().queryResult);
 }
 
 TEST(CoinScreenLive, DatesArriveOnDemandAndALateAnswerIsNotApplied)
@@ -482,7 +477,7 @@ TEST(CoinScreenLive, DatesArriveOnDemandAndALateAnswerIsNotApplied)
     window.resize(1000, 800);
     auto* screen =
         new CalculatorScreen(platform, {services.clock, services.apiLog, catalogue, services.orlixApi}, &window);
-    screen->setState([&] { screen->_mvMetal = "Gold - Numismatic"; });
+    screen->controller().setMetal(ItemSection::Melt, "Gold - Numismatic");
     window.show();
     const auto typeWithKey = [&](const std::string& key) {
         return *std::find_if(catalogue.types.begin(), catalogue.types.end(), [&](auto& t) { return t->key == key; });
@@ -490,10 +485,10 @@ TEST(CoinScreenLive, DatesArriveOnDemandAndALateAnswerIsNotApplied)
     const auto eagle = typeWithKey("us-20-saint-gaudens-motto");
     const auto ducat = typeWithKey("at-1-ducat");
     ducat->typeValues.clear(); // a type known only by its dates
-    NumSel& sel = screen->_mvNum;
+    const NumSel& sel = screen->state().mvNum;
     auto* datePicker = find<PickerWidget>(screen, "mv-coin-date");
 
-    screen->selectNumType(sel, ducat);
+    screen->controller().selectNumType(ItemSection::Melt, ducat);
     EXPECT_TRUE(sel.loadingDates);
     EXPECT_EQ(datePicker->label(), q(en("numDate") + " …"));
     EXPECT_EQ(datePicker->shownValue(), QString());
@@ -506,9 +501,9 @@ TEST(CoinScreenLive, DatesArriveOnDemandAndALateAnswerIsNotApplied)
     EXPECT_EQ(find<CoinBookLine>(screen, "mv-coin-book")->book(), QStringLiteral("Book: $330.00"));
 
     // The eagle's dates are asked for; the ducat is picked again before they arrive.
-    screen->selectNumType(sel, eagle);
+    screen->controller().selectNumType(ItemSection::Melt, eagle);
     EXPECT_TRUE(sel.loadingDates);
-    screen->selectNumType(sel, ducat);
+    screen->controller().selectNumType(ItemSection::Melt, ducat);
     EXPECT_FALSE(sel.loadingDates) << "the ducat's dates are known now";
     ASSERT_EVENTUALLY_WITHIN(eagle->dates.has_value(), 10000);
     EXPECT_EQ(sel.type, ducat);
@@ -516,7 +511,7 @@ TEST(CoinScreenLive, DatesArriveOnDemandAndALateAnswerIsNotApplied)
     EXPECT_EQ(datePicker->items().size(), static_cast<int>(ducat->dates->size()));
 
     // With type values the date stays at "any common date".
-    screen->selectNumType(sel, eagle);
+    screen->controller().selectNumType(ItemSection::Melt, eagle);
     EXPECT_FALSE(sel.loadingDates);
     EXPECT_EQ(sel.dateIndex, -1);
     EXPECT_EQ(datePicker->shownValue(), q(en("numAnyDate")));

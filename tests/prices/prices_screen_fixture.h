@@ -48,7 +48,7 @@ protected:
         window.resize(1000, 760);
         screen = new CalculatorScreen(platform, services.forScreen(), &window);
         screen->resize(window.size());
-        screen->setOrlixApi(api());
+        screen->controller().setOrlixApi(api());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }

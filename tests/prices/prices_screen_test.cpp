@@ -19,7 +19,7 @@ TEST_F(PricesScreenTest, StartUpRefreshFillsPricesRatesAndTimeAndLogsEachStep)
     EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: —"));
     QTemporaryDir store;
     ASSERT_TRUE(store.isValid());
-    screen->setPreferences(Preferences(store.filePath(QStringLiteral("Orlix.conf"))));
+    screen->controller().setPreferences(Preferences(store.filePath(QStringLiteral("Orlix.conf"))));
     screen->initState(); // the start-up work: the settings load, then the first refresh
     ASSERT_EVENTUALLY(tags().size() == 3);
     EXPECT_EQ(tags(), (std::vector<std::string> {"REQUEST", "RAW_RESPONSE", "PARSED_OK"}));
@@ -39,16 +39,16 @@ TEST_F(PricesScreenTest, StartUpRefreshFillsPricesRatesAndTimeAndLogsEachStep)
             : base == "Silver"                 ? prices.silver
             : base == "Platinum"               ? prices.platinum
                                                : prices.palladium;
-        EXPECT_EQ(screen->_spotPrices.at(choice), expected) << choice;
+        EXPECT_EQ(screen->state().spotPrices.at(choice), expected) << choice;
     }
-    EXPECT_EQ(screen->_spotPrices.size(), 14u);
+    EXPECT_EQ(screen->state().spotPrices.size(), 14u);
     // Stamped 16:00 UTC, shown in local time.
     EXPECT_EQ(textOf(screen, "spot-last-updated"),
               QStringLiteral("Last updated: ") + today.toString(QStringLiteral("yyyy-MM-dd")) +
                   QStringLiteral(" 21:30:00.000"));
-    EXPECT_EQ(screen->_currencyRates.size(), 9u);
+    EXPECT_EQ(screen->state().currencyRates.size(), 9u);
 
-    screen->setState([&] { screen->_currency = "EUR"; });
+    screen->controller().applySettings({{"currency", "EUR"}});
     EXPECT_EQ(textOf(screen, "spot-gold"),
               QStringLiteral("Gold: €") + QString::fromStdString(fixedDecimals(prices.gold / 1.0856, 2)));
 }
@@ -56,13 +56,13 @@ TEST_F(PricesScreenTest, StartUpRefreshFillsPricesRatesAndTimeAndLogsEachStep)
 TEST_F(PricesScreenTest, AFailedRefreshReportsItAndLeavesPricesRatesAndTimeUntouched)
 {
     // A state unlike any part of the answers below, so that applying any part shows.
-    screen->setOrlixApi(api(QStringLiteral("lower-codes")));
+    screen->controller().setOrlixApi(api(QStringLiteral("lower-codes")));
     refresh();
-    screen->setOrlixApi(api(QStringLiteral("two-metals")));
+    screen->controller().setOrlixApi(api(QStringLiteral("two-metals")));
     refresh();
-    const FactorMap prices = screen->_spotPrices;
-    const RateMap rates = screen->_currencyRates;
-    const auto lastUpdated = screen->_lastUpdated;
+    const FactorMap prices = screen->state().spotPrices;
+    const RateMap rates = screen->state().currencyRates;
+    const auto lastUpdated = screen->state().lastUpdated;
     ASSERT_EQ(prices.at("Gold"), 2000.0);
     ASSERT_EQ(rates, (RateMap {{"EUR", 1.25}, {"JPY", 0.0065}}));
     ASSERT_EQ(lastUpdated, "—");
@@ -121,7 +121,7 @@ TEST_F(PricesScreenTest, AFailedRefreshReportsItAndLeavesPricesRatesAndTimeUntou
     };
     for (const Case& c : cases) {
         clearLogs();
-        screen->setOrlixApi(c.api);
+        screen->controller().setOrlixApi(c.api);
         refresh();
         EXPECT_EQ(tags(), c.tags) << c.name;
         DialogLayer* alert = screen->openDialog();
@@ -139,17 +139,17 @@ TEST_F(PricesScreenTest, AFailedRefreshReportsItAndLeavesPricesRatesAndTimeUntou
         if (message.rfind(failed, 0) == 0) {
             EXPECT_EQ(logs().back().message, message.substr(failed.size())) << c.name << ": the failure's text";
         }
-        EXPECT_EQ(screen->_spotPrices, prices) << c.name;
-        EXPECT_EQ(screen->_currencyRates, rates) << c.name;
-        EXPECT_EQ(screen->_lastUpdated, lastUpdated) << c.name;
+        EXPECT_EQ(screen->state().spotPrices, prices) << c.name;
+        EXPECT_EQ(screen->state().currencyRates, rates) << c.name;
+        EXPECT_EQ(screen->state().lastUpdated, lastUpdated) << c.name;
         closeAlert();
     }
 }
 
 TEST_F(PricesScreenTest, AlertsAreInTheScreensLanguage)
 {
-    screen->setState([&] { screen->_language = "de"; });
-    screen->setOrlixApi(api(QStringLiteral("array")));
+    screen->controller().applySettings({{"language", "de"}});
+    screen->controller().setOrlixApi(api(QStringLiteral("array")));
     refresh();
     ASSERT_NE(screen->openDialog(), nullptr);
     EXPECT_EQ(screen->openDialog()->title().toStdString(), tr("de", "alertNetworkError"));
@@ -161,7 +161,7 @@ TEST_F(PricesScreenTest, AlertsAreInTheScreensLanguage)
 TEST_F(PricesScreenTest, AnswersAreAppliedWhateverTheirStatus)
 {
     refresh();
-    const RateMap firstRates = screen->_currencyRates;
+    const RateMap firstRates = screen->state().currencyRates;
     const double gold = fixtures::pricesOn(QDate::currentDate()).gold;
     struct Case {
         const char* scenario;
@@ -185,38 +185,38 @@ TEST_F(PricesScreenTest, AnswersAreAppliedWhateverTheirStatus)
     };
     for (const Case& c : cases) {
         clearLogs();
-        screen->setOrlixApi(api(QString::fromLatin1(c.scenario)));
+        screen->controller().setOrlixApi(api(QString::fromLatin1(c.scenario)));
         refresh();
         EXPECT_EQ(tags(), (std::vector<std::string> {"REQUEST", "RAW_RESPONSE", "PARSED_OK"})) << c.scenario;
         EXPECT_EQ(screen->openDialog(), nullptr) << c.scenario;
         for (const char* choice :
              {"Gold", "Gold - Bullion %", "Gold - Bullion +-", "Gold - US Coin", "Gold - Numismatic", "Gold - Watch"})
-            EXPECT_EQ(screen->_spotPrices.at(choice), c.gold) << c.scenario << " " << choice;
-        EXPECT_EQ(screen->_spotPrices.at("Platinum"), c.platinum) << c.scenario;
-        EXPECT_EQ(screen->_currencyRates, c.rates.value_or(firstRates)) << c.scenario;
-        EXPECT_EQ(screen->_lastUpdated, c.lastUpdated) << c.scenario;
+            EXPECT_EQ(screen->state().spotPrices.at(choice), c.gold) << c.scenario << " " << choice;
+        EXPECT_EQ(screen->state().spotPrices.at("Platinum"), c.platinum) << c.scenario;
+        EXPECT_EQ(screen->state().currencyRates, c.rates.value_or(firstRates)) << c.scenario;
+        EXPECT_EQ(screen->state().lastUpdated, c.lastUpdated) << c.scenario;
         EXPECT_EQ(textOf(screen, "spot-last-updated").toStdString(), "Last updated: " + c.lastUpdated) << c.scenario;
         if (c.rates) // the next case starts from the full rates again
-            screen->_currencyRates = firstRates;
+            screen->controller().applyPrices({}, firstRates);
     }
-    EXPECT_EQ(screen->_spotPrices.at("Silver - Weighted"), fixtures::pricesOn(QDate::currentDate()).silver);
+    EXPECT_EQ(screen->state().spotPrices.at("Silver - Weighted"), fixtures::pricesOn(QDate::currentDate()).silver);
     EXPECT_EQ(textOf(screen, "spot-platinum"),
               QStringLiteral("Platinum: ") + money(fixtures::pricesOn(QDate::currentDate()).platinum));
 }
 
 TEST_F(PricesScreenTest, TheRawAnswerIsLoggedWithItsFirst200Characters)
 {
-    screen->setOrlixApi(api(QStringLiteral("long-text")));
+    screen->controller().setOrlixApi(api(QStringLiteral("long-text")));
     refresh();
     EXPECT_EQ(logs()[1].message,
               "length=222 first200=\"{\\\"status\\\":\\\"ok\\\",\\\"note\\\":\\\"Line one\\\\r\\\\nTab\\\\there "
               "\\\\\\\"quoted\\\\\\\" and a backslash \\\\\\\\\\\",\\\"metals\\\":{\\\"gold\\\":2000.5,\\\"silver\\\":"
               "25.25},\\r\\n\\\"padding\\\":\\\"" +
                   std::string(63, 'p') + "Zürich €\"");
-    EXPECT_EQ(screen->_spotPrices.at("Gold"), 2000.5);
+    EXPECT_EQ(screen->state().spotPrices.at("Gold"), 2000.5);
 
     clearLogs();
-    screen->setOrlixApi(api(QStringLiteral("two-metals")));
+    screen->controller().setOrlixApi(api(QStringLiteral("two-metals")));
     refresh();
     EXPECT_EQ(logs()[1].message, "length=38 first200=\"{\\\"metals\\\":{\\\"gold\\\":2000,\\\"silver\\\":25.5}}\"");
 }
@@ -224,16 +224,16 @@ TEST_F(PricesScreenTest, TheRawAnswerIsLoggedWithItsFirst200Characters)
 TEST_F(PricesScreenTest, OfTwoOverlappingRefreshesTheLaterAnswerWins)
 {
     const fixtures::DayPrices today = fixtures::pricesOn(QDate::currentDate());
-    screen->setOrlixApi(api(QStringLiteral("slow-1500"))); // today's prices, late
+    screen->controller().setOrlixApi(api(QStringLiteral("slow-1500"))); // today's prices, late
     QTest::mouseClick(find<QPushButton>(screen, "refresh-prices"), Qt::LeftButton);
-    screen->setOrlixApi(api(QStringLiteral("two-metals"))); // 2000 and 25.5, at once
+    screen->controller().setOrlixApi(api(QStringLiteral("two-metals"))); // 2000 and 25.5, at once
     QTest::mouseClick(find<QPushButton>(screen, "refresh-prices"), Qt::LeftButton);
 
-    ASSERT_EVENTUALLY(screen->_spotPrices.at("Gold") == 2000.0);
-    EXPECT_EQ(screen->_lastUpdated, "—");
-    ASSERT_EVENTUALLY(screen->_spotPrices.at("Gold") == today.gold);
-    EXPECT_EQ(screen->_spotPrices.at("Platinum"), today.platinum);
-    EXPECT_NE(screen->_lastUpdated, "—");
+    ASSERT_EVENTUALLY(screen->state().spotPrices.at("Gold") == 2000.0);
+    EXPECT_EQ(screen->state().lastUpdated, "—");
+    ASSERT_EVENTUALLY(screen->state().spotPrices.at("Gold") == today.gold);
+    EXPECT_EQ(screen->state().spotPrices.at("Platinum"), today.platinum);
+    EXPECT_NE(screen->state().lastUpdated, "—");
     EXPECT_EQ(
         tags(),
         (std::vector<std::string> {"REQUEST", "REQUEST", "RAW_RESPONSE", "PARSED_OK", "RAW_RESPONSE", "PARSED_OK"}));
@@ -241,7 +241,7 @@ TEST_F(PricesScreenTest, OfTwoOverlappingRefreshesTheLaterAnswerWins)
 
 TEST_F(PricesScreenTest, NothingIsLoggedOrAppliedOnceTheScreenHasGone)
 {
-    screen->setOrlixApi(api(QStringLiteral("slow-400")));
+    screen->controller().setOrlixApi(api(QStringLiteral("slow-400")));
     QTest::mouseClick(find<QPushButton>(screen, "refresh-prices"), Qt::LeftButton);
     const QString line = QStringLiteral("/slow-400/cgi-bin/orlix_feed.py fields=currency,unit -> ");
     ASSERT_EVENTUALLY(server->count(line) == 1); // the server holds the request
@@ -267,10 +267,10 @@ TEST(PricesCredentials, AreSentButNeverLogged)
     config.baseUrl = server.baseUrl();
     config.caCertificates = SampleServerProcess::testAuthority();
     config.credentials = {{"user", "shop7"}, {"key", "s3cret"}};
-    screen.setOrlixApi(std::make_shared<const OrlixApi>(config));
-    screen.refreshPrices();
+    screen.controller().setOrlixApi(std::make_shared<const OrlixApi>(config));
+    screen.controller().refreshPrices();
     ASSERT_EVENTUALLY(services.apiLog.entries().size() == 3);
-    EXPECT_GT(screen._spotPrices.at("Gold"), 0) << "the server took the credentials";
+    EXPECT_GT(screen.state().spotPrices.at("Gold"), 0) << "the server took the credentials";
     for (const LogEntry& entry : services.apiLog.entries()) {
         EXPECT_EQ(entry.message.find("s3cret"), std::string::npos) << entry.tag;
         EXPECT_EQ(entry.message.find("shop7"), std::string::npos) << entry.tag;

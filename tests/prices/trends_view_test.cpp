@@ -16,7 +16,7 @@ class TrendsViewTest : public PricesScreenTest {
 protected:
     TrendsModal* open(const QString& scenario = QString(), int limitMs = 15000)
     {
-        screen->setOrlixApi(api(scenario, limitMs));
+        screen->controller().setOrlixApi(api(scenario, limitMs));
         QTest::mouseClick(find<QPushButton>(screen, "trends-button"), Qt::LeftButton);
         QWidget* layer = screen->viewLayer(CalculatorScreen::View::Trends);
         EXPECT_NE(layer, nullptr);
@@ -112,7 +112,7 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
 
     // Closing clears the flag and removes the view; opening again starts afresh.
     click(view, "trends-close");
-    EXPECT_FALSE(screen->_showTrends);
+    EXPECT_FALSE(screen->state().showTrends);
     ASSERT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Trends));
     view = open();
     EXPECT_EQ(view->_metal, "Gold");
@@ -196,7 +196,7 @@ TEST_F(TrendsViewTest, ClosingWhileLoadingDropsTheAnswer)
     click(view, "trends-close");
     ASSERT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Trends));
     ASSERT_EVENTUALLY(server->count(line) == 2);
-    EXPECT_FALSE(screen->_showTrends);
+    EXPECT_FALSE(screen->state().showTrends);
     EXPECT_TRUE(logs().empty()) << "nothing of the trends request is logged";
 }
 

@@ -1,7 +1,7 @@
+#include "calculator_controller.h"
 #include "conversions.h"
 #include "i18n.h"
 #include "models/weighted.h"
-#include "screens/calculator_screen.h"
 #include "support/screen_services.h"
 #include "support/wait.h"
 #include "widgets/picker_widget.h"
@@ -199,14 +199,14 @@ TEST(WeightedSelection, PiecesAreWholeAndAtLeastOne)
 TEST(WeightedEstimateOnTheCalculator, NeedsAWeightedPurity)
 {
     orlix::testing::ScreenServices services;
-    platform::Platform platform;
-    CalculatorScreen screen(platform, services.forScreen());
+    CalculatorController controller(services.forScreen());
+    const CalculatorState& state = controller.state();
     const auto estimate =
-        screen.weightedEstimateForItem("Silver - Weighted", ".925 (Sterling)", "ozt", screen._mvWeighted, 10);
+        controller.weightedEstimateForItem("Silver - Weighted", ".925 (Sterling)", "ozt", state.mvWeighted, 10);
     ASSERT_TRUE(estimate);
     EXPECT_DOUBLE_EQ(estimate->fineOzt, 1.11);
-    EXPECT_FALSE(screen.weightedEstimateForItem("Silver - Weighted", ".999 (Fine)", "ozt", screen._mvWeighted, 10));
-    EXPECT_EQ(screen._weightedSetup.knifePct, 15);
+    EXPECT_FALSE(controller.weightedEstimateForItem("Silver - Weighted", ".999 (Fine)", "ozt", state.mvWeighted, 10));
+    EXPECT_EQ(state.weightedSetup.knifePct, 15);
 }
 
 // The rows as a person uses them, offscreen.

@@ -1,11 +1,11 @@
 #pragma once
-// The shared services a calculator screen under test is made with, as the application
+// The shared services a calculator (screen or controller) under test is made with, as the application
 // makes them but owned by the test: a settable clock, an API log, the catalogue and the
 // price feed of the build settings (closed local ports in a test build). Declare it
 // before the screen's window, so that it outlives the screen.
 
 #include "api_log.h"
-#include "screens/calculator_screen.h"
+#include "calculator_controller.h"
 #include "services/numismatic_service.h"
 #include "services/orlix_api.h"
 #include "support/settable_clock.h"

@@ -57,19 +57,16 @@ TEST_F(CalculatorScreenTest, SpotPricesShowADashUntilPricesArriveThenTheDisplayC
     EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: —"));
     EXPECT_EQ(textOf(screen, "spot-last-updated"), QStringLiteral("Last updated: —"));
 
-    screen->setState([&] {
-        screen->_spotPrices["Gold"] = 2000;
-        screen->_spotPrices["Silver"] = 25.5;
-        screen->_lastUpdated = "Dec 15, 2026 9:30 AM";
-    });
+    screen->controller().applyPrices({{"Gold", 2000}, {"Silver", 25.5}}, std::nullopt,
+                                     std::optional<std::string>("Dec 15, 2026 9:30 AM"));
     EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: $2000.00"));
     EXPECT_EQ(textOf(screen, "spot-silver"), QStringLiteral("Silver: $25.50"));
     EXPECT_EQ(textOf(screen, "spot-platinum"), QStringLiteral("Platinum: —"));
     EXPECT_EQ(textOf(screen, "spot-last-updated"), QStringLiteral("Last updated: Dec 15, 2026 9:30 AM"));
 
-    screen->setState([&] { screen->_currency = "EUR"; }); // no rate yet: the symbol, unconverted
+    screen->controller().applySettings({{"currency", "EUR"}}); // no rate yet: the symbol, unconverted
     EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: €2000.00"));
-    screen->setState([&] { screen->_currencyRates["EUR"] = 1.1; });
+    screen->controller().applyPrices({}, RateMap {{"EUR", 1.1}});
     EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: €1818.18"));
 }
 
@@ -106,12 +103,11 @@ TEST_F(CalculatorScreenTest, ChangingAUnitRecalculatesAtOnce)
     EXPECT_EQ(result(), QStringLiteral("Result: 20.0000 dwt"));
     pick(find<PickerWidget>(screen, "uc-to"), QStringLiteral("grams"));
     EXPECT_EQ(result(), QStringLiteral("Result: 31.1035 grams"));
-    EXPECT_EQ(screen->_ucTo, "grams");
+    EXPECT_EQ(screen->state().ucTo, "grams");
     pick(find<PickerWidget>(screen, "uc-from"), QStringLiteral("dwt"));
     EXPECT_EQ(result(), QStringLiteral("Result: 1.5552 grams"));
     // An unknown unit that reaches the converter clears the result instead of failing.
-    screen->_ucTo = "each";
-    screen->recalcUnitConverter();
+    screen->controller().setConverterUnits(screen->state().ucFrom, "each");
     EXPECT_EQ(result(), QStringLiteral("Result: —"));
 }
 
@@ -142,7 +138,7 @@ TEST_F(CalculatorScreenTest, ExitAsksFirstAndCancelKeepsEverything)
 
 TEST_F(CalculatorScreenTest, ExitConfirmedClosesTheWindow)
 {
-    screen->setState([&] { screen->_language = "fr"; });
+    screen->controller().applySettings({{"language", "fr"}});
     QTest::mouseClick(find<QPushButton>(screen, "header-exit"), Qt::LeftButton);
     DialogLayer* dialog = screen->openDialog();
     ASSERT_NE(dialog, nullptr);
@@ -157,14 +153,14 @@ TEST_F(CalculatorScreenTest, TextsFollowTheLanguageAtTheNextRedraw)
     EXPECT_EQ(find<QPushButton>(screen, "header-setup")->text(), QStringLiteral("Setup"));
     EXPECT_EQ(converter->title(), QStringLiteral("Unit Converter"));
     for (const char* language : {"de", "fr", "es", "en"}) {
-        screen->setState([&] { screen->_language = language; });
+        screen->controller().applySettings({{"language", language}});
         EXPECT_EQ(find<QPushButton>(screen, "header-setup")->text().toStdString(), tr(language, "setup"));
         EXPECT_EQ(converter->title().toStdString(), tr(language, "unitConverter"));
         EXPECT_EQ(find<QPushButton>(screen, "refresh-prices")->text().toStdString(), tr(language, "refreshPrices"));
         EXPECT_EQ(find<PickerWidget>(screen, "uc-from")->label().toStdString(), tr(language, "from"));
         EXPECT_TRUE(textOf(screen, "uc-result").startsWith(QString::fromStdString(tr(language, "result"))));
     }
-    screen->setState([&] { screen->_language = "de"; });
+    screen->controller().applySettings({{"language", "de"}});
     EXPECT_EQ(find<QPushButton>(screen, "header-setup")->text(), QStringLiteral("Einst."));
     // Fixed English texts stay English.
     EXPECT_EQ(find<QPushButton>(screen, "trends-button")->text(), QStringLiteral("Trends"));
@@ -187,10 +183,10 @@ TEST_F(CalculatorScreenTest, ViewsAreLayersDrawnInTheirOrderOverADisabledPage)
 
     QTest::mouseClick(find<QPushButton>(screen, "trends-button"), Qt::LeftButton);
     QTest::mouseClick(find<QPushButton>(screen, "header-setup"), Qt::LeftButton); // still reachable? no: covered
-    EXPECT_TRUE(screen->_showTrends);
-    EXPECT_FALSE(screen->_showSetup) << "the page below a layer takes no input";
+    EXPECT_TRUE(screen->state().showTrends);
+    EXPECT_FALSE(screen->state().showSetup) << "the page below a layer takes no input";
 
-    screen->setState([&] { screen->_showSetup = true; });
+    screen->controller().setViewOpen(CalculatorView::Setup, true);
     QWidget* setup = screen->viewLayer(CalculatorScreen::View::Setup);
     QWidget* trends = screen->viewLayer(CalculatorScreen::View::Trends);
     ASSERT_TRUE(setup && trends);
@@ -199,9 +195,9 @@ TEST_F(CalculatorScreenTest, ViewsAreLayersDrawnInTheirOrderOverADisabledPage)
     EXPECT_LT(children.indexOf(setup), children.indexOf(trends)) << "trends is drawn over setup";
     EXPECT_EQ(screen->childAt(screen->rect().center())->objectName(), QStringLiteral("trends-view"));
 
-    screen->setState([&] { screen->_showTrends = false; });
+    screen->controller().setViewOpen(CalculatorView::Trends, false);
     EXPECT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Trends));
-    screen->setState([&] { screen->_showSetup = false; });
+    screen->controller().setViewOpen(CalculatorView::Setup, false);
     EXPECT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Setup));
     EXPECT_TRUE(find<QPushButton>(screen, "header-setup")->isEnabled());
 }
@@ -239,6 +235,7 @@ TEST_F(CalculatorScreenTest, TheColumnOfCardsStaysReadableOnAWideWindow)
 
 TEST_F(CalculatorScreenTest, TotalIsThePlainSumOfTheLines)
 {
-    screen->_comboItems = {{"Gold", "14k", 1, "ozt", 0.1, {}, {}}, {"Silver", "", 1, "ozt", 0.2, {}, {}}};
-    EXPECT_EQ(screen->total(), 0.1 + 0.2);
+    screen->controller().setComboItems({{"Gold", "14k", 1, "ozt", 0.1, {}, {}}, {"Silver", "", 1, "ozt", 0.2, {}, {}}});
+    EXPECT_EQ(screen->controller().total(), 0.1 + 0.2);
+    EXPECT_EQ(textOf(screen, "cc-total"), QStringLiteral("Total: ") + screen->displayMoney(0.1 + 0.2));
 }

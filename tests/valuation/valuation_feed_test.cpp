@@ -31,15 +31,15 @@ TEST(ValuationWithTheFeed, CalculateAndAddUseTheRefreshedSpotPrices)
     OrlixApiConfig config;
     config.baseUrl = server.baseUrl();
     config.caCertificates = SampleServerProcess::testAuthority();
-    screen->setOrlixApi(std::make_shared<const OrlixApi>(config));
+    screen->controller().setOrlixApi(std::make_shared<const OrlixApi>(config));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     QTest::mouseClick(find<QPushButton>(screen, "refresh-prices"), Qt::LeftButton);
-    ASSERT_EVENTUALLY_WITHIN(screen->_spotPrices["Gold"] > 0, 10000);
+    ASSERT_EVENTUALLY_WITHIN(screen->state().spotPrices.at("Gold") > 0, 10000);
     ASSERT_EQ(screen->openDialog(), nullptr);
     const fixtures::DayPrices today = fixtures::pricesOn(QDate::currentDate());
-    EXPECT_EQ(screen->_spotPrices["Gold - Watch"], today.gold) << "every gold choice at the gold price";
+    EXPECT_EQ(screen->state().spotPrices.at("Gold - Watch"), today.gold) << "every gold choice at the gold price";
 
     pick(find<PickerWidget>(screen, "mv-purity"), QStringLiteral("14k"));
     pick(find<PickerWidget>(screen, "mv-unit"), QStringLiteral("grams"));
@@ -53,8 +53,8 @@ TEST(ValuationWithTheFeed, CalculateAndAddUseTheRefreshedSpotPrices)
     QTest::keyClicks(find<QLineEdit>(screen, "cc-weight"), QStringLiteral("10"));
     pick(find<PickerWidget>(screen, "cc-unit"), QStringLiteral("dollars"));
     QTest::mouseClick(find<QPushButton>(screen, "cc-add"), Qt::LeftButton);
-    ASSERT_EQ(screen->_comboItems.size(), 1u);
-    EXPECT_NEAR(screen->_comboItems[0].valueUsd, 10 * 0.715 * today.silver, 0.005);
+    ASSERT_EQ(screen->state().comboItems.size(), 1u);
+    EXPECT_NEAR(screen->state().comboItems[0].valueUsd, 10 * 0.715 * today.silver, 0.005);
     EXPECT_EQ(textOf(screen, "cc-total").toStdString(),
-              "Total: " + formatCurrency("$", screen->_comboItems[0].valueUsd));
+              "Total: " + formatCurrency("$", screen->state().comboItems[0].valueUsd));
 }

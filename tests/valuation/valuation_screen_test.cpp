@@ -30,17 +30,19 @@ protected:
         window.resize(1280, 900);
         services.clock.set(QDateTime(QDate(2026, 12, 15), QTime(15, 7, 42)));
         screen = new CalculatorScreen(platform, services.forScreen(), &window);
-        screen->setPreferences(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))));
+        ctl().setPreferences(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))));
         screen->resize(window.size());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        screen->setState([&] {
-            for (const std::string& choice : metalChoices()) {
-                const std::string base = baseMetal(choice);
-                screen->_spotPrices[choice] = base == "Gold" ? 2000 : base == "Silver" ? 30 : 1000;
-            }
-        });
+        FactorMap prices;
+        for (const std::string& choice : metalChoices()) {
+            const std::string base = baseMetal(choice);
+            prices[choice] = base == "Gold" ? 2000 : base == "Silver" ? 30 : 1000;
+        }
+        ctl().applyPrices(prices);
     }
+
+    CalculatorController& ctl() const { return screen->controller(); }
 
     void type(const char* field, const QString& text)
     {
@@ -99,34 +101,29 @@ TEST_F(ValuationScreenTest, CalculateShowsTheMeltValueAndKeepsItUntilTheNextCalc
     EXPECT_EQ(takeAlert(), "");
     EXPECT_EQ(shown("mv-melt"), QStringLiteral("Melt: $375.07"));
     EXPECT_EQ(shown("mv-auction"), QStringLiteral("Auction: —"));
-    ASSERT_TRUE(screen->_mathDetails);
-    EXPECT_EQ(screen->_mathDetails->formula, "0.3215 ozt  × 0.5833  × $2000.00  × 1.000  × 1.000  =  $375.07");
-    EXPECT_FALSE(screen->_mathDetails->auctionMaxBid);
-    EXPECT_NE(screen->_mathDetails->time.find('M'), std::string::npos) << screen->_mathDetails->time; // 3:07 PM
-    EXPECT_EQ(screen->_mathDetails->time.rfind("3:07", 0), 0u) << "the screen's clock: " << screen->_mathDetails->time;
+    ASSERT_TRUE(screen->state().mathDetails);
+    EXPECT_EQ(screen->state().mathDetails->formula, "0.3215 ozt  × 0.5833  × $2000.00  × 1.000  × 1.000  =  $375.07");
+    EXPECT_FALSE(screen->state().mathDetails->auctionMaxBid);
+    EXPECT_NE(screen->state().mathDetails->time.find('M'), std::string::npos)
+        << screen->state().mathDetails->time; // 3:07 PM
+    EXPECT_EQ(screen->state().mathDetails->time.rfind("3:07", 0), 0u)
+        << "the screen's clock: " << screen->state().mathDetails->time;
 
     // Nothing is recomputed: new prices, settings or a new metal leave the result.
-    screen->setState([&] {
-        screen->_spotPrices["Gold"] = 2500;
-        screen->_retailDiscount = 50;
-    });
+    ctl().applyPrices({{"Gold", 2500}});
+    ctl().applySettings(json {{"retailDiscount", 50}});
     choose("mv-metal", "Silver");
     EXPECT_EQ(shown("mv-melt"), QStringLiteral("Melt: $375.07"));
 
     // Enter in the weight field calculates too; the auction bid follows the settings.
-    screen->setState([&] {
-        screen->_auctionPremium = 15;
-        screen->_pad = 5;
-        screen->_retailDiscount = 100;
-        screen->_currency = "EUR";
-        screen->_currencyRates["EUR"] = 1.1;
-    });
+    ctl().applySettings(json {{"auctionPremium", 15}, {"pad", 5}, {"retailDiscount", 100}, {"currency", "EUR"}});
+    ctl().applyPrices({}, RateMap {{"EUR", 1.1}});
     choose("mv-metal", "Gold");
     type("mv-weight", QStringLiteral("0.5"));
     QTest::keyClick(find<QLineEdit>(screen, "mv-weight"), Qt::Key_Return);
     EXPECT_EQ(shown("mv-melt"), QStringLiteral("Melt: €1135.23"));      // 0.5 x 2500 x 0.999 / 1.1
     EXPECT_EQ(shown("mv-auction"), QStringLiteral("Auction: €937.80")); // / 1.15 x 0.95
-    EXPECT_EQ(screen->_mathDetails->auctionMaxBid, "€937.80");
+    EXPECT_EQ(screen->state().mathDetails->auctionMaxBid, "€937.80");
 }
 
 TEST_F(ValuationScreenTest, CalculateRefusesWhatItCannotValueAndKeepsTheLastResult)
@@ -172,8 +169,8 @@ TEST_F(ValuationScreenTest, PickingAMetalResetsPurityAndUnit)
     };
     for (const Case& c : cases) {
         choose("mv-metal", c.metal);
-        EXPECT_EQ(screen->_mvPurity, c.purity) << c.metal;
-        EXPECT_EQ(screen->_mvUnit, c.unit) << c.metal;
+        EXPECT_EQ(screen->state().mvPurity, c.purity) << c.metal;
+        EXPECT_EQ(screen->state().mvUnit, c.unit) << c.metal;
         EXPECT_EQ(find<PickerWidget>(screen, "mv-unit")->items().size(), c.units) << c.metal;
     }
     choose("mv-metal", "Gold - Watch");
@@ -186,7 +183,7 @@ TEST_F(ValuationScreenTest, PickingAMetalResetsPurityAndUnit)
     choose("mv-metal", "Silver - Weighted");
     EXPECT_TRUE(find<QWidget>(screen, "mv-weighted-rows")->isVisible());
 
-    screen->setState([&] { screen->_activeTemplateLabel = "A"; });
+    ctl().applySettings(json {{"activeTemplateLabel", "A"}});
     EXPECT_EQ(find<SectionWidget>(screen, "melt-value-section")->title(), QStringLiteral("Melt Value Calculator  A"));
 }
 
@@ -200,7 +197,7 @@ TEST_F(ValuationScreenTest, WeightedCalculateLeavesANoteThatEditsClear)
     EXPECT_TRUE(find<QLabel>(screen, "mv-weighted-note")->isVisible());
     EXPECT_TRUE(shown("mv-weighted-note").startsWith(QStringLiteral("Est. sterling (estimate): 37.32 g")));
     type("weighted-pieces", QStringLiteral("2")); // an edit in the rows of either section
-    EXPECT_FALSE(screen->_mvWeightedNote);
+    EXPECT_FALSE(screen->state().mvWeightedNote);
     EXPECT_FALSE(find<QLabel>(screen, "mv-weighted-note")->isVisible());
 }
 
@@ -211,14 +208,14 @@ TEST_F(ValuationScreenTest, MathViewShowsTheLastCalculation)
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(textOf(layer, "math-empty").toStdString(), tr("en", "noCalcYet"));
     QTest::mouseClick(find<QPushButton>(layer, "math-close"), Qt::LeftButton);
-    EXPECT_FALSE(screen->_showMath);
+    EXPECT_FALSE(screen->state().showMath);
 
-    screen->setState([&] { screen->_auctionPremium = 15; });
+    ctl().applySettings(json {{"auctionPremium", 15}});
     choose("mv-purity", "14k");
     choose("mv-unit", "grams");
     type("mv-weight", QStringLiteral("10"));
     press("mv-calculate");
-    screen->setState([&] { screen->_language = "de"; });
+    ctl().applySettings(json {{"language", "de"}});
     press("mv-math");
     ASSERT_EVENTUALLY(screen->viewLayer(CalculatorScreen::View::Math) != nullptr);
     layer = screen->viewLayer(CalculatorScreen::View::Math);
@@ -245,10 +242,8 @@ TEST_F(ValuationScreenTest, QueryTellsTheShareOfSpot)
     choose("mv-purity", "14k");
     choose("mv-unit", "grams");
     type("mv-weight", QStringLiteral("10"));
-    screen->setState([&] {
-        screen->_payFactors["Gold"] = 90; // neither changes a share of spot
-        screen->_retailDiscount = 80;
-    });
+    // neither changes a share of spot
+    ctl().applySettings(json {{"payFactors", {{"Gold", 90}}}, {"retailDiscount", 80}});
     press("mv-query");
     layer = screen->viewLayer(CalculatorScreen::View::Query);
     ASSERT_NE(layer, nullptr);
@@ -258,7 +253,7 @@ TEST_F(ValuationScreenTest, QueryTellsTheShareOfSpot)
     press("query-calculate");
     EXPECT_EQ(textOf(layer, "query-result"), QStringLiteral("80.0% of spot"));
     type("query-offer", QStringLiteral("abc")); // every edit clears the result
-    EXPECT_FALSE(screen->_queryResult);
+    EXPECT_FALSE(screen->state().queryResult);
     press("query-calculate");
     EXPECT_EQ(takeAlert(), tr("en", "alertInvalidInput") + "|" + tr("en", "alertValidValue"));
     press("query-close");
@@ -283,7 +278,7 @@ TEST_F(ValuationScreenTest, QueryTellsTheShareOfSpot)
         type("query-offer", QString::fromLatin1(c.offer));
         press("query-calculate");
         const std::string alert = takeAlert();
-        EXPECT_EQ(alert.empty() ? screen->_queryResult.value_or("") : alert, c.expected) << c.metal;
+        EXPECT_EQ(alert.empty() ? screen->state().queryResult.value_or("") : alert, c.expected) << c.metal;
         press("query-close");
     }
 
@@ -291,19 +286,17 @@ TEST_F(ValuationScreenTest, QueryTellsTheShareOfSpot)
     choose("mv-metal", "Gold");
     choose("mv-unit", "ozt");
     type("mv-weight", QStringLiteral("1"));
-    screen->setState([&] {
-        screen->_currency = "EUR";
-        screen->_currencyRates["EUR"] = 1.1;
-    });
+    ctl().applySettings(json {{"currency", "EUR"}});
+    ctl().applyPrices({}, RateMap {{"EUR", 1.1}});
     press("mv-query");
     type("query-offer", QStringLiteral("1000"));
     press("query-calculate");
-    EXPECT_EQ(screen->_queryResult, "55.1% of spot"); // 1100 of 1998
-    screen->setState([&] { screen->_spotPrices["Gold"] = 0; });
+    EXPECT_EQ(screen->state().queryResult, "55.1% of spot"); // 1100 of 1998
+    ctl().applyPrices({{"Gold", 0}});
     press("query-calculate");
     EXPECT_EQ(takeAlert(), tr("en", "alertNoPrice") + "|" + tr("en", "alertSpotZero"));
-    EXPECT_EQ(screen->_queryResult, "55.1% of spot") << "left as it was";
-    EXPECT_FALSE(screen->_mathDetails) << "the query stores nothing else";
+    EXPECT_EQ(screen->state().queryResult, "55.1% of spot") << "left as it was";
+    EXPECT_FALSE(screen->state().mathDetails) << "the query stores nothing else";
 }
 
 TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
@@ -311,9 +304,9 @@ TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
     choose("cc-metal", "Gold - US Coin");
     type("cc-weight", QStringLiteral("2"));
     press("cc-add");
-    ASSERT_EQ(screen->_comboItems.size(), 1u);
-    EXPECT_EQ(screen->_comboItems[0].purity, ".900");
-    EXPECT_EQ(screen->_comboItems[0].unit, "$20");
+    ASSERT_EQ(screen->state().comboItems.size(), 1u);
+    EXPECT_EQ(screen->state().comboItems[0].purity, ".900");
+    EXPECT_EQ(screen->state().comboItems[0].unit, "$20");
     EXPECT_TRUE(find<QLineEdit>(screen, "cc-weight")->text().isEmpty());
     EXPECT_EQ(cell(0, 2), QStringLiteral("2"));
     EXPECT_EQ(cell(0, 4), QStringLiteral("$3870.00"));
@@ -321,14 +314,18 @@ TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
     choose("cc-metal", "Gold - Bullion +-");
     type("cc-weight", QStringLiteral("1.25"));
     QTest::keyClick(find<QLineEdit>(screen, "cc-weight"), Qt::Key_Return);
-    EXPECT_EQ(screen->_comboItems.at(1).purity, "");
+    EXPECT_EQ(screen->state().comboItems.at(1).purity, "");
     EXPECT_EQ(cell(1, 2), QStringLiteral("1.25"));
 
     choose("cc-metal", "Silver - Weighted");
-    screen->_ccWeighted.pctCtrl->setText(QStringLiteral("60"));
+    auto* ccWeighted = find<QWidget>(screen, "cc-weighted-rows");
+    auto* pct = find<QLineEdit>(ccWeighted, "weighted-pct");
+    pct->clear();
+    QTest::keyClicks(pct, QStringLiteral("60"));
+    EXPECT_EQ(screen->state().ccWeighted.pctCtrl->text(), QStringLiteral("60"));
     type("cc-weight", QStringLiteral("200"));
     press("cc-add");
-    const ComboItem& weighted = screen->_comboItems.at(2);
+    const ComboItem& weighted = screen->state().comboItems.at(2);
     EXPECT_DOUBLE_EQ(weighted.weight, 120);
     EXPECT_EQ(weighted.unit, "grams");
     EXPECT_EQ(weighted.shopMetal, "Silver");
@@ -336,48 +333,46 @@ TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
     EXPECT_EQ(weighted.weighted->grossWeight, 200);
     EXPECT_EQ(weighted.metal, "Weighted: Candlestick short (<6 in) (60%)");
 
-    const double sum =
-        screen->_comboItems[0].valueUsd + screen->_comboItems[1].valueUsd + screen->_comboItems[2].valueUsd;
+    const double sum = screen->state().comboItems[0].valueUsd + screen->state().comboItems[1].valueUsd +
+        screen->state().comboItems[2].valueUsd;
     EXPECT_EQ(shown("cc-total"), QStringLiteral("Total: ") + screen->displayMoney(sum));
-    screen->setState([&] { screen->_spotPrices["Gold"] = 9999; });
+    ctl().applyPrices({{"Gold", 9999}});
     EXPECT_EQ(shown("cc-total"), QStringLiteral("Total: ") + screen->displayMoney(sum)) << "lines keep their values";
 
     // Remove needs a selection; a second tap deselects.
     clickLine(1);
-    EXPECT_EQ(screen->_selectedCombo, 1);
+    EXPECT_EQ(screen->state().selectedCombo, 1);
     clickLine(1);
-    EXPECT_FALSE(screen->_selectedCombo);
+    EXPECT_FALSE(screen->state().selectedCombo);
     press("cc-remove");
     EXPECT_EQ(takeAlert(), tr("en", "alertNoSelection") + "|" + tr("en", "alertSelectItem"));
     clickLine(1);
     press("cc-remove");
-    ASSERT_EQ(screen->_comboItems.size(), 2u);
-    EXPECT_EQ(screen->_comboItems[0].unit, "$20");
-    EXPECT_EQ(screen->_comboItems[1].unit, "grams");
-    EXPECT_FALSE(screen->_selectedCombo);
+    ASSERT_EQ(screen->state().comboItems.size(), 2u);
+    EXPECT_EQ(screen->state().comboItems[0].unit, "$20");
+    EXPECT_EQ(screen->state().comboItems[1].unit, "grams");
+    EXPECT_FALSE(screen->state().selectedCombo);
 
     press("cc-pawn-ticket");
-    EXPECT_EQ(screen->_invoiceDocType, "pawn");
-    EXPECT_TRUE(screen->_showInvoice);
-    screen->setState([&] { screen->_showInvoice = false; });
+    EXPECT_EQ(screen->state().invoiceDocType, "pawn");
+    EXPECT_TRUE(screen->state().showInvoice);
+    ctl().setViewOpen(CalculatorView::Invoice, false);
     press("cc-invoice");
-    EXPECT_EQ(screen->_invoiceDocType, "invoice");
-    EXPECT_TRUE(screen->_showInvoice);
+    EXPECT_EQ(screen->state().invoiceDocType, "invoice");
+    EXPECT_TRUE(screen->state().showInvoice);
 
     press("cc-clear");
-    EXPECT_TRUE(screen->_comboItems.empty());
+    EXPECT_TRUE(screen->state().comboItems.empty());
     EXPECT_TRUE(find<QLabel>(screen, "cc-empty")->isVisible());
     EXPECT_EQ(shown("cc-empty").toStdString(), tr("en", "noItems"));
 }
 
 TEST_F(ValuationScreenTest, OtherItemsAreValuedByHandInTheDisplayCurrency)
 {
-    screen->setState([&] {
-        screen->_currency = "EUR";
-        screen->_currencyRates["EUR"] = 1.1;
-    });
+    ctl().applySettings(json {{"currency", "EUR"}});
+    ctl().applyPrices({}, RateMap {{"EUR", 1.1}});
     choose("cc-metal", "Other");
-    EXPECT_EQ(screen->_ccUnit, "each");
+    EXPECT_EQ(screen->state().ccUnit, "each");
     press("cc-add");
     EXPECT_EQ(takeAlert(), tr("en", "alertInvalidInput") + "|" + tr("en", "alertValidWeight")) << "weight first";
     type("cc-weight", QStringLiteral("3"));
@@ -391,8 +386,8 @@ TEST_F(ValuationScreenTest, OtherItemsAreValuedByHandInTheDisplayCurrency)
     EXPECT_EQ(takeAlert(), tr("en", "alertInvalidInput") + "|" + tr("en", "alertValidValue"));
     type("other-value", QStringLiteral("50"));
     press("other-add");
-    ASSERT_EQ(screen->_comboItems.size(), 1u);
-    const ComboItem& line = screen->_comboItems[0];
+    ASSERT_EQ(screen->state().comboItems.size(), 1u);
+    const ComboItem& line = screen->state().comboItems[0];
     EXPECT_EQ(line.metal, "Dental gold");
     EXPECT_EQ(line.purity, "N/A");
     EXPECT_EQ(line.weight, 3);
@@ -400,68 +395,39 @@ TEST_F(ValuationScreenTest, OtherItemsAreValuedByHandInTheDisplayCurrency)
     EXPECT_EQ(cell(0, 4), QStringLiteral("€50.00"));
     EXPECT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Other));
     // The lent fields are the screen's again and still work.
-    screen->_otherNameCtrl->setText(QStringLiteral("x"));
+    find<QLineEdit>(screen, "other-name")->setText(QStringLiteral("x"));
+    EXPECT_EQ(screen->state().otherName, "x");
 
     // A tap outside the card closes the view without adding.
     type("cc-weight", QStringLiteral("1"));
     press("cc-add");
     ASSERT_EVENTUALLY(screen->viewLayer(CalculatorScreen::View::Other) != nullptr);
-    EXPECT_TRUE(screen->_otherNameCtrl->text().isEmpty()) << "cleared on opening";
+    EXPECT_TRUE(find<QLineEdit>(screen, "other-name")->text().isEmpty()) << "cleared on opening";
+    EXPECT_TRUE(screen->state().otherName.empty());
     QTest::mouseClick(screen->viewLayer(CalculatorScreen::View::Other), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_FALSE(screen->_showOther);
-    EXPECT_EQ(screen->_comboItems.size(), 1u);
+    EXPECT_FALSE(screen->state().showOther);
+    EXPECT_EQ(screen->state().comboItems.size(), 1u);
 }
 
-TEST_F(ValuationScreenTest, SettingsAreAppliedKeyByKey)
+// The key-by-key rules and the start-up order are the controller's (calculator_controller_test);
+// here: applied settings reach what the sections show.
+TEST_F(ValuationScreenTest, AppliedSettingsReachTheSections)
 {
-    screen->applySettings(json {{"payFactors", {{"Gold", 91}, {"Copper", 50}}},
-                                {"goldDiscountFactors", {{"18k", 74.0}, {"19k", 80.0}}},
-                                {"retailDiscount", "90"}, // a string where a number belongs: ignored
-                                {"watchPct", nullptr},
-                                {"auctionPremium", 12},
-                                {"companyName", "Main Street Gold"},
-                                {"language", 7}});
-    EXPECT_EQ(screen->_payFactors["Gold"], 91);
-    EXPECT_EQ(screen->_payFactors["Silver"], 100);
-    EXPECT_FALSE(screen->_payFactors.contains("Copper"));
-    EXPECT_EQ(screen->_goldDiscountFactors["18k"], 74);
-    EXPECT_EQ(screen->_goldDiscountFactors["14k"], 58.33);
-    EXPECT_FALSE(screen->_goldDiscountFactors.contains("19k"));
-    EXPECT_EQ(screen->_retailDiscount, 100);
-    EXPECT_EQ(screen->_watchPct, 100);
-    EXPECT_EQ(screen->_auctionPremium, 12);
-    EXPECT_EQ(screen->_companyName, "Main Street Gold");
-    EXPECT_EQ(screen->_language, "en");
-    screen->applySettings(json::object());
-    EXPECT_EQ(screen->_payFactors["Gold"], 91) << "an empty map changes nothing";
-
     // A knife share from the setup reaches a section that shows the preset share.
     choose("cc-metal", "Silver - Weighted");
     choose("cc-weighted-style", "Sterling knives (sterling handles) (15%)");
-    screen->setState([&] { screen->applySettings(json {{"weightedKnifePct", 12}, {"language", "de"}}); });
-    EXPECT_EQ(screen->_ccWeighted.pctCtrl->text(), QStringLiteral("12"));
+    ctl().applySettings(json {{"weightedKnifePct", 12}, {"language", "de"}});
+    EXPECT_EQ(screen->state().ccWeighted.pctCtrl->text(), QStringLiteral("12"));
+    EXPECT_EQ(find<QLineEdit>(find<QWidget>(screen, "cc-weighted-rows"), "weighted-pct")->text(), QStringLiteral("12"));
     EXPECT_EQ(find<QPushButton>(screen, "header-setup")->text().toStdString(), tr("de", "setup"));
-}
-
-TEST_F(ValuationScreenTest, StartUpLoadsTheStoredSettingsThenAsksForPrices)
-{
-    Preferences store(dir.filePath(QStringLiteral("Orlix.conf")));
-    ASSERT_EQ(SettingsService::saveNow(store, QStringLiteral("BKLSettings"), json {{"currency", "GBP"}, {"pad", 5.0}}),
-              QString());
-    std::string currencyWhenRefreshed;
-    screen->setRefreshAction([&] { currencyWhenRefreshed = screen->_currency; });
-    screen->initState();
-    ASSERT_EVENTUALLY(!currencyWhenRefreshed.empty());
-    EXPECT_EQ(currencyWhenRefreshed, "GBP") << "the refresh starts once the settings are in force";
-    EXPECT_EQ(screen->_pad, 5);
 }
 
 TEST_F(ValuationScreenTest, AFailedSaveIsReportedAndTheNewValuesStay)
 {
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("folder.conf"))));
-    screen->setPreferences(Preferences(dir.filePath(QStringLiteral("folder.conf"))));
-    screen->handleSetupSave(json {{"companyName", "New name"}});
-    EXPECT_EQ(screen->_companyName, "New name");
+    ctl().setPreferences(Preferences(dir.filePath(QStringLiteral("folder.conf"))));
+    ctl().handleSetupSave(json {{"companyName", "New name"}});
+    EXPECT_EQ(screen->state().companyName, "New name");
     ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
     const std::string alert = takeAlert();
     EXPECT_EQ(alert.rfind(tr("en", "alertSaveError") + "|Could not save settings:\n", 0), 0u) << alert;

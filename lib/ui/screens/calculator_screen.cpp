@@ -43,9 +43,9 @@ QStringList qList(const std::vector<std::string>& texts)
 
 CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServices services, QWidget* parent)
     : QWidget(parent)
+    , _platform(platform)
+    , _controller(new CalculatorController(std::move(services), this))
     , _numSearchCtrl(new QLineEdit(this))
-    , _mvWatchStyle(watchStyles().front())
-    , _ccWatchStyle(watchStyles().front())
     , _otherNameCtrl(new QLineEdit(this))
     , _otherPurityCtrl(new QLineEdit(this))
     , _otherValueCtrl(new QLineEdit(this))
@@ -53,11 +53,6 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     , _mvWeightCtrl(new QLineEdit(this))
     , _ccWeightCtrl(new QLineEdit(this))
     , _ucValueCtrl(new QLineEdit)
-    , _platform(platform)
-    , _clock(services.clock)
-    , _apiLog(services.apiLog)
-    , _orlixApi(std::move(services.orlixApi))
-    , _numismatic(&services.numismatic)
 {
     setObjectName(QStringLiteral("calculator-screen"));
     // Fields that belong to views and sections not on the screen yet stay hidden until a
@@ -65,9 +60,14 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     for (QLineEdit* field : {_numSearchCtrl, _otherNameCtrl, _otherPurityCtrl, _otherValueCtrl, _queryOfferCtrl,
                              _mvWeightCtrl, _ccWeightCtrl})
         field->hide();
-
-    for (const std::string& choice : metalChoices())
-        _spotPrices[choice] = 0.0;
+    bindField(_mvWeightCtrl, CalculatorField::MvWeight);
+    bindField(_ccWeightCtrl, CalculatorField::CcWeight);
+    bindField(_ucValueCtrl, CalculatorField::UcValue);
+    bindField(_queryOfferCtrl, CalculatorField::QueryOffer);
+    bindField(_otherNameCtrl, CalculatorField::OtherName);
+    bindField(_otherPurityCtrl, CalculatorField::OtherPurity);
+    bindField(_otherValueCtrl, CalculatorField::OtherValue);
+    bindField(_numSearchCtrl, CalculatorField::NumSearch);
 
     _page = new QWidget(this);
     _page->setObjectName(QStringLiteral("page"));
@@ -110,70 +110,58 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
 
     buildMeltValueSection();
     buildCombinationSection();
-    // Settings first: their load starts the first price refresh once they are in force.
-    addStartupWork([this] { loadSettings(); });
-    addStartupWork([this] { loadNumismatic(); }); // beside the settings load; neither waits
-    wireNumismatics();                            // the coin picker view
-    wirePrices();                                 // Refresh Prices, the first refresh and the trends view
+    wireNumismatics(); // the coin picker view
+    wirePrices();      // the trends view
+
+    // What the controller reports: a failure as an alert, a field it changed, and every
+    // change of state with a redraw.
+    connect(_controller, &CalculatorController::alert, this, &CalculatorScreen::showAlert);
+    connect(_controller, &CalculatorController::fieldTextChanged, this, [this](CalculatorField field) {
+        QLineEdit* edit = fieldFor(field);
+        const QString text = QString::fromStdString(state().text(field));
+        if (edit->text() != text)
+            edit->setText(text);
+    });
+    const auto redraw = [this] { build(); };
+    for (auto signal : {&CalculatorController::settingsChanged, &CalculatorController::pricesChanged,
+                        &CalculatorController::meltResultChanged, &CalculatorController::queryResultChanged,
+                        &CalculatorController::comboCleared, &CalculatorController::comboReset,
+                        &CalculatorController::converterChanged, &CalculatorController::viewsChanged,
+                        &CalculatorController::numismaticChanged})
+        connect(_controller, signal, this, redraw);
+    connect(_controller, &CalculatorController::itemInputsChanged, this, redraw);
+    connect(_controller, &CalculatorController::comboLineAdded, this, redraw);
+    connect(_controller, &CalculatorController::comboLineRemoved, this, redraw);
+    connect(_controller, &CalculatorController::comboSelectionChanged, this, redraw);
     build();
 }
 
-CalculatorScreen::~CalculatorScreen()
-{
-    _mvWeighted.dispose();
-    _ccWeighted.dispose();
-}
+CalculatorScreen::~CalculatorScreen() = default;
 
 void CalculatorScreen::initState()
 {
-    if (_started)
-        return;
-    _started = true;
-    for (const auto& work : _startupWork)
-        work();
+    _controller->initState();
 }
 
-void CalculatorScreen::setState(const std::function<void()>& change)
+void CalculatorScreen::bindField(QLineEdit* edit, CalculatorField field)
 {
-    change();
-    build();
+    connect(edit, &QLineEdit::textChanged, this,
+            [this, field](const QString& text) { _controller->setFieldText(field, text.toStdString()); });
 }
 
-QString CalculatorScreen::uiText(std::string_view key) const
+QLineEdit* CalculatorScreen::fieldFor(CalculatorField field) const
 {
-    return q(orlix::tr(_language, key));
-}
-
-std::string CalculatorScreen::currencySymbol() const
-{
-    return currencySymbolFor(_currency);
-}
-
-double CalculatorScreen::currencyFactor() const
-{
-    return currencyFactorFor(_currency, _currencyRates);
-}
-
-QString CalculatorScreen::displayMoney(double usd) const
-{
-    return q(formatCurrency(currencySymbol(), usd / currencyFactor()));
-}
-
-double CalculatorScreen::total() const
-{
-    double sum = 0.0;
-    for (const ComboItem& item : _comboItems)
-        sum += item.valueUsd;
-    return sum;
-}
-
-std::optional<WeightedEstimate> CalculatorScreen::weightedEstimateForItem(std::string_view choice,
-                                                                          std::string_view purity,
-                                                                          std::string_view unit,
-                                                                          const WeightedSel& selection,
-                                                                          double weight) const
-{
-    return weightedEstimateFor(choice, purity, unit, selection, weight);
+    switch (field) {
+    case CalculatorField::MvWeight: return _mvWeightCtrl;
+    case CalculatorField::CcWeight: return _ccWeightCtrl;
+    case CalculatorField::UcValue: return _ucValueCtrl;
+    case CalculatorField::QueryOffer: return _queryOfferCtrl;
+    case CalculatorField::OtherName: return _otherNameCtrl;
+    case CalculatorField::OtherPurity: return _otherPurityCtrl;
+    case CalculatorField::OtherValue: return _otherValueCtrl;
+    case CalculatorField::NumSearch: break;
+    }
+    return _numSearchCtrl;
 }
 
 // ---- Header ----------------------------------------------------------------------
@@ -189,13 +177,13 @@ QWidget* CalculatorScreen::buildAppHeader()
     auto* line = new QLabel(QString::fromUtf8(headerLine));
     line->setObjectName(QStringLiteral("header-line"));
     row->addWidget(line, 1);
-    _setupButton = headerBtn(QString(), [this] { setState([this] { _showSetup = true; }); });
+    _setupButton = headerBtn(QString(), [this] { _controller->setViewOpen(View::Setup, true); });
     _setupButton->setObjectName(QStringLiteral("header-setup"));
     row->addWidget(_setupButton);
     _helpButton = new QPushButton(QStringLiteral("?"));
     _helpButton->setObjectName(QStringLiteral("header-help"));
     _helpButton->setCursor(Qt::PointingHandCursor);
-    connect(_helpButton, &QPushButton::clicked, this, [this] { setState([this] { _showHelp = true; }); });
+    connect(_helpButton, &QPushButton::clicked, this, [this] { _controller->setViewOpen(View::Help, true); });
     row->addWidget(_helpButton);
     _exitButton = new QPushButton(QStringLiteral("✕"));
     _exitButton->setObjectName(QStringLiteral("header-exit"));
@@ -274,14 +262,11 @@ SectionWidget* CalculatorScreen::buildSpotPricesSection()
     _refreshButton->setObjectName(QStringLiteral("refresh-prices"));
     _refreshButton->setProperty("role", "primary");
     _refreshButton->setCursor(Qt::PointingHandCursor);
-    connect(_refreshButton, &QPushButton::clicked, this, [this] {
-        if (_refreshAction)
-            _refreshAction();
-    });
+    connect(_refreshButton, &QPushButton::clicked, _controller, &CalculatorController::refreshPrices);
     column->addWidget(_refreshButton, 0, Qt::AlignLeft);
 
     _trendsButton = smBtn(
-        QStringLiteral("Trends"), [this] { setState([this] { _showTrends = true; }); }, theme::blue);
+        QStringLiteral("Trends"), [this] { _controller->setViewOpen(View::Trends, true); }, theme::blue);
     _trendsButton->setObjectName(QStringLiteral("trends-button"));
     auto* section = new SectionWidget(QString(), body, _trendsButton);
     section->setObjectName(QStringLiteral("spot-prices-section"));
@@ -314,7 +299,6 @@ SectionWidget* CalculatorScreen::buildUnitConverterSection()
     _ucValueCtrl->setObjectName(QStringLiteral("uc-value"));
     _ucValueCtrl->setPlaceholderText(QStringLiteral("0.00"));
     _ucValueCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    connect(_ucValueCtrl, &QLineEdit::textEdited, this, [this] { recalcUnitConverter(); });
     valueColumn->addWidget(_ucValueCtrl);
     valueColumn->addStretch(1);
     row->addLayout(valueColumn, 2);
@@ -322,15 +306,13 @@ SectionWidget* CalculatorScreen::buildUnitConverterSection()
     _ucFromPicker = new PickerWidget;
     _ucFromPicker->setObjectName(QStringLiteral("uc-from"));
     _ucFromPicker->setOnChanged([this](const std::optional<QString>& picked) {
-        setState([&] { _ucFrom = picked ? picked->toStdString() : std::string("ozt"); });
-        recalcUnitConverter();
+        _controller->setConverterUnits(picked ? picked->toStdString() : std::string("ozt"), state().ucTo);
     });
     row->addWidget(_ucFromPicker, 1, Qt::AlignTop);
     _ucToPicker = new PickerWidget;
     _ucToPicker->setObjectName(QStringLiteral("uc-to"));
     _ucToPicker->setOnChanged([this](const std::optional<QString>& picked) {
-        setState([&] { _ucTo = picked ? picked->toStdString() : std::string("dwt"); });
-        recalcUnitConverter();
+        _controller->setConverterUnits(state().ucFrom, picked ? picked->toStdString() : std::string("dwt"));
     });
     row->addWidget(_ucToPicker, 1, Qt::AlignTop);
     column->addLayout(row);
@@ -346,50 +328,12 @@ SectionWidget* CalculatorScreen::buildUnitConverterSection()
     return section;
 }
 
-void CalculatorScreen::recalcUnitConverter()
-{
-    const QString text = _ucValueCtrl->text();
-    const std::optional<double> value = parseNumber(text.toStdString());
-    std::optional<std::string> result;
-    if (value && !text.trimmed().isEmpty()) {
-        try {
-            result = fixedDecimals(convertUnits(_ucFrom, _ucTo, *value), 4) + " " + _ucTo;
-        } catch (const UnknownUnit&) {
-            result.reset();
-        }
-    }
-    setState([&] { _ucResult = result; });
-}
-
 // ---- Views -------------------------------------------------------------------------
 
 void CalculatorScreen::setViewBuilder(View view, ViewBuilder builder)
 {
     _viewBuilders[static_cast<std::size_t>(view)] = std::move(builder);
     build();
-}
-
-bool& CalculatorScreen::flagFor(View view)
-{
-    switch (view) {
-    case View::Setup: return _showSetup;
-    case View::Help: return _showHelp;
-    case View::Math: return _showMath;
-    case View::Trends: return _showTrends;
-    case View::Invoice: return _showInvoice;
-    case View::Query: return _showQuery;
-    case View::Other: return _showOther;
-    case View::CoinPicker: break; // open while _numModalSel is set, see isViewOpen
-    }
-    static bool none = false;
-    return none;
-}
-
-bool CalculatorScreen::isViewOpen(View view) const
-{
-    if (view == View::CoinPicker)
-        return _numModalSel != nullptr;
-    return const_cast<CalculatorScreen*>(this)->flagFor(view);
 }
 
 QWidget* CalculatorScreen::viewLayer(View view) const
@@ -432,17 +376,6 @@ void CalculatorScreen::syncOverlays()
     }
     // The page below a layer takes no keyboard input either.
     _page->setEnabled(!anyOpen);
-}
-
-void CalculatorScreen::setRefreshAction(std::function<void()> action)
-{
-    _refreshAction = std::move(action);
-    build();
-}
-
-void CalculatorScreen::addStartupWork(std::function<void()> work)
-{
-    _startupWork.push_back(std::move(work));
 }
 
 // ---- Makers ------------------------------------------------------------------------
@@ -509,34 +442,29 @@ void CalculatorScreen::build()
     _helpButton->setEnabled(static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Help)]));
     _trendsButton->setEnabled(static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Trends)]));
 
+    const CalculatorState& s = state();
     _spotSection->setTitle(uiText("spotPrices"));
     for (std::size_t i = 0; i < _spotCells.size(); ++i) {
-        const double price = _spotPrices[spotMetals[i]];
+        const auto found = s.spotPrices.find(spotMetals[i]);
+        const double price = found == s.spotPrices.end() ? 0.0 : found->second;
         const QString shown = price > 0 ? displayMoney(price) : QStringLiteral("—");
         _spotCells[i]->setText(QString::fromLatin1(spotMetals[i]) + QStringLiteral(": ") + shown);
     }
     _lastUpdatedLabel->setText(uiText("lastUpdated") + QLatin1Char(' ') +
-                               (_lastUpdated ? q(*_lastUpdated) : QStringLiteral("—")));
+                               (s.lastUpdated ? q(*s.lastUpdated) : QStringLiteral("—")));
     _refreshButton->setText(uiText("refreshPrices"));
-    _refreshButton->setEnabled(static_cast<bool>(_refreshAction));
 
     _converterSection->setTitle(uiText("unitConverter"));
     _ucValueCaption->setText(uiText("value"));
     const QStringList units = qList(converterUnits());
-    _ucFromPicker->setDescription(uiText("from"), units, q(_ucFrom));
-    _ucToPicker->setDescription(uiText("to"), units, q(_ucTo));
-    _ucResultLabel->setText(uiText("result") + QLatin1Char(' ') + (_ucResult ? q(*_ucResult) : QStringLiteral("—")));
+    _ucFromPicker->setDescription(uiText("from"), units, q(s.ucFrom));
+    _ucToPicker->setDescription(uiText("to"), units, q(s.ucTo));
+    _ucResultLabel->setText(uiText("result") + QLatin1Char(' ') + (s.ucResult ? q(*s.ucResult) : QStringLiteral("—")));
 
     syncMeltValueSection();
     syncCombinationSection();
     syncOverlays();
     Q_EMIT redrawn();
-}
-
-void CalculatorScreen::startRefresh()
-{
-    if (_refreshAction)
-        _refreshAction();
 }
 
 } // namespace orlix

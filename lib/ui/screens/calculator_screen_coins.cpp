@@ -43,107 +43,29 @@ int positionOf(const std::vector<std::string>& list, const std::string& item)
 
 void CalculatorScreen::wireNumismatics()
 {
-    // Every change of the search text filters the open picker's list.
-    connect(_numSearchCtrl, &QLineEdit::textChanged, this,
-            [this](const QString& text) { setState([&] { _numSearch = text.toStdString(); }); });
     setViewBuilder(View::CoinPicker, [](CalculatorScreen& screen) { return screen.buildNumCoinModal(); });
-}
-
-void CalculatorScreen::loadNumismatic()
-{
-    // The screen is the context: once it has gone, nothing is redrawn.
-    _numismatic->load(this, [this] { setState([] {}); });
-}
-
-void CalculatorScreen::openNumPicker(NumSel& sel)
-{
-    if (!_numismatic->loaded) {
-        showAlert(numismaticTitle, uiText("numLoading"));
-        return;
-    }
-    if (_numismatic->types.empty()) {
-        showAlert(numismaticTitle, uiText("numNoData"));
-        return;
-    }
-    {
-        const QSignalBlocker quiet(_numSearchCtrl);
-        _numSearchCtrl->clear();
-    }
-    setState([&] {
-        _numSearch.clear();
-        _numModalSel = &sel;
-    });
-}
-
-void CalculatorScreen::selectNumType(NumSel& sel, const std::shared_ptr<NumismaticType>& type)
-{
-    const bool known = type->dates.has_value();
-    setState([&] {
-        sel.type = type;
-        sel.dates = known ? *type->dates : std::vector<NumismaticDate> {};
-        sel.dateIndex = -1;
-        sel.grade = NumSel::defaultGrade(sel.currentValues(), type->grades);
-        sel.loadingDates = !known;
-        _numModalSel = nullptr;
-    });
-    if (known)
-        return;
-    // The selections live as long as the screen, the screen is the answer's context.
-    _numismatic->datesFor(type, this, [this, &sel, type](const std::vector<NumismaticDate>& dates) {
-        if (sel.type != type)
-            return; // another coin was picked meanwhile
-        setState([&] {
-            sel.dates = dates;
-            sel.loadingDates = false;
-            if (type->typeValues.empty() && !dates.empty()) {
-                sel.dateIndex = 0;
-                sel.grade = NumSel::defaultGrade(sel.currentValues(), type->grades);
-            }
-        });
-    });
-}
-
-std::string CalculatorScreen::numDateLabel(const NumSel& sel) const
-{
-    if (!sel.type)
-        return {};
-    if (sel.dateIndex == -1)
-        return uiText("numAnyDate").toStdString();
-    const std::vector<std::string> labels = sel.dateLabels();
-    if (sel.dateIndex < 0 || static_cast<std::size_t>(sel.dateIndex) >= labels.size())
-        return {};
-    return labels[static_cast<std::size_t>(sel.dateIndex)];
-}
-
-CoinFacts CalculatorScreen::numCoinFacts(const NumSel& sel) const
-{
-    CoinFacts facts;
-    if (sel.type) {
-        facts.label = sel.type->label();
-        facts.agwOz = sel.type->agwOz;
-    }
-    facts.dateLabel = numDateLabel(sel);
-    facts.gradeLabel = _numismatic->gradeLabel(sel.grade.value_or(std::string()));
-    if (const NumismaticDate* date = sel.currentDate())
-        facts.mintage = date->mintage;
-    facts.generated = _numismatic->generated;
-    return facts;
 }
 
 // ---- The controls of a section -------------------------------------------------------
 
-CoinField* CalculatorScreen::buildNumCoinField(NumSel& sel)
+CoinField* CalculatorScreen::buildNumCoinField(ItemSection section)
 {
     auto* field = new CoinField;
-    field->setOnTap([this, &sel] { openNumPicker(sel); });
+    field->setOnTap([this, section] { _controller->openNumPicker(section); });
     return field;
 }
 
-CoinDrillDown* CalculatorScreen::buildNumDrillDown(NumSel& sel)
+CoinDrillDown* CalculatorScreen::buildNumDrillDown(ItemSection section)
 {
     auto* drillDown = new CoinDrillDown;
-    drillDown->setOnDatePicked([this, &sel](const std::optional<QString>& picked) { pickNumDate(sel, picked); });
-    drillDown->setOnGradePicked([this, &sel](const std::optional<QString>& picked) { pickNumGrade(sel, picked); });
+    drillDown->setOnDatePicked([this, section](const std::optional<QString>& picked) {
+        if (picked)
+            _controller->pickNumDate(section, picked->toStdString());
+    });
+    drillDown->setOnGradePicked([this, section](const std::optional<QString>& picked) {
+        if (picked)
+            _controller->pickNumGrade(section, picked->toStdString());
+    });
     return drillDown;
 }
 
@@ -152,41 +74,10 @@ CoinBookLine* CalculatorScreen::buildNumBookLine()
     return new CoinBookLine;
 }
 
-void CalculatorScreen::pickNumDate(NumSel& sel, const std::optional<QString>& picked)
-{
-    if (!sel.type || !picked)
-        return;
-    int index = -1;
-    if (!(sel.hasTypeValues() && *picked == uiText("numAnyDate"))) {
-        index = positionOf(sel.dateLabels(), picked->toStdString());
-        if (index < 0)
-            return;
-    }
-    setState([&] {
-        sel.dateIndex = index;
-        // The grade stays when the new date has a value for it.
-        if (!sel.grade || !valueOf(sel.currentValues(), *sel.grade))
-            sel.grade = NumSel::defaultGrade(sel.currentValues(), sel.type->grades);
-    });
-}
-
-void CalculatorScreen::pickNumGrade(NumSel& sel, const std::optional<QString>& picked)
-{
-    if (!picked)
-        return;
-    const std::vector<std::string> codes = sel.availableGrades();
-    for (const std::string& code : codes) {
-        if (q(_numismatic->gradeLabel(code)) == *picked) {
-            setState([&] { sel.grade = code; });
-            return;
-        }
-    }
-}
-
 void CalculatorScreen::syncNumControls(const NumSel& sel, CoinField* field, CoinDrillDown* drillDown,
                                        CoinBookLine* bookLine)
 {
-    const NumismaticService& catalogue = *_numismatic;
+    const NumismaticService& catalogue = _controller->numismatic();
     if (field) {
         if (sel.type)
             field->setDescription(uiText("numCoin"), q(sel.type->label()), false);
@@ -243,18 +134,13 @@ void CalculatorScreen::syncNumControls(const NumSel& sel, CoinField* field, Coin
 
 QWidget* CalculatorScreen::buildNumCoinModal()
 {
-    if (!_numModalSel)
+    if (!state().numModalFor)
         return nullptr;
     auto* card = new CoinPickerCard(_numSearchCtrl, this);
     _numSearchCtrl->setObjectName(QStringLiteral("coin-picker-search"));
-    const auto close = [this] { setState([this] { _numModalSel = nullptr; }); };
+    const auto close = [this] { _controller->closeNumPicker(); };
     card->onClose = close;
-    card->onPicked = [this](std::size_t index) {
-        if (!_numModalSel || index >= _numismatic->types.size())
-            return;
-        const std::shared_ptr<NumismaticType> type = _numismatic->types[index];
-        selectNumType(*_numModalSel, type);
-    };
+    card->onPicked = [this](std::size_t index) { _controller->pickNumType(index); };
 
     auto* layer = new TapOutsideLayer(this, card, close);
     layer->setObjectName(QStringLiteral("coin-picker-layer"));
@@ -262,20 +148,22 @@ QWidget* CalculatorScreen::buildNumCoinModal()
 
     _shownNumSearch.reset(); // the first sync fills the list
     auto sync = [this, card] {
-        if (!_numModalSel)
+        const CalculatorState& s = state();
+        if (!s.numModalFor)
             return;
-        const NumismaticService& catalogue = *_numismatic;
+        const NumSel& sel = s.num(*s.numModalFor);
+        const NumismaticService& catalogue = _controller->numismatic();
         card->setTexts(numismaticTitle,
                        QString::number(catalogue.types.size()) + QStringLiteral(" coins · ") + q(catalogue.source),
                        uiText("numSearch"), uiText("close"));
-        if (_shownNumSearch == _numSearch)
+        if (_shownNumSearch == s.numSearch)
             return;
-        _shownNumSearch = _numSearch;
+        _shownNumSearch = s.numSearch;
         std::vector<CoinPickerRow> rows;
-        const std::string chosenKey = _numModalSel->type ? _numModalSel->type->key : std::string();
-        const bool anyChosen = _numModalSel->type != nullptr;
+        const std::string chosenKey = sel.type ? sel.type->key : std::string();
+        const bool anyChosen = sel.type != nullptr;
         const std::string* country = nullptr;
-        for (const std::size_t index : filterTypes(catalogue.types, searchQuery(_numSearch))) {
+        for (const std::size_t index : filterTypes(catalogue.types, searchQuery(s.numSearch))) {
             const NumismaticType& type = *catalogue.types[index];
             if (!country || *country != type.country) {
                 country = &type.country;

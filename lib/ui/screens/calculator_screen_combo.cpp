@@ -86,23 +86,27 @@ void CalculatorScreen::buildCombinationSection()
     grid->setHorizontalSpacing(8);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    auto* weighted = new WeightedRows(_ccWeighted);
-    weighted->onPurityPicked = [this](const std::string& purity) { _ccPurity = purity; };
-    weighted->onEdited = [this] { setState([this] { _mvWeightedNote.reset(); }); };
+    constexpr ItemSection section = ItemSection::Combo;
+    auto* weighted = new WeightedRows(_controller->weightedSel(section));
+    weighted->onPurityPicked = [this](const std::string& purity) { _controller->notePurity(section, purity); };
+    weighted->onEdited = [this] { _controller->clearWeightedNote(); };
     buildItemInputs(c.inputs, grid, QStringLiteral("cc"), buildWatchStylePicker([this](const WatchStyle& style) {
-                        setState([&] { _ccWatchStyle = style; });
+                        _controller->setWatchStyle(section, style);
                     }),
-                    weighted, buildNumCoinField(_ccNum), buildNumDrillDown(_ccNum));
+                    weighted, buildNumCoinField(section), buildNumDrillDown(section));
     c.inputs.coinBook = buildNumBookLine();
     c.inputs.coinBook->setObjectName(QStringLiteral("cc-coin-book"));
     grid->addWidget(c.inputs.coinBook, 4, 0, 1, 2);
     column->addLayout(grid);
-    c.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) { onCcMetalChanged(picked(choice)); });
+    c.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) {
+        if (choice)
+            _controller->setMetal(section, choice->toStdString());
+    });
     c.inputs.purity->setOnChanged([this](const std::optional<QString>& choice) {
-        setState([&] { _ccPurity = picked(choice).value_or(std::string()); });
+        _controller->setPurity(section, picked(choice).value_or(std::string()));
     });
     c.inputs.watchPurity->setOnChanged([this](const std::optional<QString>& choice) {
-        setState([&] { _ccPurity = picked(choice).value_or(std::string()); });
+        _controller->setPurity(section, picked(choice).value_or(std::string()));
     });
 
     auto* entry = new QGridLayout;
@@ -115,13 +119,13 @@ void CalculatorScreen::buildCombinationSection()
     _ccWeightCtrl->setPlaceholderText(QStringLiteral("0.00"));
     _ccWeightCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _ccWeightCtrl->show();
-    connect(_ccWeightCtrl, &QLineEdit::returnPressed, this, [this] { addComboItem(); });
+    connect(_ccWeightCtrl, &QLineEdit::returnPressed, _controller, &CalculatorController::addComboItem);
     entry->addWidget(_ccWeightCtrl, 1, 0);
     c.inputs.unit = new PickerWidget;
     c.inputs.unit->setObjectName(QStringLiteral("cc-unit"));
     c.inputs.unit->setFixedWidth(100);
     c.inputs.unit->setOnChanged([this](const std::optional<QString>& choice) {
-        setState([&] { _ccUnit = picked(choice).value_or(std::string("ozt")); });
+        _controller->setUnit(section, picked(choice).value_or(std::string("ozt")));
     });
     entry->addWidget(c.inputs.unit, 0, 1, 2, 1, Qt::AlignBottom);
     c.add = new QPushButton(QStringLiteral("+"));
@@ -131,7 +135,7 @@ void CalculatorScreen::buildCombinationSection()
                                         " font-weight: bold; border: none; border-radius: 18px; min-width: 36px;"
                                         " max-width: 36px; min-height: 36px; max-height: 36px; }"
                                         " QPushButton:focus { border: 2px solid #0B3D91; }"));
-    connect(c.add, &QPushButton::clicked, this, [this] { addComboItem(); });
+    connect(c.add, &QPushButton::clicked, _controller, &CalculatorController::addComboItem);
     entry->addWidget(c.add, 1, 2, Qt::AlignBottom);
     entry->setColumnStretch(0, 1);
     column->addLayout(entry);
@@ -155,7 +159,8 @@ void CalculatorScreen::buildCombinationSection()
                                           " QHeaderView::section { background: white; border: none;"
                                           " border-bottom: 1px solid #DADAE2; font-weight: bold; font-size: 12px;"
                                           " padding: 4px; }"));
-    connect(c.lines, &QTableView::clicked, this, [this](const QModelIndex& index) { selectComboLine(index.row()); });
+    connect(c.lines, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { _controller->selectComboLine(index.row()); });
     column->addWidget(c.lines);
     c.empty = new QLabel;
     c.empty->setObjectName(QStringLiteral("cc-empty"));
@@ -164,9 +169,9 @@ void CalculatorScreen::buildCombinationSection()
     column->addWidget(c.empty);
 
     auto* footer = new QHBoxLayout;
-    c.remove = smBtn(QString(), [this] { removeComboItem(); });
+    c.remove = smBtn(QString(), [this] { _controller->removeComboItem(); });
     c.remove->setObjectName(QStringLiteral("cc-remove"));
-    c.clearAll = smBtn(QString(), [this] { clearComboItems(); });
+    c.clearAll = smBtn(QString(), [this] { _controller->clearComboItems(); });
     c.clearAll->setObjectName(QStringLiteral("cc-clear"));
     footer->addWidget(c.remove);
     footer->addWidget(c.clearAll);
@@ -185,24 +190,10 @@ void CalculatorScreen::buildCombinationSection()
     createText->setStyleSheet(QStringLiteral("color: #E0C068; font-size: 11px;"));
     createRow->addWidget(createText);
     c.invoice = smBtn(
-        QStringLiteral("Invoice"),
-        [this] {
-            setState([this] {
-                _invoiceDocType = "invoice";
-                _showInvoice = true;
-            });
-        },
-        theme::blue);
+        QStringLiteral("Invoice"), [this] { _controller->openDocument("invoice"); }, theme::blue);
     c.invoice->setObjectName(QStringLiteral("cc-invoice"));
     c.pawnTicket = smBtn(
-        QStringLiteral("PawnTicket"),
-        [this] {
-            setState([this] {
-                _invoiceDocType = "pawn";
-                _showInvoice = true;
-            });
-        },
-        purple);
+        QStringLiteral("PawnTicket"), [this] { _controller->openDocument("pawn"); }, purple);
     c.pawnTicket->setObjectName(QStringLiteral("cc-pawn-ticket"));
     createRow->addWidget(c.invoice);
     createRow->addWidget(c.pawnTicket);
@@ -218,172 +209,31 @@ void CalculatorScreen::syncCombinationSection()
     if (!_combo)
         return;
     ComboSection& c = *_combo;
+    const CalculatorState& s = state();
     c.card->setTitle(uiText("combCalc"));
 
-    syncItemInputs(*this, c.inputs, _ccMetal, _ccPurity, _ccUnit, _ccWatchStyle, _ccWeighted, _ccNum);
+    syncItemInputs(*this, c.inputs, s.ccMetal, s.ccPurity, s.ccUnit, s.ccWatchStyle, s.ccWeighted, s.ccNum);
 
     const char* headingKeys[] = {"colMetal", "colPurity", "wt", "colUnit", "colValue"};
     QStringList headings;
     for (const char* key : headingKeys)
         headings << uiText(key);
     std::vector<ComboLinesModel::Line> lines;
-    lines.reserve(_comboItems.size());
-    for (const ComboItem& item : _comboItems)
+    lines.reserve(s.comboItems.size());
+    for (const ComboItem& item : s.comboItems)
         lines.push_back(
             {q(item.metal), q(item.purity), q(lineWeight(item.weight)), q(item.unit), displayMoney(item.valueUsd)});
-    c.linesModel->show(headings, std::move(lines), _selectedCombo ? *_selectedCombo : -1);
+    c.linesModel->show(headings, std::move(lines), s.selectedCombo.value_or(-1));
     c.empty->setText(uiText("noItems"));
-    c.empty->setVisible(_comboItems.empty());
+    c.empty->setVisible(s.comboItems.empty());
     // At most 240 high; a short list takes only the room its lines need.
     const int rowsHeight =
-        c.lines->horizontalHeader()->sizeHint().height() + 26 * static_cast<int>(_comboItems.size()) + 2;
-    c.lines->setFixedHeight(_comboItems.empty() ? c.lines->horizontalHeader()->sizeHint().height() + 2
-                                                : std::min(240, rowsHeight));
+        c.lines->horizontalHeader()->sizeHint().height() + 26 * static_cast<int>(s.comboItems.size()) + 2;
+    c.lines->setFixedHeight(s.comboItems.empty() ? c.lines->horizontalHeader()->sizeHint().height() + 2
+                                                 : std::min(240, rowsHeight));
     c.remove->setText(uiText("remove"));
     c.clearAll->setText(uiText("clearAll"));
-    c.total->setText(uiText("total") + QLatin1Char(' ') + displayMoney(total()));
-}
-
-void CalculatorScreen::onCcMetalChanged(const std::optional<std::string>& choice)
-{
-    if (!choice)
-        return;
-    setState([&] {
-        _ccMetal = *choice;
-        _ccPurity = defaultPurityFor(*choice); // none for "Other"
-        _ccUnit = defaultUnitFor(*choice, true);
-    });
-}
-
-void CalculatorScreen::selectComboLine(int index)
-{
-    setState([&] {
-        if (_selectedCombo && *_selectedCombo == index)
-            _selectedCombo.reset();
-        else
-            _selectedCombo = index;
-    });
-}
-
-void CalculatorScreen::addComboItem()
-{
-    const auto weight = parseNumber(_ccWeightCtrl->text().toStdString());
-    if (!weight) {
-        showAlert(uiText("alertInvalidInput"), uiText("alertValidWeight"));
-        return;
-    }
-    const MetalRule& rule = metalRule(_ccMetal);
-    if (rule.kind == RuleKind::Other) {
-        _otherNameCtrl->clear();
-        _otherPurityCtrl->clear();
-        _otherValueCtrl->clear();
-        setState([this] { _showOther = true; });
-        return;
-    }
-    const bool coin = rule.kind == RuleKind::Numismatic;
-    if (coin && !_ccNum.type) {
-        showAlert(q(_ccMetal), uiText("numSelectCoin"));
-        return;
-    }
-    if (coin && !_ccNum.bookValue()) {
-        showAlert(q(_ccMetal), uiText("numNoValue"));
-        return;
-    }
-    const double w = *weight;
-    const MeltItem item {_ccMetal, _ccPurity, _ccUnit, w, _ccWatchStyle, &_ccWeighted, _ccNum.bookValue()};
-    const Valuation valued = valueItem(item, pricingSettings(), _spotPrices);
-    if (!valued.value) {
-        showAlert(uiText("alertInvalidPurity"), uiText("alertSelectPurity"));
-        return;
-    }
-    ComboItem line;
-    line.metal = _ccMetal;
-    line.purity = _ccPurity;
-    line.weight = w;
-    line.unit = _ccUnit;
-    line.valueUsd = *valued.value;
-    switch (rule.kind) {
-    case RuleKind::Weighted: {
-        // The line shows the estimated sterling weight, and reports the base metal to the shop.
-        const double share = valued.weighted->share;
-        const int pieces = _ccWeighted.pieces();
-        line.weight = w * share;
-        line.shopMetal = std::string(rule.baseMetal);
-        line.metal = weightedComboLabel(_ccWeighted.style, pieces, _ccWeighted.shell(), share);
-        line.weighted = WeightedLine {_ccWeighted.style.key, share, pieces, _ccWeighted.shell(), w};
-        break;
-    }
-    case RuleKind::Numismatic:
-        line.metal = _ccNum.type->name;
-        if (_ccNum.dateIndex >= 0)
-            line.metal += " " + numDateLabel(_ccNum);
-        line.purity = _numismatic->gradeLabel(_ccNum.grade.value_or(std::string()));
-        break;
-    case RuleKind::Watch: line.metal = "Watch: " + _ccWatchStyle.menuLabel(); break;
-    case RuleKind::BullionOffset: line.purity.clear(); break;
-    case RuleKind::SizedPieces: line.purity = rule.purities.empty() ? ".999" : rule.purities.front().label; break;
-    default: break;
-    }
-    _ccWeightCtrl->clear();
-    setState([&] {
-        std::vector<ComboItem> items = _comboItems;
-        items.push_back(line);
-        _comboItems = std::move(items);
-    });
-}
-
-void CalculatorScreen::addOtherItem()
-{
-    const QString name = _otherNameCtrl->text().trimmed();
-    if (name.isEmpty()) {
-        showAlert(uiText("alertInvalidInput"), uiText("alertMetalName"));
-        return;
-    }
-    const auto value = parseNumber(_otherValueCtrl->text().toStdString());
-    if (!value) {
-        showAlert(uiText("alertInvalidInput"), uiText("alertValidValue"));
-        return;
-    }
-    const double weight = parseNumber(_ccWeightCtrl->text().toStdString()).value_or(0);
-    const QString purity = _otherPurityCtrl->text().trimmed();
-    ComboItem line;
-    line.metal = name.toStdString();
-    line.purity = purity.isEmpty() ? std::string("N/A") : purity.toStdString();
-    line.weight = weight;
-    line.unit = _ccUnit;
-    line.valueUsd = *value * currencyFactor(); // typed in the display currency
-    _ccWeightCtrl->clear();
-    setState([&] {
-        std::vector<ComboItem> items = _comboItems;
-        items.push_back(line);
-        _comboItems = std::move(items);
-        _showOther = false;
-    });
-}
-
-void CalculatorScreen::removeComboItem()
-{
-    if (!_selectedCombo) {
-        showAlert(uiText("alertNoSelection"), uiText("alertSelectItem"));
-        return;
-    }
-    setState([this] {
-        std::vector<ComboItem> kept;
-        for (std::size_t i = 0; i < _comboItems.size(); ++i) {
-            if (static_cast<int>(i) != *_selectedCombo)
-                kept.push_back(_comboItems[i]);
-        }
-        _comboItems = std::move(kept);
-        _selectedCombo.reset();
-    });
-}
-
-void CalculatorScreen::clearComboItems()
-{
-    setState([this] {
-        _comboItems.clear();
-        _selectedCombo.reset();
-    });
+    c.total->setText(uiText("total") + QLatin1Char(' ') + displayMoney(_controller->total()));
 }
 
 QWidget* CalculatorScreen::buildOtherModal()
@@ -410,20 +260,20 @@ QWidget* CalculatorScreen::buildOtherModal()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* add = dialogBtn(
-        uiText("add"), [this] { addOtherItem(); }, green);
+        uiText("add"), [this] { _controller->addOtherItem(); }, green);
     add->setObjectName(QStringLiteral("other-add"));
     auto* cancel = dialogBtn(
-        uiText("cancel"), [this] { setState([this] { _showOther = false; }); }, theme::grey);
+        uiText("cancel"), [this] { _controller->setViewOpen(View::Other, false); }, theme::grey);
     cancel->setObjectName(QStringLiteral("other-cancel"));
     buttons->addWidget(add);
     buttons->addWidget(cancel);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    auto* layer = new TapOutsideLayer(this, card, [this] { setState([this] { _showOther = false; }); });
+    auto* layer = new TapOutsideLayer(this, card, [this] { _controller->setViewOpen(View::Other, false); });
     layer->setObjectName(QStringLiteral("other-layer"));
     for (QLineEdit* field : {_otherNameCtrl, _otherPurityCtrl, _otherValueCtrl}) {
         layer->lend(field);
-        connect(field, &QLineEdit::returnPressed, layer, [this] { addOtherItem(); });
+        connect(field, &QLineEdit::returnPressed, layer, [this] { _controller->addOtherItem(); });
     }
     _otherNameCtrl->setFocus();
     return layer;

@@ -134,7 +134,8 @@ void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::str
                     const std::string& unit, const WatchStyle& watchStyle, const WeightedSel& weighted,
                     const NumSel& coinSel)
 {
-    const std::string& language = screen._language;
+    const CalculatorState& state = screen.state();
+    const std::string& language = state.language;
     std::vector<std::string> choices = metalChoices();
     choices.emplace_back(otherChoice);
     inputs.metal->setDescription(q(tr(language, "metal")), qList(choices), q(metal));
@@ -168,7 +169,7 @@ void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::str
                                        qList(purityLabels(metalRuleOf(RuleKind::Watch).choice)), q(purity));
     inputs.watchNote->setText(watchDescription(watchStyle, language));
     if (isWeighted)
-        inputs.weighted->sync(language, screen._weightedSetup, purity);
+        inputs.weighted->sync(language, state.weightedSetup, purity);
 
     const char* caption = coin ? "numQty" : "weight";
     inputs.weightCaption->setText(isWeighted ? q(weightedWeightCaption(weighted, language)) : q(tr(language, caption)));
@@ -188,19 +189,23 @@ void CalculatorScreen::buildMeltValueSection()
     grid->setHorizontalSpacing(8);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    auto* weighted = new WeightedRows(_mvWeighted);
-    weighted->onPurityPicked = [this](const std::string& purity) { _mvPurity = purity; };
-    weighted->onEdited = [this] { setState([this] { _mvWeightedNote.reset(); }); };
+    constexpr ItemSection section = ItemSection::Melt;
+    auto* weighted = new WeightedRows(_controller->weightedSel(section));
+    weighted->onPurityPicked = [this](const std::string& purity) { _controller->notePurity(section, purity); };
+    weighted->onEdited = [this] { _controller->clearWeightedNote(); };
     buildItemInputs(m.inputs, grid, QStringLiteral("mv"), buildWatchStylePicker([this](const WatchStyle& style) {
-                        setState([&] { _mvWatchStyle = style; });
+                        _controller->setWatchStyle(section, style);
                     }),
-                    weighted, buildNumCoinField(_mvNum), buildNumDrillDown(_mvNum));
-    m.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) { onMvMetalChanged(picked(choice)); });
+                    weighted, buildNumCoinField(section), buildNumDrillDown(section));
+    m.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) {
+        if (choice)
+            _controller->setMetal(section, choice->toStdString());
+    });
     m.inputs.purity->setOnChanged([this](const std::optional<QString>& choice) {
-        setState([&] { _mvPurity = picked(choice).value_or(std::string()); });
+        _controller->setPurity(section, picked(choice).value_or(std::string()));
     });
     m.inputs.watchPurity->setOnChanged([this](const std::optional<QString>& choice) {
-        setState([&] { _mvPurity = picked(choice).value_or(std::string()); });
+        _controller->setPurity(section, picked(choice).value_or(std::string()));
     });
     column->addLayout(grid);
 
@@ -215,12 +220,12 @@ void CalculatorScreen::buildMeltValueSection()
     _mvWeightCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _mvWeightCtrl->show();
     // Enter in the weight field calculates, as the button does.
-    connect(_mvWeightCtrl, &QLineEdit::returnPressed, this, [this] { calcMeltValue(); });
+    connect(_mvWeightCtrl, &QLineEdit::returnPressed, _controller, &CalculatorController::calcMeltValue);
     weightRow->addWidget(_mvWeightCtrl, 1, 0);
     m.inputs.unit = new PickerWidget;
     m.inputs.unit->setObjectName(QStringLiteral("mv-unit"));
     m.inputs.unit->setOnChanged([this](const std::optional<QString>& choice) {
-        setState([&] { _mvUnit = picked(choice).value_or(std::string("ozt")); });
+        _controller->setUnit(section, picked(choice).value_or(std::string("ozt")));
     });
     weightRow->addWidget(m.inputs.unit, 0, 1, 2, 1, Qt::AlignBottom);
     weightRow->setColumnStretch(0, 1);
@@ -240,17 +245,11 @@ void CalculatorScreen::buildMeltValueSection()
     auto* actions = new QHBoxLayout;
     m.calculate = calcButton(QString(), theme::blue);
     m.calculate->setObjectName(QStringLiteral("mv-calculate"));
-    connect(m.calculate, &QPushButton::clicked, this, [this] { calcMeltValue(); });
+    connect(m.calculate, &QPushButton::clicked, _controller, &CalculatorController::calcMeltValue);
     actions->addWidget(m.calculate);
     m.query = calcButton(QString(), purple);
     m.query->setObjectName(QStringLiteral("mv-query"));
-    connect(m.query, &QPushButton::clicked, this, [this] {
-        _queryOfferCtrl->clear();
-        setState([this] {
-            _queryResult.reset();
-            _showQuery = true;
-        });
-    });
+    connect(m.query, &QPushButton::clicked, _controller, &CalculatorController::openQuery);
     actions->addWidget(m.query);
     actions->addStretch(1);
     auto* results = new QVBoxLayout;
@@ -268,15 +267,15 @@ void CalculatorScreen::buildMeltValueSection()
     column->addLayout(actions);
 
     m.mathButton = smBtn(
-        QString(), [this] { setState([this] { _showMath = true; }); }, theme::gold.darker(130));
+        QString(), [this] { _controller->setViewOpen(View::Math, true); }, theme::gold.darker(130));
     m.mathButton->setObjectName(QStringLiteral("mv-math"));
     m.card = new SectionWidget(QString(), body, m.mathButton);
     m.card->setObjectName(QStringLiteral("melt-value-section"));
     meltValuePlace()->addWidget(m.card);
 
     setViewBuilder(View::Math, [](CalculatorScreen& screen) -> QWidget* {
-        return screen.buildOverlay(new MathModal(true, screen._mathDetails, screen._language,
-                                                 [&screen] { screen.setState([&] { screen._showMath = false; }); }));
+        return screen.buildOverlay(new MathModal(true, screen.state().mathDetails, screen.state().language,
+                                                 [&screen] { screen.controller().setViewOpen(View::Math, false); }));
     });
     setViewBuilder(View::Query, [](CalculatorScreen& screen) { return screen.buildQueryModal(); });
 }
@@ -286,116 +285,23 @@ void CalculatorScreen::syncMeltValueSection()
     if (!_melt)
         return;
     MeltSection& m = *_melt;
+    const CalculatorState& s = state();
     QString title = uiText("meltValue");
-    if (!_activeTemplateLabel.empty())
-        title += QStringLiteral("  ") + q(_activeTemplateLabel);
+    if (!s.activeTemplateLabel.empty())
+        title += QStringLiteral("  ") + q(s.activeTemplateLabel);
     m.card->setTitle(title);
     m.mathButton->setText(uiText("math"));
-    syncItemInputs(*this, m.inputs, _mvMetal, _mvPurity, _mvUnit, _mvWatchStyle, _mvWeighted, _mvNum);
-    m.weightedNote->setVisible(metalRule(_mvMetal).kind == RuleKind::Weighted && _mvWeightedNote.has_value());
-    m.weightedNote->setText(q(_mvWeightedNote.value_or(std::string())));
+    syncItemInputs(*this, m.inputs, s.mvMetal, s.mvPurity, s.mvUnit, s.mvWatchStyle, s.mvWeighted, s.mvNum);
+    m.weightedNote->setVisible(metalRule(s.mvMetal).kind == RuleKind::Weighted && s.mvWeightedNote.has_value());
+    m.weightedNote->setText(q(s.mvWeightedNote.value_or(std::string())));
     m.calculate->setText(uiText("calculate"));
     m.query->setText(uiText("query"));
     m.auction->setText(uiText("auction") + QLatin1Char(' ') +
-                       (_mvAuctionText ? q(*_mvAuctionText) : QStringLiteral("—")));
-    m.melt->setText(uiText("melt") + QLatin1Char(' ') + (_mvMeltText ? q(*_mvMeltText) : QStringLiteral("—")));
-}
-
-void CalculatorScreen::onMvMetalChanged(const std::optional<std::string>& choice)
-{
-    if (!choice)
-        return;
-    setState([&] {
-        _mvMetal = *choice;
-        _mvPurity = defaultPurityFor(*choice);
-        _mvUnit = defaultUnitFor(*choice, false);
-        _mvWeightedNote.reset();
-    });
-}
-
-void CalculatorScreen::calcMeltValue()
-{
-    const auto weight = parseNumber(_mvWeightCtrl->text().toStdString());
-    if (!weight) {
-        showAlert(uiText("alertInvalidInput"), uiText("alertValidWeight"));
-        return;
-    }
-    const bool coin = metalRule(_mvMetal).kind == RuleKind::Numismatic;
-    if (coin && !_mvNum.type) {
-        showAlert(q(_mvMetal), uiText("numSelectCoin"));
-        return;
-    }
-    if (coin && !_mvNum.bookValue()) {
-        showAlert(q(_mvMetal), uiText("numNoValue"));
-        return;
-    }
-    const MeltItem item {_mvMetal, _mvPurity, _mvUnit, *weight, _mvWatchStyle, &_mvWeighted, _mvNum.bookValue()};
-    const PricingSettings settings = pricingSettings();
-    const Valuation valued = valueItem(item, settings, _spotPrices);
-    if (!valued.value) {
-        showAlert(uiText("alertInvalidPurity"), uiText("alertSelectPurity"));
-        return;
-    }
-    const double melt = *valued.value;
-    const CoinFacts facts = numCoinFacts(_mvNum);
-    const MoneyText fc = [this](double usd) { return displayMoney(usd).toStdString(); };
-    const MeltExplanation explained =
-        explainMelt(valued, item, settings, _spotPrices, fc, _language, coin ? &facts : nullptr);
-    const auto bid = auctionMaxBid(melt, _auctionPremium, _pad);
-    const std::string meltText = fc(melt);
-    const std::optional<std::string> bidText = bid ? std::optional<std::string>(fc(*bid)) : std::nullopt;
-    setState([&] {
-        _mvMeltText = meltText;
-        _mvAuctionText = bidText;
-        _mvWeightedNote = explained.weightedNote;
-        MathDetails details;
-        details.time = QLocale(QLocale::English, QLocale::UnitedStates)
-                           .toString(clock().now().time(), QLocale::ShortFormat)
-                           .toStdString();
-        details.rows = explained.rows;
-        details.formula = explained.formula(meltText);
-        details.result = meltText;
-        details.auctionMaxBid = bidText;
-        _mathDetails = details;
-    });
+                       (s.mvAuctionText ? q(*s.mvAuctionText) : QStringLiteral("—")));
+    m.melt->setText(uiText("melt") + QLatin1Char(' ') + (s.mvMeltText ? q(*s.mvMeltText) : QStringLiteral("—")));
 }
 
 // ---- Query -------------------------------------------------------------------------
-
-void CalculatorScreen::calcQueryPercentage()
-{
-    const auto offer = parseNumber(_queryOfferCtrl->text().toStdString());
-    if (!offer) {
-        showAlert(uiText("alertInvalidInput"), uiText("alertValidValue"));
-        return;
-    }
-    const auto weight = parseNumber(_mvWeightCtrl->text().toStdString());
-    if (!weight) {
-        showAlert(uiText("alertNoWeight"), uiText("alertEnterWeight"));
-        return;
-    }
-    // The share of what the item holds at its price (a coin's book value), before the shop's
-    // percentages: the valuation's base.
-    const MetalRule& rule = metalRule(_mvMetal);
-    if (rule.kind == RuleKind::Numismatic && !_mvNum.bookValue()) {
-        showAlert(q(_mvMetal), uiText(_mvNum.type ? "numNoValue" : "numSelectCoin"));
-        return;
-    }
-    const MeltItem item {_mvMetal, _mvPurity, _mvUnit, *weight, _mvWatchStyle, &_mvWeighted, _mvNum.bookValue()};
-    const Valuation valued = valueItem(item, pricingSettings(), _spotPrices);
-    if (!valued.value) {
-        showAlert(uiText("alertInvalidPurity"), uiText("alertSelectPurity"));
-        return;
-    }
-    const double base = valued.base;
-    const char* basis = rule.kind == RuleKind::Numismatic ? "book" : "spot";
-    if (base == 0) {
-        showAlert(uiText("alertNoPrice"), uiText("alertSpotZero"));
-        return;
-    }
-    const double pct = ((*offer * currencyFactor()) / base) * 100;
-    setState([&] { _queryResult = fixedDecimals(pct, 1) + "% of " + basis; });
-}
 
 QWidget* CalculatorScreen::buildQueryModal()
 {
@@ -409,12 +315,13 @@ QWidget* CalculatorScreen::buildQueryModal()
     auto* title = new QLabel(uiText("queryTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
     column->addWidget(title);
-    const QString typed = _mvWeightCtrl->text();
+    const CalculatorState& s = state();
+    const QString typed = q(s.mvWeight);
     QString itemLine = uiText("querySetWeight");
     if (!typed.isEmpty()) {
-        itemLine = typed + QLatin1Char(' ') + q(_mvUnit) + QStringLiteral(" · ") + q(_mvMetal);
-        if (!_mvPurity.empty())
-            itemLine += QStringLiteral(" · ") + q(_mvPurity);
+        itemLine = typed + QLatin1Char(' ') + q(s.mvUnit) + QStringLiteral(" · ") + q(s.mvMetal);
+        if (!s.mvPurity.empty())
+            itemLine += QStringLiteral(" · ") + q(s.mvPurity);
     }
     auto* item = new QLabel(itemLine);
     item->setObjectName(QStringLiteral("query-item"));
@@ -432,27 +339,28 @@ QWidget* CalculatorScreen::buildQueryModal()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* calculate = dialogBtn(
-        uiText("calculate"), [this] { calcQueryPercentage(); }, green);
+        uiText("calculate"), [this] { _controller->calcQueryPercentage(); }, green);
     calculate->setObjectName(QStringLiteral("query-calculate"));
     buttons->addWidget(calculate);
     auto* close = dialogBtn(
-        uiText("close"), [this] { setState([this] { _showQuery = false; }); }, theme::grey);
+        uiText("close"), [this] { _controller->setViewOpen(View::Query, false); }, theme::grey);
     close->setObjectName(QStringLiteral("query-close"));
     buttons->addWidget(close);
     buttons->addStretch(1);
     column->addLayout(buttons);
 
-    auto* layer = new TapOutsideLayer(this, card, [this] { setState([this] { _showQuery = false; }); });
+    auto* layer = new TapOutsideLayer(this, card, [this] { _controller->setViewOpen(View::Query, false); });
     layer->setObjectName(QStringLiteral("query-layer"));
     layer->lend(offer);
     auto sync = [this, result] {
-        result->setVisible(_queryResult.has_value());
-        result->setText(q(_queryResult.value_or(std::string())));
+        const std::optional<std::string>& shown = state().queryResult;
+        result->setVisible(shown.has_value());
+        result->setText(q(shown.value_or(std::string())));
     };
     sync();
     connect(this, &CalculatorScreen::redrawn, result, sync);
-    connect(_queryOfferCtrl, &QLineEdit::textEdited, layer, [this] { setState([this] { _queryResult.reset(); }); });
-    connect(_queryOfferCtrl, &QLineEdit::returnPressed, layer, [this] { calcQueryPercentage(); });
+    // Every edit of the offer clears the result (the controller sees each edit).
+    connect(_queryOfferCtrl, &QLineEdit::returnPressed, layer, [this] { _controller->calcQueryPercentage(); });
     _queryOfferCtrl->setFocus();
     return layer;
 }
