@@ -68,6 +68,26 @@ void addLineTo1000(benchmark::State& state)
 }
 BENCHMARK(addLineTo1000)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
+// The same with 10,000 lines: the list inserts one row, the other lines keep their texts.
+void addLineTo10000(benchmark::State& state)
+{
+    Screen s;
+    CalculatorController& controller = s.screen.controller();
+    controller.setMetal(ItemSection::Combo, "Silver");
+    auto* weight = s.screen.findChild<QLineEdit*>(QStringLiteral("cc-weight"));
+    controller.setComboItems(
+        std::vector<ComboItem>(10000, ComboItem {"Silver", ".925 (Sterling)", 31.1, "grams", 28.9, {}, {}}));
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        weight->setText(QStringLiteral("12.5"));
+        state.ResumeTiming();
+        controller.addComboItem();
+        QCoreApplication::processEvents(); // the new row laid out and drawn
+    }
+}
+BENCHMARK(addLineTo10000)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -311,11 +312,20 @@ TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
     EXPECT_EQ(cell(0, 2), QStringLiteral("2"));
     EXPECT_EQ(cell(0, 4), QStringLiteral("$3870.00"));
 
+    // A new line is one inserted row: the list keeps the rows it shows and their texts.
+    QAbstractItemModel* model = find<QTableView>(screen, "cc-lines")->model();
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
     choose("cc-metal", "Gold - Bullion +-");
     type("cc-weight", QStringLiteral("1.25"));
     QTest::keyClick(find<QLineEdit>(screen, "cc-weight"), Qt::Key_Return);
     EXPECT_EQ(screen->state().comboItems.at(1).purity, "");
     EXPECT_EQ(cell(1, 2), QStringLiteral("1.25"));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 1) << "the row of the new line";
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(changed.count(), 0) << "the first line's texts stay as they were";
 
     choose("cc-metal", "Silver - Weighted");
     auto* ccWeighted = find<QWidget>(screen, "cc-weighted-rows");

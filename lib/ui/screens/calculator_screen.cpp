@@ -50,18 +50,13 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     , _otherPurityCtrl(new QLineEdit(this))
     , _otherValueCtrl(new QLineEdit(this))
     , _queryOfferCtrl(new QLineEdit(this))
-    , _mvWeightCtrl(new QLineEdit(this))
-    , _ccWeightCtrl(new QLineEdit(this))
     , _ucValueCtrl(new QLineEdit)
 {
     setObjectName(QStringLiteral("calculator-screen"));
     // Fields that belong to views and sections not on the screen yet stay hidden until a
     // view or section takes them into its own layout.
-    for (QLineEdit* field : {_numSearchCtrl, _otherNameCtrl, _otherPurityCtrl, _otherValueCtrl, _queryOfferCtrl,
-                             _mvWeightCtrl, _ccWeightCtrl})
+    for (QLineEdit* field : {_numSearchCtrl, _otherNameCtrl, _otherPurityCtrl, _otherValueCtrl, _queryOfferCtrl})
         field->hide();
-    bindField(_mvWeightCtrl, CalculatorField::MvWeight);
-    bindField(_ccWeightCtrl, CalculatorField::CcWeight);
     bindField(_ucValueCtrl, CalculatorField::UcValue);
     bindField(_queryOfferCtrl, CalculatorField::QueryOffer);
     bindField(_otherNameCtrl, CalculatorField::OtherName);
@@ -113,26 +108,36 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     wireNumismatics(); // the coin picker view
     wirePrices();      // the trends view
 
-    // What the controller reports: a failure as an alert, a field it changed, and every
-    // change of state with a redraw.
+    // What the controller reports: a failure as an alert, a field it changed, and each
+    // change with a redraw of what shows it.
     connect(_controller, &CalculatorController::alert, this, &CalculatorScreen::showAlert);
     connect(_controller, &CalculatorController::fieldTextChanged, this, [this](CalculatorField field) {
         QLineEdit* edit = fieldFor(field);
+        if (!edit)
+            return; // a section's own field follows the controller itself
         const QString text = QString::fromStdString(state().text(field));
         if (edit->text() != text)
             edit->setText(text);
     });
-    const auto redraw = [this] { build(); };
-    for (auto signal : {&CalculatorController::settingsChanged, &CalculatorController::pricesChanged,
-                        &CalculatorController::meltResultChanged, &CalculatorController::queryResultChanged,
-                        &CalculatorController::comboCleared, &CalculatorController::comboReset,
-                        &CalculatorController::converterChanged, &CalculatorController::viewsChanged,
-                        &CalculatorController::numismaticChanged})
-        connect(_controller, signal, this, redraw);
-    connect(_controller, &CalculatorController::itemInputsChanged, this, redraw);
-    connect(_controller, &CalculatorController::comboLineAdded, this, redraw);
-    connect(_controller, &CalculatorController::comboLineRemoved, this, redraw);
-    connect(_controller, &CalculatorController::comboSelectionChanged, this, redraw);
+    // The language and the currency are in every text.
+    connect(_controller, &CalculatorController::settingsChanged, this, &CalculatorScreen::build);
+    connect(_controller, &CalculatorController::pricesChanged, this, [this] {
+        syncSpotPrices();
+        syncCombinationSection(); // the lines' values in the display currency
+    });
+    connect(_controller, &CalculatorController::meltResultChanged, this, &CalculatorScreen::syncMeltValueSection);
+    connect(_controller, &CalculatorController::itemInputsChanged, this, [this](ItemSection section) {
+        if (section == ItemSection::Melt)
+            syncMeltValueSection(); // the weighted note belongs to weighted metals only
+    });
+    connect(_controller, &CalculatorController::converterChanged, this, &CalculatorScreen::syncConverter);
+    connect(_controller, &CalculatorController::viewsChanged, this, &CalculatorScreen::syncOverlays);
+    connect(_controller, &CalculatorController::comboLineAdded, this, &CalculatorScreen::insertComboLine);
+    connect(_controller, &CalculatorController::comboLineRemoved, this, &CalculatorScreen::removeComboLine);
+    connect(_controller, &CalculatorController::comboCleared, this, &CalculatorScreen::syncCombinationSection);
+    connect(_controller, &CalculatorController::comboReset, this, &CalculatorScreen::syncCombinationSection);
+    connect(_controller, &CalculatorController::comboSelectionChanged, this,
+            [this](int, int now) { _combo->linesModel->setSelected(now); });
     build();
 }
 
@@ -152,8 +157,8 @@ void CalculatorScreen::bindField(QLineEdit* edit, CalculatorField field)
 QLineEdit* CalculatorScreen::fieldFor(CalculatorField field) const
 {
     switch (field) {
-    case CalculatorField::MvWeight: return _mvWeightCtrl;
-    case CalculatorField::CcWeight: return _ccWeightCtrl;
+    case CalculatorField::MvWeight:
+    case CalculatorField::CcWeight: return nullptr;
     case CalculatorField::UcValue: return _ucValueCtrl;
     case CalculatorField::QueryOffer: return _queryOfferCtrl;
     case CalculatorField::OtherName: return _otherNameCtrl;
@@ -230,9 +235,9 @@ void CalculatorScreen::showDialog(DialogLayer* dialog)
     connect(dialog, &DialogLayer::closed, this, [this, dialog] {
         if (_dialog == dialog)
             _dialog = nullptr;
-        build();
+        syncOverlays();
     });
-    build();
+    syncOverlays();
     dialog->raise();
 }
 
@@ -333,7 +338,8 @@ SectionWidget* CalculatorScreen::buildUnitConverterSection()
 void CalculatorScreen::setViewBuilder(View view, ViewBuilder builder)
 {
     _viewBuilders[static_cast<std::size_t>(view)] = std::move(builder);
-    build();
+    syncHeader();
+    syncOverlays();
 }
 
 QWidget* CalculatorScreen::viewLayer(View view) const
@@ -437,11 +443,25 @@ QLabel* CalculatorScreen::modalLabel(const QString& caption)
 
 void CalculatorScreen::build()
 {
+    syncHeader();
+    syncSpotPrices();
+    syncConverter();
+    syncMeltValueSection();
+    syncCombinationSection();
+    syncOverlays();
+    Q_EMIT redrawn();
+}
+
+void CalculatorScreen::syncHeader()
+{
     _setupButton->setText(uiText("setup"));
     _setupButton->setEnabled(static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Setup)]));
     _helpButton->setEnabled(static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Help)]));
     _trendsButton->setEnabled(static_cast<bool>(_viewBuilders[static_cast<std::size_t>(View::Trends)]));
+}
 
+void CalculatorScreen::syncSpotPrices()
+{
     const CalculatorState& s = state();
     _spotSection->setTitle(uiText("spotPrices"));
     for (std::size_t i = 0; i < _spotCells.size(); ++i) {
@@ -453,18 +473,17 @@ void CalculatorScreen::build()
     _lastUpdatedLabel->setText(uiText("lastUpdated") + QLatin1Char(' ') +
                                (s.lastUpdated ? q(*s.lastUpdated) : QStringLiteral("—")));
     _refreshButton->setText(uiText("refreshPrices"));
+}
 
+void CalculatorScreen::syncConverter()
+{
+    const CalculatorState& s = state();
     _converterSection->setTitle(uiText("unitConverter"));
     _ucValueCaption->setText(uiText("value"));
     const QStringList units = qList(converterUnits());
     _ucFromPicker->setDescription(uiText("from"), units, q(s.ucFrom));
     _ucToPicker->setDescription(uiText("to"), units, q(s.ucTo));
     _ucResultLabel->setText(uiText("result") + QLatin1Char(' ') + (s.ucResult ? q(*s.ucResult) : QStringLiteral("—")));
-
-    syncMeltValueSection();
-    syncCombinationSection();
-    syncOverlays();
-    Q_EMIT redrawn();
 }
 
 } // namespace orlix

@@ -6,6 +6,7 @@
 
 #include "calculator_controller.h"
 #include "platform/platform.h"
+#include "widgets/combo_lines_model.h"
 #include "widgets/overlay_layer.h"
 
 #include <QPointer>
@@ -27,9 +28,6 @@ class QScrollArea;
 
 namespace orlix {
 
-class CoinField;
-class CoinDrillDown;
-class CoinBookLine;
 class PickerWidget;
 class SectionWidget;
 
@@ -51,7 +49,8 @@ public:
 
     // Starts the start-up work; runs once, when the screen takes over from the splash.
     void initState();
-    // Brings every widget in line with the state.
+    // Brings every widget in line with the state; after that, each change of the
+    // controller's redraws only what it touches.
     void build();
 
     QString uiText(std::string_view key) const { return _controller->uiText(key); }
@@ -84,9 +83,6 @@ public:
     // The open modal dialog (alert or exit confirmation), if any.
     DialogLayer* openDialog() const { return _dialog; }
 
-    // The coin controls of a section, brought in line with sel.
-    void syncNumControls(const NumSel& sel, CoinField* field, CoinDrillDown* drillDown, CoinBookLine* bookLine);
-
 Q_SIGNALS:
     // After every redraw: views that show state follow it.
     void redrawn();
@@ -103,6 +99,9 @@ private:
     SectionWidget* buildSpotPricesSection();
     SectionWidget* buildUnitConverterSection();
     void syncOverlays();
+    void syncHeader();
+    void syncSpotPrices();
+    void syncConverter();
     void showDialog(DialogLayer* dialog);
     QLineEdit* fieldFor(CalculatorField field) const;
     void bindField(QLineEdit* edit, CalculatorField field);
@@ -111,18 +110,21 @@ private:
     void buildMeltValueSection();
     void syncMeltValueSection();
     QWidget* buildQueryModal();
-    PickerWidget* buildWatchStylePicker(std::function<void(const WatchStyle&)> onPicked);
     // Combination list (calculator_screen_combo.cpp).
     void buildCombinationSection();
+    // Headings, every line and the footer, in the language and currency in force.
     void syncCombinationSection();
+    // What follows the number of lines and their sum: the empty note, the list's height, the total.
+    void syncComboFooter();
+    // One line added or removed: one row of the list, the others keep their texts.
+    void insertComboLine(int index);
+    void removeComboLine(int index);
+    ComboLinesModel::Line comboLineTexts(const ComboItem& item) const;
     QWidget* buildOtherModal();
     // Trends view (calculator_screen_prices.cpp).
     void wirePrices();
-    // Coin controls and picker (calculator_screen_coins.cpp).
+    // Coin picker (calculator_screen_coins.cpp).
     void wireNumismatics();
-    CoinField* buildNumCoinField(ItemSection section);
-    CoinDrillDown* buildNumDrillDown(ItemSection section);
-    CoinBookLine* buildNumBookLine();
     QWidget* buildNumCoinModal();
 
     platform::Platform& _platform;
@@ -138,8 +140,6 @@ private:
     QLineEdit* _otherPurityCtrl;
     QLineEdit* _otherValueCtrl;
     QLineEdit* _queryOfferCtrl;
-    QLineEdit* _mvWeightCtrl;
-    QLineEdit* _ccWeightCtrl;
     QLineEdit* _ucValueCtrl;
 
     QWidget* _page = nullptr;

@@ -1,17 +1,13 @@
-// Numismatic coins on the calculator's state: the catalogue load at start-up, the coin
-// field, date and grade pickers and book line of both sections, and the coin picker.
+// The coin picker over the calculator: the catalogue's coins by country, filtered by the
+// search, for the section whose coin field was tapped.
 #include "screens/calculator_screen.h"
 
 #include "i18n.h"
-#include "widgets/coin_controls.h"
 #include "widgets/coin_picker.h"
 #include "widgets/overlay_layer.h"
-#include "widgets/picker_widget.h"
 
 #include <QLineEdit>
 #include <QListWidget>
-
-#include <algorithm>
 
 namespace orlix {
 
@@ -33,101 +29,11 @@ QString rowDetail(const NumismaticType& type)
     return detail + q(type.years) + QStringLiteral(" · ") + q(fixedDecimals(type.agwOz, 4)) + QStringLiteral(" ozt");
 }
 
-int positionOf(const std::vector<std::string>& list, const std::string& item)
-{
-    const auto found = std::find(list.begin(), list.end(), item);
-    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
-}
-
 } // namespace
 
 void CalculatorScreen::wireNumismatics()
 {
     setViewBuilder(View::CoinPicker, [](CalculatorScreen& screen) { return screen.buildNumCoinModal(); });
-}
-
-// ---- The controls of a section -------------------------------------------------------
-
-CoinField* CalculatorScreen::buildNumCoinField(ItemSection section)
-{
-    auto* field = new CoinField;
-    field->setOnTap([this, section] { _controller->openNumPicker(section); });
-    return field;
-}
-
-CoinDrillDown* CalculatorScreen::buildNumDrillDown(ItemSection section)
-{
-    auto* drillDown = new CoinDrillDown;
-    drillDown->setOnDatePicked([this, section](const std::optional<QString>& picked) {
-        if (picked)
-            _controller->pickNumDate(section, picked->toStdString());
-    });
-    drillDown->setOnGradePicked([this, section](const std::optional<QString>& picked) {
-        if (picked)
-            _controller->pickNumGrade(section, picked->toStdString());
-    });
-    return drillDown;
-}
-
-CoinBookLine* CalculatorScreen::buildNumBookLine()
-{
-    return new CoinBookLine;
-}
-
-void CalculatorScreen::syncNumControls(const NumSel& sel, CoinField* field, CoinDrillDown* drillDown,
-                                       CoinBookLine* bookLine)
-{
-    const NumismaticService& catalogue = _controller->numismatic();
-    if (field) {
-        if (sel.type)
-            field->setDescription(uiText("numCoin"), q(sel.type->label()), false);
-        else
-            field->setDescription(uiText("numCoin"),
-                                  !catalogue.loaded             ? uiText("numLoading")
-                                      : catalogue.types.empty() ? uiText("numNoData")
-                                                                : uiText("numPickCoin"),
-                                  true);
-    }
-
-    if (drillDown) {
-        QString dateCaption = uiText("numDate");
-        if (sel.loadingDates)
-            dateCaption += QStringLiteral(" …");
-        QStringList dateItems;
-        const bool typeValues = sel.hasTypeValues();
-        if (typeValues)
-            dateItems << uiText("numAnyDate");
-        const std::vector<std::string> labels = sel.dateLabels();
-        for (const std::string& label : labels)
-            dateItems << q(label);
-        const int offset = typeValues ? 1 : 0;
-        int shownDate = -1;
-        if (sel.dateIndex == -1)
-            shownDate = typeValues ? 0 : -1;
-        else if (sel.dateIndex >= 0 && static_cast<std::size_t>(sel.dateIndex) < labels.size())
-            shownDate = sel.dateIndex + offset;
-        drillDown->setDates(dateCaption, dateItems, shownDate);
-
-        const std::vector<std::string> grades = sel.availableGrades();
-        QStringList gradeItems;
-        for (const std::string& code : grades)
-            gradeItems << q(catalogue.gradeLabel(code));
-        drillDown->setGrades(uiText("numGrade"), gradeItems, sel.grade ? positionOf(grades, *sel.grade) : -1);
-    }
-
-    if (bookLine) {
-        QStringList facts;
-        if (sel.type) {
-            if (const NumismaticDate* date = sel.currentDate(); date && !date->mintage.empty())
-                facts << uiText("mathMintage") + QLatin1Char(' ') + q(date->mintage);
-            if (!catalogue.generated.empty())
-                facts << QStringLiteral("NGC ") + q(catalogue.generated) +
-                        (catalogue.live ? QString() : QStringLiteral(" (bundled)"));
-        }
-        const auto book = sel.bookValue();
-        bookLine->setTexts(facts.join(QStringLiteral(" · ")),
-                           uiText("book") + QLatin1Char(' ') + (book ? displayMoney(*book) : QStringLiteral("—")));
-    }
 }
 
 // ---- The coin picker -------------------------------------------------------------------
@@ -174,7 +80,8 @@ QWidget* CalculatorScreen::buildNumCoinModal()
         card->setRows(rows);
     };
     sync();
-    connect(this, &CalculatorScreen::redrawn, card, sync);
+    connect(this, &CalculatorScreen::redrawn, card, sync); // texts in another language
+    connect(_controller, &CalculatorController::numismaticChanged, card, sync);
     _numSearchCtrl->setFocus();
     return layer;
 }

@@ -2,18 +2,15 @@
 // items.
 #include "screens/calculator_screen.h"
 
+#include "cards/item_inputs_card.h"
 #include "i18n.h"
 #include "screens/calculator_sections.h"
 #include "theme.h"
-#include "widgets/coin_controls.h"
 #include "widgets/combo_lines_model.h"
 #include "widgets/overlay_layer.h"
-#include "widgets/picker_widget.h"
 #include "widgets/section_widget.h"
-#include "widgets/weighted_rows.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,11 +35,6 @@ constexpr int columnWidths[] = {23, 10, 12, 12, 25};
 QString q(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-std::optional<std::string> picked(const std::optional<QString>& text)
-{
-    return text ? std::optional<std::string>(text->toStdString()) : std::nullopt;
 }
 
 // A whole weight shows without decimals, any other with two.
@@ -82,53 +74,9 @@ void CalculatorScreen::buildCombinationSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    constexpr ItemSection section = ItemSection::Combo;
-    auto* weighted = new WeightedRows(_controller->weightedSel(section));
-    weighted->onPurityPicked = [this](const std::string& purity) { _controller->notePurity(section, purity); };
-    weighted->onEdited = [this] { _controller->clearWeightedNote(); };
-    buildItemInputs(c.inputs, grid, QStringLiteral("cc"), buildWatchStylePicker([this](const WatchStyle& style) {
-                        _controller->setWatchStyle(section, style);
-                    }),
-                    weighted, buildNumCoinField(section), buildNumDrillDown(section));
-    c.inputs.coinBook = buildNumBookLine();
-    c.inputs.coinBook->setObjectName(QStringLiteral("cc-coin-book"));
-    grid->addWidget(c.inputs.coinBook, 4, 0, 1, 2);
-    column->addLayout(grid);
-    c.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) {
-        if (choice)
-            _controller->setMetal(section, choice->toStdString());
-    });
-    c.inputs.purity->setOnChanged([this](const std::optional<QString>& choice) {
-        _controller->setPurity(section, picked(choice).value_or(std::string()));
-    });
-    c.inputs.watchPurity->setOnChanged([this](const std::optional<QString>& choice) {
-        _controller->setPurity(section, picked(choice).value_or(std::string()));
-    });
-
-    auto* entry = new QGridLayout;
-    entry->setHorizontalSpacing(8);
-    c.inputs.weightCaption = new QLabel;
-    c.inputs.weightCaption->setProperty("role", "caption");
-    c.inputs.weightCaption->setBuddy(_ccWeightCtrl);
-    entry->addWidget(c.inputs.weightCaption, 0, 0);
-    _ccWeightCtrl->setObjectName(QStringLiteral("cc-weight"));
-    _ccWeightCtrl->setPlaceholderText(QStringLiteral("0.00"));
-    _ccWeightCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    _ccWeightCtrl->show();
-    connect(_ccWeightCtrl, &QLineEdit::returnPressed, _controller, &CalculatorController::addComboItem);
-    entry->addWidget(_ccWeightCtrl, 1, 0);
-    c.inputs.unit = new PickerWidget;
-    c.inputs.unit->setObjectName(QStringLiteral("cc-unit"));
-    c.inputs.unit->setFixedWidth(100);
-    c.inputs.unit->setOnChanged([this](const std::optional<QString>& choice) {
-        _controller->setUnit(section, picked(choice).value_or(std::string("ozt")));
-    });
-    entry->addWidget(c.inputs.unit, 0, 1, 2, 1, Qt::AlignBottom);
-    c.add = new QPushButton(QStringLiteral("+"));
+    c.inputs = new ItemInputsCard(*_controller, ItemSection::Combo, body);
+    column->addWidget(c.inputs);
+    c.add = new QPushButton(QStringLiteral("+"), c.inputs);
     c.add->setObjectName(QStringLiteral("cc-add"));
     c.add->setCursor(Qt::PointingHandCursor);
     c.add->setStyleSheet(QStringLiteral("QPushButton { background: #2E7D32; color: white; font-size: 20px;"
@@ -136,9 +84,7 @@ void CalculatorScreen::buildCombinationSection()
                                         " max-width: 36px; min-height: 36px; max-height: 36px; }"
                                         " QPushButton:focus { border: 2px solid #0B3D91; }"));
     connect(c.add, &QPushButton::clicked, _controller, &CalculatorController::addComboItem);
-    entry->addWidget(c.add, 1, 2, Qt::AlignBottom);
-    entry->setColumnStretch(0, 1);
-    column->addLayout(entry);
+    c.inputs->weightRow()->addWidget(c.add, 1, 2, Qt::AlignBottom);
 
     c.linesModel = new ComboLinesModel(this);
     c.lines = new LinesView;
@@ -204,6 +150,11 @@ void CalculatorScreen::buildCombinationSection()
     setViewBuilder(View::Other, [](CalculatorScreen& screen) { return screen.buildOtherModal(); });
 }
 
+ComboLinesModel::Line CalculatorScreen::comboLineTexts(const ComboItem& item) const
+{
+    return {q(item.metal), q(item.purity), q(lineWeight(item.weight)), q(item.unit), displayMoney(item.valueUsd)};
+}
+
 void CalculatorScreen::syncCombinationSection()
 {
     if (!_combo)
@@ -212,28 +163,45 @@ void CalculatorScreen::syncCombinationSection()
     const CalculatorState& s = state();
     c.card->setTitle(uiText("combCalc"));
 
-    syncItemInputs(*this, c.inputs, s.ccMetal, s.ccPurity, s.ccUnit, s.ccWatchStyle, s.ccWeighted, s.ccNum);
-
     const char* headingKeys[] = {"colMetal", "colPurity", "wt", "colUnit", "colValue"};
     QStringList headings;
     for (const char* key : headingKeys)
         headings << uiText(key);
+    c.linesModel->setHeadings(headings);
     std::vector<ComboLinesModel::Line> lines;
     lines.reserve(s.comboItems.size());
     for (const ComboItem& item : s.comboItems)
-        lines.push_back(
-            {q(item.metal), q(item.purity), q(lineWeight(item.weight)), q(item.unit), displayMoney(item.valueUsd)});
-    c.linesModel->show(headings, std::move(lines), s.selectedCombo.value_or(-1));
+        lines.push_back(comboLineTexts(item));
+    c.linesModel->setLines(std::move(lines));
+    c.linesModel->setSelected(s.selectedCombo.value_or(-1));
     c.empty->setText(uiText("noItems"));
-    c.empty->setVisible(s.comboItems.empty());
-    // At most 240 high; a short list takes only the room its lines need.
-    const int rowsHeight =
-        c.lines->horizontalHeader()->sizeHint().height() + 26 * static_cast<int>(s.comboItems.size()) + 2;
-    c.lines->setFixedHeight(s.comboItems.empty() ? c.lines->horizontalHeader()->sizeHint().height() + 2
-                                                 : std::min(240, rowsHeight));
     c.remove->setText(uiText("remove"));
     c.clearAll->setText(uiText("clearAll"));
+    syncComboFooter();
+}
+
+void CalculatorScreen::syncComboFooter()
+{
+    ComboSection& c = *_combo;
+    const CalculatorState& s = state();
+    c.empty->setVisible(s.comboItems.empty());
+    // At most 240 high; a short list takes only the room its lines need.
+    const int headerHeight = c.lines->horizontalHeader()->sizeHint().height();
+    const int rowsHeight = headerHeight + 26 * static_cast<int>(std::min<std::size_t>(s.comboItems.size(), 10)) + 2;
+    c.lines->setFixedHeight(s.comboItems.empty() ? headerHeight + 2 : std::min(240, rowsHeight));
     c.total->setText(uiText("total") + QLatin1Char(' ') + displayMoney(_controller->total()));
+}
+
+void CalculatorScreen::insertComboLine(int index)
+{
+    _combo->linesModel->insertLine(index, comboLineTexts(state().comboItems.at(static_cast<std::size_t>(index))));
+    syncComboFooter();
+}
+
+void CalculatorScreen::removeComboLine(int index)
+{
+    _combo->linesModel->removeLine(index);
+    syncComboFooter();
 }
 
 QWidget* CalculatorScreen::buildOtherModal()

@@ -2,19 +2,16 @@
 // and the query of what share of spot an offer is.
 #include "screens/calculator_screen.h"
 
+#include "cards/item_inputs_card.h"
 #include "i18n.h"
 #include "modals/math_modal.h"
 #include "screens/calculator_sections.h"
 #include "theme.h"
-#include "widgets/coin_controls.h"
 #include "widgets/overlay_layer.h"
-#include "widgets/picker_widget.h"
 #include "widgets/section_widget.h"
-#include "widgets/weighted_rows.h"
 
 #include <QDateTime>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,19 +31,6 @@ QString q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QStringList qList(const std::vector<std::string>& texts)
-{
-    QStringList list;
-    for (const auto& text : texts)
-        list << q(text);
-    return list;
-}
-
-std::optional<std::string> picked(const std::optional<QString>& text)
-{
-    return text ? std::optional<std::string>(text->toStdString()) : std::nullopt;
-}
-
 // Small coloured action button of the section.
 QPushButton* calcButton(const QString& label, const QColor& colour)
 {
@@ -60,121 +44,7 @@ QPushButton* calcButton(const QString& label, const QColor& colour)
     return button;
 }
 
-QString watchDescription(const WatchStyle& style, const std::string& language)
-{
-    return q(style.description + " · " + fixedDecimals(style.goldShare * 100, 0) + "% " +
-             tr(language, "watchGoldShare") + "\n" + tr(language, "watchTypical") + ": " + style.typical);
-}
-
 } // namespace
-
-PickerWidget* CalculatorScreen::buildWatchStylePicker(std::function<void(const WatchStyle&)> onPicked)
-{
-    auto* picker = new PickerWidget;
-    picker->setTwoLine(true);
-    picker->setOnChanged([onPicked = std::move(onPicked)](const std::optional<QString>& text) {
-        if (!text)
-            return;
-        for (const WatchStyle& style : watchStyles()) {
-            if (q(style.menuLabel()) == *text) {
-                onPicked(style);
-                return;
-            }
-        }
-    });
-    return picker;
-}
-
-void buildItemInputs(ItemInputs& inputs, QGridLayout* grid, const QString& prefix, PickerWidget* watchStyle,
-                     WeightedRows* weighted, CoinField* coin, CoinDrillDown* coinDates)
-{
-    inputs.metal = new PickerWidget;
-    inputs.metal->setObjectName(prefix + QStringLiteral("-metal"));
-    inputs.purity = new PickerWidget;
-    inputs.purity->setObjectName(prefix + QStringLiteral("-purity"));
-    inputs.watchStyle = watchStyle;
-    inputs.watchStyle->setObjectName(prefix + QStringLiteral("-watch-style"));
-    inputs.weighted = weighted;
-    weighted->stylePicker()->setObjectName(prefix + QStringLiteral("-weighted-style"));
-    weighted->setObjectName(prefix + QStringLiteral("-weighted-rows"));
-
-    grid->addWidget(inputs.metal, 0, 0, Qt::AlignTop);
-    auto* right = new QWidget;
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(inputs.purity);
-    rightLayout->addWidget(inputs.watchStyle);
-    rightLayout->addWidget(weighted->stylePicker());
-    inputs.coin = coin;
-    coin->setObjectName(prefix + QStringLiteral("-coin"));
-    rightLayout->addWidget(coin);
-    grid->addWidget(right, 0, 1, Qt::AlignTop);
-
-    inputs.watchRow = new QWidget;
-    auto* watchRow = new QHBoxLayout(inputs.watchRow);
-    watchRow->setContentsMargins(0, 0, 0, 0);
-    inputs.watchPurity = new PickerWidget;
-    inputs.watchPurity->setObjectName(prefix + QStringLiteral("-watch-purity"));
-    watchRow->addWidget(inputs.watchPurity, 1, Qt::AlignBottom);
-    inputs.watchNote = new QLabel;
-    inputs.watchNote->setObjectName(prefix + QStringLiteral("-watch-note"));
-    inputs.watchNote->setProperty("role", "small");
-    inputs.watchNote->setWordWrap(true);
-    watchRow->addWidget(inputs.watchNote, 1, Qt::AlignBottom);
-    grid->addWidget(inputs.watchRow, 1, 0, 1, 2);
-    grid->addWidget(weighted, 2, 0, 1, 2);
-    inputs.coinDates = coinDates;
-    coinDates->setObjectName(prefix + QStringLiteral("-coin-dates"));
-    coinDates->datePicker()->setObjectName(prefix + QStringLiteral("-coin-date"));
-    coinDates->gradePicker()->setObjectName(prefix + QStringLiteral("-coin-grade"));
-    grid->addWidget(coinDates, 3, 0, 1, 2);
-}
-
-void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::string& metal, const std::string& purity,
-                    const std::string& unit, const WatchStyle& watchStyle, const WeightedSel& weighted,
-                    const NumSel& coinSel)
-{
-    const CalculatorState& state = screen.state();
-    const std::string& language = state.language;
-    std::vector<std::string> choices = metalChoices();
-    choices.emplace_back(otherChoice);
-    inputs.metal->setDescription(q(tr(language, "metal")), qList(choices), q(metal));
-
-    const RuleKind kind = metalRule(metal).kind;
-    const bool watch = kind == RuleKind::Watch;
-    const bool isWeighted = kind == RuleKind::Weighted;
-    const bool coin = kind == RuleKind::Numismatic;
-    inputs.purity->setVisible(!watch && !isWeighted && !coin);
-    inputs.watchStyle->setVisible(watch);
-    inputs.watchRow->setVisible(watch);
-    inputs.weighted->stylePicker()->setVisible(isWeighted);
-    inputs.weighted->setVisible(isWeighted);
-    inputs.coin->setVisible(coin);
-    inputs.coinDates->setVisible(coin);
-    if (inputs.coinBook)
-        inputs.coinBook->setVisible(coin);
-    if (coin)
-        screen.syncNumControls(coinSel, inputs.coin, inputs.coinDates, inputs.coinBook);
-
-    // The purity picker falls back to the last label, the unit picker and the watch
-    // purity row to the first; the state keeps its value until the user picks.
-    const QStringList purities = qList(purityLabels(metal));
-    const QString shownPurity = purities.contains(q(purity)) || purities.isEmpty() ? q(purity) : purities.last();
-    inputs.purity->setDescription(q(tr(language, "purity")), purities, shownPurity);
-    QStringList styles;
-    for (const WatchStyle& style : watchStyles())
-        styles << q(style.menuLabel());
-    inputs.watchStyle->setDescription(q(tr(language, "watchStyle")), styles, q(watchStyle.menuLabel()));
-    inputs.watchPurity->setDescription(q(tr(language, "purity")),
-                                       qList(purityLabels(metalRuleOf(RuleKind::Watch).choice)), q(purity));
-    inputs.watchNote->setText(watchDescription(watchStyle, language));
-    if (isWeighted)
-        inputs.weighted->sync(language, state.weightedSetup, purity);
-
-    const char* caption = coin ? "numQty" : "weight";
-    inputs.weightCaption->setText(isWeighted ? q(weightedWeightCaption(weighted, language)) : q(tr(language, caption)));
-    inputs.unit->setDescription(q(tr(language, "unit")), qList(unitItemsForMetal(metal)), q(unit));
-}
 
 void CalculatorScreen::buildMeltValueSection()
 {
@@ -185,56 +55,8 @@ void CalculatorScreen::buildMeltValueSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    constexpr ItemSection section = ItemSection::Melt;
-    auto* weighted = new WeightedRows(_controller->weightedSel(section));
-    weighted->onPurityPicked = [this](const std::string& purity) { _controller->notePurity(section, purity); };
-    weighted->onEdited = [this] { _controller->clearWeightedNote(); };
-    buildItemInputs(m.inputs, grid, QStringLiteral("mv"), buildWatchStylePicker([this](const WatchStyle& style) {
-                        _controller->setWatchStyle(section, style);
-                    }),
-                    weighted, buildNumCoinField(section), buildNumDrillDown(section));
-    m.inputs.metal->setOnChanged([this](const std::optional<QString>& choice) {
-        if (choice)
-            _controller->setMetal(section, choice->toStdString());
-    });
-    m.inputs.purity->setOnChanged([this](const std::optional<QString>& choice) {
-        _controller->setPurity(section, picked(choice).value_or(std::string()));
-    });
-    m.inputs.watchPurity->setOnChanged([this](const std::optional<QString>& choice) {
-        _controller->setPurity(section, picked(choice).value_or(std::string()));
-    });
-    column->addLayout(grid);
-
-    auto* weightRow = new QGridLayout;
-    weightRow->setHorizontalSpacing(8);
-    m.inputs.weightCaption = new QLabel;
-    m.inputs.weightCaption->setProperty("role", "caption");
-    m.inputs.weightCaption->setBuddy(_mvWeightCtrl);
-    weightRow->addWidget(m.inputs.weightCaption, 0, 0);
-    _mvWeightCtrl->setObjectName(QStringLiteral("mv-weight"));
-    _mvWeightCtrl->setPlaceholderText(QStringLiteral("0.00"));
-    _mvWeightCtrl->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    _mvWeightCtrl->show();
-    // Enter in the weight field calculates, as the button does.
-    connect(_mvWeightCtrl, &QLineEdit::returnPressed, _controller, &CalculatorController::calcMeltValue);
-    weightRow->addWidget(_mvWeightCtrl, 1, 0);
-    m.inputs.unit = new PickerWidget;
-    m.inputs.unit->setObjectName(QStringLiteral("mv-unit"));
-    m.inputs.unit->setOnChanged([this](const std::optional<QString>& choice) {
-        _controller->setUnit(section, picked(choice).value_or(std::string("ozt")));
-    });
-    weightRow->addWidget(m.inputs.unit, 0, 1, 2, 1, Qt::AlignBottom);
-    weightRow->setColumnStretch(0, 1);
-    weightRow->setColumnStretch(1, 1);
-    column->addLayout(weightRow);
-
-    m.inputs.coinBook = buildNumBookLine();
-    m.inputs.coinBook->setObjectName(QStringLiteral("mv-coin-book"));
-    column->addWidget(m.inputs.coinBook);
+    m.inputs = new ItemInputsCard(*_controller, ItemSection::Melt, body);
+    column->addWidget(m.inputs);
 
     m.weightedNote = new QLabel;
     m.weightedNote->setObjectName(QStringLiteral("mv-weighted-note"));
@@ -291,7 +113,6 @@ void CalculatorScreen::syncMeltValueSection()
         title += QStringLiteral("  ") + q(s.activeTemplateLabel);
     m.card->setTitle(title);
     m.mathButton->setText(uiText("math"));
-    syncItemInputs(*this, m.inputs, s.mvMetal, s.mvPurity, s.mvUnit, s.mvWatchStyle, s.mvWeighted, s.mvNum);
     m.weightedNote->setVisible(metalRule(s.mvMetal).kind == RuleKind::Weighted && s.mvWeightedNote.has_value());
     m.weightedNote->setText(q(s.mvWeightedNote.value_or(std::string())));
     m.calculate->setText(uiText("calculate"));
@@ -358,7 +179,7 @@ QWidget* CalculatorScreen::buildQueryModal()
         result->setText(q(shown.value_or(std::string())));
     };
     sync();
-    connect(this, &CalculatorScreen::redrawn, result, sync);
+    connect(_controller, &CalculatorController::queryResultChanged, result, sync);
     // Every edit of the offer clears the result (the controller sees each edit).
     connect(_queryOfferCtrl, &QLineEdit::returnPressed, layer, [this] { _controller->calcQueryPercentage(); });
     _queryOfferCtrl->setFocus();

@@ -1,12 +1,11 @@
 #pragma once
-// The widgets of the melt-value and combination sections, built once and brought in line
-// with the state on every redraw.
+// The widgets of the melt-value and combination sections, built once. The item inputs are
+// one card that both sections share; the rest is brought in line with the state on redraw.
 
 #include "screens/calculator_screen.h"
+#include "widgets/combo_lines_model.h"
 
-class QGridLayout;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTableView;
@@ -14,45 +13,13 @@ class QVBoxLayout;
 
 namespace orlix {
 
-class ComboLinesModel;
-
-class CoinBookLine;
-class CoinDrillDown;
-class CoinField;
-class PickerWidget;
+class ItemInputsCard;
 class SectionWidget;
-class WeightedRows;
-
-// The pickers and rows that depend on a section's metal choice.
-struct ItemInputs {
-    PickerWidget* metal = nullptr;
-    PickerWidget* purity = nullptr;
-    PickerWidget* watchStyle = nullptr;
-    QWidget* watchRow = nullptr;
-    PickerWidget* watchPurity = nullptr;
-    QLabel* watchNote = nullptr;
-    WeightedRows* weighted = nullptr;
-    QLabel* weightCaption = nullptr;
-    PickerWidget* unit = nullptr;
-    // "Gold - Numismatic": the coin field in the purity picker's place, the date and grade
-    // row under the first row, and the book line, which each section places itself.
-    CoinField* coin = nullptr;
-    CoinDrillDown* coinDates = nullptr;
-    CoinBookLine* coinBook = nullptr;
-};
-
-// Builds a section's metal-dependent inputs into grid rows 0 to 3 (objectNames prefixed).
-void buildItemInputs(ItemInputs& inputs, QGridLayout* grid, const QString& prefix, PickerWidget* watchStyle,
-                     WeightedRows* weighted, CoinField* coin, CoinDrillDown* coinDates);
-// Shows the inputs that belong to metal, with the state's values.
-void syncItemInputs(CalculatorScreen& screen, ItemInputs& inputs, const std::string& metal, const std::string& purity,
-                    const std::string& unit, const WatchStyle& watchStyle, const WeightedSel& weighted,
-                    const NumSel& coin);
 
 struct CalculatorScreen::MeltSection {
     SectionWidget* card = nullptr;
     QPushButton* mathButton = nullptr;
-    ItemInputs inputs;
+    ItemInputsCard* inputs = nullptr;
     QLabel* weightedNote = nullptr;
     QPushButton* calculate = nullptr;
     QPushButton* query = nullptr;
@@ -64,7 +31,7 @@ struct CalculatorScreen::ComboSection {
     SectionWidget* card = nullptr;
     QPushButton* invoice = nullptr;
     QPushButton* pawnTicket = nullptr;
-    ItemInputs inputs;
+    ItemInputsCard* inputs = nullptr;
     QPushButton* add = nullptr;
     QTableView* lines = nullptr; // only the rows in sight are laid out and drawn
     ComboLinesModel* linesModel = nullptr;

@@ -14,32 +14,60 @@ Qt::Alignment alignmentOf(int column)
 }
 } // namespace
 
-void ComboLinesModel::show(const QStringList& headings, std::vector<Line> lines, int selected)
+void ComboLinesModel::setHeadings(const QStringList& headings)
 {
-    if (headings != _headings) {
-        _headings = headings;
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, 4);
-    }
-    const bool appended = lines.size() > _lines.size() && std::equal(_lines.begin(), _lines.end(), lines.begin());
-    if (appended) {
-        beginInsertRows({}, static_cast<int>(_lines.size()), static_cast<int>(lines.size()) - 1);
-        _lines = std::move(lines);
-        endInsertRows();
-    } else if (lines != _lines) {
-        beginResetModel();
-        _lines = std::move(lines);
-        _selected = selected;
-        endResetModel();
+    if (headings == _headings)
         return;
-    }
-    if (selected != _selected) {
-        const int before = _selected;
-        _selected = selected;
-        for (int row : {before, selected}) {
-            if (row >= 0 && row < rowCount())
-                Q_EMIT dataChanged(index(row, 0), index(row, 4), {Qt::BackgroundRole});
-        }
-    }
+    _headings = headings;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, 4);
+}
+
+void ComboLinesModel::insertLine(int row, Line line)
+{
+    row = std::clamp(row, 0, rowCount());
+    beginInsertRows({}, row, row);
+    _lines.insert(_lines.begin() + row, std::move(line));
+    if (_selected >= row)
+        ++_selected;
+    endInsertRows();
+}
+
+void ComboLinesModel::removeLine(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    _lines.erase(_lines.begin() + row);
+    if (_selected == row)
+        _selected = -1;
+    else if (_selected > row)
+        --_selected;
+    endRemoveRows();
+}
+
+void ComboLinesModel::setLines(std::vector<Line> lines)
+{
+    beginResetModel();
+    _lines = std::move(lines);
+    if (_selected >= rowCount())
+        _selected = -1;
+    endResetModel();
+}
+
+void ComboLinesModel::setSelected(int row)
+{
+    if (row == _selected)
+        return;
+    const int before = _selected;
+    _selected = row;
+    markRow(before);
+    markRow(row);
+}
+
+void ComboLinesModel::markRow(int row)
+{
+    if (row >= 0 && row < rowCount())
+        Q_EMIT dataChanged(index(row, 0), index(row, 4), {Qt::BackgroundRole});
 }
 
 int ComboLinesModel::rowCount(const QModelIndex& parent) const

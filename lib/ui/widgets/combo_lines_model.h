@@ -1,6 +1,7 @@
 #pragma once
 // The lines of the combination as the list shows them: five texts a line, the selected
-// line marked. Appending keeps the rows already shown.
+// line marked. The list follows the combination line by line: an added line is one
+// inserted row, a removed line one removed row; the other rows keep their texts.
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -17,7 +18,12 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void show(const QStringList& headings, std::vector<Line> lines, int selected);
+    void setHeadings(const QStringList& headings);
+    void insertLine(int row, Line line);
+    void removeLine(int row);
+    // Every line anew (a new list, or texts in another language or currency).
+    void setLines(std::vector<Line> lines);
+    void setSelected(int row);
     const Line& line(int row) const { return _lines.at(static_cast<std::size_t>(row)); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -26,6 +32,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void markRow(int row);
+
     QStringList _headings;
     std::vector<Line> _lines;
     int _selected = -1;
