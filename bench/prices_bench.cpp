@@ -3,6 +3,7 @@
 #include "modals/trends_modal.h"
 #include "price_history.h"
 #include "services/orlix_api.h"
+#include "theme.h"
 
 #include <QApplication>
 #include <QImage>
@@ -62,26 +63,56 @@ void BM_TrendsStatistics360(benchmark::State& state)
 }
 BENCHMARK(BM_TrendsStatistics360)->Unit(benchmark::kMicrosecond);
 
-void BM_ChartPaint(benchmark::State& state)
+// The chart's repaint, against drawing its line straight (1.5 px wide, as every repaint did
+// before the cache) and against a 1 px antialiased polyline through the same points.
+enum class ChartDraw { Repaint, Straight, Polyline1px };
+
+void chartPaint(benchmark::State& state, ChartDraw draw)
 {
     LoadedView& view = loaded();
     const int days = static_cast<int>(state.range(0));
     view.view->setState([&] { view.view->_days = days; });
     const QSize size = view.plot->size();
+    const ChartLine& line = view.plot->line();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        view.plot->paintChart(painter, size);
+        switch (draw) {
+        case ChartDraw::Repaint: view.plot->paintChart(painter, size); break;
+        case ChartDraw::Straight: view.plot->drawLine(painter); break;
+        case ChartDraw::Polyline1px:
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(view.plot->colour(), 1));
+            painter.drawPolyline(line.points.data(), static_cast<int>(line.points.size()));
+            break;
+        }
     }
     state.SetLabel(QStringLiteral("%1x%2, %3 points%4")
                        .arg(size.width())
                        .arg(size.height())
-                       .arg(view.plot->line().points.size())
-                       .arg(view.plot->line().dots ? QStringLiteral(" with dots") : QString())
+                       .arg(line.points.size())
+                       .arg(line.dots ? QStringLiteral(" with dots") : QString())
                        .toStdString());
 }
+
+void BM_ChartPaint(benchmark::State& state)
+{
+    chartPaint(state, ChartDraw::Repaint);
+}
 BENCHMARK(BM_ChartPaint)->Arg(360)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+void BM_ChartLineStraight(benchmark::State& state)
+{
+    chartPaint(state, ChartDraw::Straight);
+}
+BENCHMARK(BM_ChartLineStraight)->Arg(360)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+void BM_ChartPolyline1px(benchmark::State& state)
+{
+    chartPaint(state, ChartDraw::Polyline1px);
+}
+BENCHMARK(BM_ChartPolyline1px)->Arg(360)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 // A tap on a metal tab: statistics, every text and the chart, then the whole view drawn.
 void BM_TrendsViewUpdate(benchmark::State& state)
@@ -155,6 +186,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    theme::apply(app); // the look the application runs with
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,8 @@
 // Renders the application's screens to PNG files without a display, so that they can be
-// looked at in review: render_screens [--out DIR] [--lang en|de|fr|es|all]
+// looked at in review: render_screens [--out DIR] [--lang en|de|fr|es|all] [--trends]
 #include "main.h"
+#include "modals/trends_modal.h"
+#include "price_history.h"
 #include "screens/calculator_screen.h"
 #include "screens/splash_screen.h"
 #include "services/numismatic_service.h"
@@ -11,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <cstdio>
@@ -30,6 +33,62 @@ bool save(QWidget& widget, const QString& path)
     return ok;
 }
 
+// A fixed today, so that the trends view shows the same days on every run.
+class FixedClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2026, 12, 15), QTime(9, 30)); }
+};
+
+bool saveView(QWidget& view, const QString& path)
+{
+    QTest::qWait(50);
+    const bool ok = view.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+void click(QWidget& view, const char* name)
+{
+    QTest::mouseClick(view.findChild<QWidget*>(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+// The trends view with a year of generated prices: each metal and range that changes
+// the chart's look, the detail card, and the failure line.
+bool renderTrends(const QString& out)
+{
+    const FixedClock clock;
+    OrlixApiConfig config;
+    config.baseUrl = QStringLiteral("https://127.0.0.1:9");
+    TrendsModal view(std::make_shared<const OrlixApi>(config), clock, [] {});
+    view.setViewVisible(false); // drops the fetch the view started: the records come from here
+    Json records = Json::array();
+    for (const fixtures::DayPrices& day : fixtures::history(clock.now().date(), 360)) {
+        records.push_back({{"date", day.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
+                           {"gold", day.gold},
+                           {"silver", day.silver},
+                           {"platinum", day.platinum},
+                           {"palladium", day.palladium}});
+    }
+    view.onTrends(TrendsReply {200, Json {{"status", "ok"}, {"records", records}}});
+    view.resize(600, 700);
+    view.show();
+    bool ok = saveView(view, out + QStringLiteral("/trends_gold_30.png"));
+    click(view, "trends-tab-silver");
+    click(view, "trends-range-360");
+    ok &= saveView(view, out + QStringLiteral("/trends_silver_360.png"));
+    click(view, "trends-tab-platinum");
+    click(view, "trends-range-7");
+    click(view, "trends-high");
+    ok &= saveView(view, out + QStringLiteral("/trends_platinum_7_detail.png"));
+    click(view, "trends-detail-ok");
+    click(view, "trends-tab-palladium");
+    click(view, "trends-range-90");
+    ok &= saveView(view, out + QStringLiteral("/trends_palladium_90.png"));
+    view.onTrends(FeedError(FeedError::Kind::Offline, "No connection"));
+    ok &= saveView(view, out + QStringLiteral("/trends_error.png"));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,6 +102,7 @@ int main(int argc, char** argv)
                       QStringLiteral("screens")});
     parser.addOption({QStringLiteral("lang"), QStringLiteral("Language code, or all."), QStringLiteral("code"),
                       QStringLiteral("all")});
+    parser.addOption({QStringLiteral("trends"), QStringLiteral("Also render the trends view in its states.")});
     parser.process(app);
     const QString out = parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -74,5 +134,7 @@ int main(int argc, char** argv)
         screen.confirmExit();
         ok &= save(screen, out + QStringLiteral("/calculator_exit_%1.png").arg(language));
     }
+    if (parser.isSet(QStringLiteral("trends")))
+        ok &= renderTrends(out);
     return ok ? 0 : 1;
 }

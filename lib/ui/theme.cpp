@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QVariant>
+#include <QWidget>
 
 namespace orlix::theme {
 
@@ -41,6 +44,9 @@ QPushButton[role="small-coloured"] { color: white; font-size: 9px; font-weight: 
     border: none; border-radius: 4px; padding: 4px 8px; }
 QPushButton[role="dialog"] { color: white; font-size: 13px; font-weight: 600;
     border: none; border-radius: 6px; padding: 8px 24px; }
+QPushButton[role="dialog"][tone="blue"] { background: #1A73E8; }
+QPushButton[role="dialog"][tone="red"] { background: #D32F2F; }
+QPushButton[role="dialog"][tone="grey"] { background: #757575; }
 QPushButton[role="small"]:focus, QPushButton[role="small-coloured"]:focus,
 QPushButton[role="dialog"]:focus { border: 2px solid #0B3D91; }
 QLineEdit { background: white; border: 1px solid #BDBDBD; border-radius: 4px; padding: 5px 8px;
@@ -59,6 +65,76 @@ QWidget#splash-screen { background: #1A1A2E; }
 QLabel#splash-maker { color: #E0C068; font-size: 26px; font-weight: 900; }
 QLabel#splash-tagline { color: rgba(255, 255, 255, 178); font-size: 13px; }
 QLabel#splash-version { color: #9E9E9E; font-size: 11px; }
+
+QFrame#math-view { background: #23233A; border-radius: 12px; }
+QWidget#math-header { background: #2E2E4A; border-top-left-radius: 12px; border-top-right-radius: 12px; }
+QLabel#math-title { color: white; font-size: 16px; font-weight: bold; }
+QPushButton#math-close { background: #D32F2F; color: white; border: none; border-radius: 14px;
+    min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px; }
+QPushButton#math-close:focus { border: 2px solid white; }
+QLabel#math-empty { color: #9E9E9E; font-size: 14px; }
+QScrollArea#math-scroll, QScrollArea#math-scroll > QWidget > QWidget { background: transparent; }
+QLabel#math-time { color: #9E9E9E; font-size: 11px; }
+QLabel[role="math-row-label"], QLabel#math-formula { color: #BDBDBD; font-size: 13px; }
+QLabel[role="math-row-value"] { color: #EEEEEE; font-size: 13px; }
+QFrame#math-divider { background: #424242; }
+QLabel#math-result { color: #1A73E8; font-size: 22px; font-weight: 800; }
+QLabel#math-auction { color: #66BB6A; font-size: 14px; font-weight: 600; }
+
+QFrame#trends-view { background: white; border-radius: 12px; }
+QLabel#trends-title { font-size: 18px; font-weight: bold; color: #1A1A2E; }
+QPushButton#trends-close { background: transparent; border: none; font-size: 18px; color: #555555;
+    min-width: 28px; min-height: 28px; }
+QPushButton[role="trends-tab"], QPushButton[role="trends-chip"] { border: none; border-radius: 6px;
+    padding: 6px 8px; font-size: 13px; font-weight: 600; background: #E0E0E0; color: #424242; }
+QPushButton#trends-tab-gold[chosen="true"] { background: #C9A227; color: white; }
+QPushButton#trends-tab-silver[chosen="true"] { background: #888888; color: white; }
+QPushButton#trends-tab-platinum[chosen="true"] { background: #1565C0; color: white; }
+QPushButton#trends-tab-palladium[chosen="true"] { background: #2E7D32; color: white; }
+QPushButton[role="trends-chip"][chosen="true"] { background: #1A73E8; color: white; }
+QLabel#trends-range-caption { color: #555555; font-size: 13px; }
+QScrollArea#trends-body, QWidget#trends-body-column { background: white; border: none; }
+QProgressBar#trends-progress { background: #EEEEEE; border: none; }
+QProgressBar#trends-progress[tone="gold"]::chunk { background: #C9A227; }
+QProgressBar#trends-progress[tone="silver"]::chunk { background: #888888; }
+QProgressBar#trends-progress[tone="platinum"]::chunk { background: #1565C0; }
+QProgressBar#trends-progress[tone="palladium"]::chunk { background: #2E7D32; }
+QLabel#trends-loading-text { color: #757575; }
+QLabel#trends-message { color: #C62828; font-size: 14px; }
+QPushButton#trends-retry, QPushButton#trends-detail-ok { background: #1A73E8; color: white; border: none;
+    border-radius: 6px; padding: 6px 18px; font-weight: 600; }
+QLabel#trends-empty { color: #757575; }
+QFrame[role="stat-box"] { background: #F5F5F8; border-radius: 8px; border: 1px solid transparent; }
+QFrame[role="stat-box"][tappable="true"] { border: 1px solid #1A73E8; }
+QLabel[role="stat-label"] { color: #757575; font-size: 12px; }
+QLabel[role="stat-value"] { font-size: 16px; font-weight: bold; }
+QLabel[tone="gold"] { color: #C9A227; }
+QLabel[tone="silver"] { color: #888888; }
+QLabel[tone="platinum"] { color: #1565C0; }
+QLabel[tone="palladium"] { color: #2E7D32; }
+QLabel[tone="up"] { color: #2E7D32; }
+QLabel[tone="down"] { color: #C62828; }
+QLabel[tone="flat"] { color: #9E9E9E; }
+QFrame#trends-detail-band { background: rgba(0, 0, 0, 90); border-radius: 8px; }
+QFrame#trends-detail { background: white; border-radius: 10px; }
+QLabel#trends-detail-label { color: #555555; font-size: 13px; }
+QLabel#trends-detail-price { font-size: 26px; font-weight: bold; }
+QLabel[role="chart-label"] { color: #757575; font-size: 11px; }
+QLabel#trends-date-range, QLabel#trends-points { color: #757575; font-size: 12px; }
+QLabel#trends-recent-title { font-size: 15px; font-weight: bold; color: #1A1A2E; }
+QLabel[role="table-head"] { color: #757575; font-size: 12px; font-weight: bold; }
+
+QPushButton#coin-box { background: white; border: 1px solid #BDBDBD; border-radius: 6px; text-align: left;
+    padding: 0px; }
+QPushButton#coin-box:focus { border: 2px solid #1A73E8; }
+QLabel#coin-arrow { color: #616161; font-size: 13px; }
+QLabel#coin-text { color: #1C1B1F; font-size: 13px; }
+QLabel#coin-text[placeholder="true"] { color: #9E9E9E; }
+QLabel#coin-book-value { font-weight: bold; font-size: 14px; }
+QLabel#coin-picker-title { font-size: 16px; font-weight: bold; }
+QListWidget#coin-picker-list { background: white; border: none; }
+QPushButton#coin-picker-close { background: #757575; }
+QLabel#weighted-disclaimer { color: #795548; font-size: 11px; font-style: italic; }
 )css";
 } // namespace
 
@@ -75,13 +151,35 @@ void apply(QApplication& app)
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::Highlight, blue);
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor(0x9E, 0x9E, 0x9E));
+    palette.setColor(QPalette::PlaceholderText, placeholder);
     palette.setColor(QPalette::Link, blue);
     app.setPalette(palette);
     QFont font = app.font();
     font.setPixelSize(14);
     app.setFont(font);
     app.setStyleSheet(QString::fromUtf8(styleSheet));
+}
+
+QString buttonTone(const QColor& colour)
+{
+    if (colour == blue)
+        return QStringLiteral("blue");
+    if (colour == red)
+        return QStringLiteral("red");
+    if (colour == grey)
+        return QStringLiteral("grey");
+    return {};
+}
+
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value)
+{
+    if (widget->property(name) == value)
+        return;
+    widget->setProperty(name, value);
+    // Selectors are matched when a widget is polished, not when a property changes.
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
 }
 
 } // namespace orlix::theme

@@ -4,6 +4,9 @@
 #include <QColor>
 
 class QApplication;
+class QString;
+class QVariant;
+class QWidget;
 
 namespace orlix::theme {
 
@@ -14,9 +17,36 @@ inline const QColor blue {0x1A, 0x73, 0xE8};
 inline const QColor text {0x1C, 0x1B, 0x1F};
 inline const QColor grey {0x75, 0x75, 0x75};
 inline const QColor red {0xD3, 0x2F, 0x2F};
+inline const QColor placeholder {0x9E, 0x9E, 0x9E};
+
+// The metals' colours of the trends view (its tabs, line, current price and progress bar).
+inline const QColor metalGold {0xC9, 0xA2, 0x27};
+inline const QColor metalSilver {0x88, 0x88, 0x88};
+inline const QColor metalPlatinum {0x15, 0x65, 0xC0};
+inline const QColor metalPalladium {0x2E, 0x7D, 0x32};
+
+// Drawn by hand: the coin picker's rows and the dimmed layer under a view.
+inline const QColor pickerHeader = page;
+inline const QColor pickerHeaderText = navy;
+inline const QColor pickerChosen {0xFD, 0xF3, 0xD6};            // the coin already chosen
+inline const QColor pickerChosenHighlighted {0xF5, 0xE2, 0xA8}; // ... under the pointer or keys
+inline const QColor pickerHighlighted {0xE8, 0xF0, 0xFE};
+inline const QColor pickerRule {0xEE, 0xEE, 0xEE};
+inline const QColor pickerName = text;
+inline const QColor pickerDetail = grey;
+inline const QColor pickerChevron = placeholder;
+inline const QColor searchIcon = grey;
+inline const QColor scrim {0, 0, 0, 138}; // black at 54 %
 
 // Sets the palette and the style sheet on the application. Done once, before any
 // widget exists: a sheet set later makes every existing widget re-polish.
 void apply(QApplication& app);
+
+// The name the style sheet gives a dialog button's colour ("blue", "red", "grey"), or none.
+QString buttonTone(const QColor& colour);
+
+// Sets a property the style sheet's selectors read ("chosen", "tone", ...) and has the
+// widget styled again when it changed.
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
 
 } // namespace orlix::theme

@@ -152,4 +152,24 @@ ChartLine chartLine(const std::vector<std::optional<double>>& prices, double low
     return line;
 }
 
+std::vector<RecentRow> recentRows(const TrendsStats& stats, std::size_t count)
+{
+    const std::size_t n = stats.prices.size();
+    const std::size_t shown = std::min(n, count);
+    std::vector<RecentRow> rows;
+    rows.reserve(shown);
+    for (std::size_t r = 0; r < shown; ++r) {
+        RecentRow row {n - 1 - r, stats.prices[n - 1 - r], std::nullopt, std::nullopt};
+        const bool hasOlder = r + 1 < shown && stats.prices[row.index - 1].has_value();
+        if (row.price && hasOlder) {
+            const double older = *stats.prices[row.index - 1];
+            row.difference = *row.price - older;
+            if (older != 0)
+                row.changePct = *row.difference / older * 100;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 } // namespace orlix

@@ -51,4 +51,15 @@ inline constexpr int chartHeight = 106;
 inline constexpr int chartLabelWidth = 60;
 ChartLine chartLine(const std::vector<std::optional<double>>& prices, double low, double span, double plotWidth);
 
+// The table of recent prices: the last records in range, newest first; each row's change
+// is against the row below it, so the oldest row shown has none.
+inline constexpr std::size_t recentRowCount = 10;
+struct RecentRow {
+    std::size_t index; // into inRange and prices
+    std::optional<double> price;
+    std::optional<double> difference; // when this row and the one below have a price
+    std::optional<double> changePct;  // the same in percent, unless the price below is 0
+};
+std::vector<RecentRow> recentRows(const TrendsStats& stats, std::size_t count = recentRowCount);
+
 } // namespace orlix

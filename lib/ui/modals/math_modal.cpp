@@ -16,14 +16,16 @@ namespace orlix {
 
 namespace {
 
-QLabel* label(const QString& text, const QString& style, const char* name = nullptr)
+// A label styled by the theme through its object name or, for the rows, its role.
+QLabel* label(const QString& text, const char* name, const char* role = nullptr)
 {
     auto* widget = new QLabel(text);
-    widget->setStyleSheet(style);
     widget->setWordWrap(true);
     widget->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (name)
         widget->setObjectName(QString::fromLatin1(name));
+    if (role)
+        widget->setProperty("role", role);
     return widget;
 }
 
@@ -36,9 +38,6 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
 {
     setObjectName(QStringLiteral("math-view"));
     setVisible(open);
-    setStyleSheet(QStringLiteral("QFrame#math-view { background: #23233A; border-radius: 12px; }"
-                                 " QWidget#math-header { background: #2E2E4A; border-top-left-radius: 12px;"
-                                 " border-top-right-radius: 12px; }"));
     setMaximumSize(400, 600);
     setMinimumWidth(360);
     auto q = [](const std::string& text) { return QString::fromStdString(text); };
@@ -51,15 +50,10 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
     header->setAttribute(Qt::WA_StyledBackground);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 10, 10, 10);
-    headerRow->addWidget(label(q(orlix::tr(language, "mathTitle")),
-                               QStringLiteral("color: white; font-size: 16px; font-weight: bold;"), "math-title"),
-                         1);
+    headerRow->addWidget(label(q(orlix::tr(language, "mathTitle")), "math-title"), 1);
     auto* close = new QPushButton(QStringLiteral("✕"));
     close->setObjectName(QStringLiteral("math-close"));
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral("QPushButton { background: #D32F2F; color: white; border: none;"
-                                        " border-radius: 14px; min-width: 28px; max-width: 28px; min-height: 28px;"
-                                        " max-height: 28px; } QPushButton:focus { border: 2px solid white; }"));
     connect(close, &QPushButton::clicked, this, [this] {
         if (_onClose)
             _onClose();
@@ -68,8 +62,7 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
     column->addWidget(header);
 
     if (!details) {
-        auto* empty = label(q(orlix::tr(language, "noCalcYet")), QStringLiteral("color: #9E9E9E; font-size: 14px;"),
-                            "math-empty");
+        auto* empty = label(q(orlix::tr(language, "noCalcYet")), "math-empty");
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(24, 24, 24, 24);
         column->addWidget(empty);
@@ -80,21 +73,21 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setObjectName(QStringLiteral("math-scroll"));
     auto* content = new QWidget;
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(0);
-    body->addWidget(label(q(details->time), QStringLiteral("color: #9E9E9E; font-size: 11px;"), "math-time"));
+    body->addWidget(label(q(details->time), "math-time"));
     body->addSpacing(12);
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(12);
     rows->setVerticalSpacing(8);
     int index = 0;
     for (const auto& [rowLabel, rowValue] : details->rows) {
-        auto* name = label(q(rowLabel), QStringLiteral("color: #BDBDBD; font-size: 13px;"));
+        auto* name = label(q(rowLabel), nullptr, "math-row-label");
         name->setWordWrap(false);
-        auto* value = label(q(rowValue), QStringLiteral("color: #EEEEEE; font-size: 13px;"));
+        auto* value = label(q(rowValue), nullptr, "math-row-value");
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
         rows->addWidget(name, index, 0, Qt::AlignTop | Qt::AlignLeft);
         rows->addWidget(value, index, 1);
@@ -105,17 +98,15 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
     body->addSpacing(13);
     auto* divider = new QFrame;
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #424242;"));
+    divider->setObjectName(QStringLiteral("math-divider"));
     body->addWidget(divider);
     body->addSpacing(14);
-    body->addWidget(label(q(details->formula), QStringLiteral("color: #BDBDBD; font-size: 13px;"), "math-formula"));
+    body->addWidget(label(q(details->formula), "math-formula"));
     body->addSpacing(10);
-    body->addWidget(
-        label(q(details->result), QStringLiteral("color: #1A73E8; font-size: 22px; font-weight: 800;"), "math-result"));
+    body->addWidget(label(q(details->result), "math-result"));
     if (details->auctionMaxBid) {
         body->addSpacing(4);
-        body->addWidget(label(q(orlix::tr(language, "auctionMaxBid") + " " + *details->auctionMaxBid),
-                              QStringLiteral("color: #66BB6A; font-size: 14px; font-weight: 600;"), "math-auction"));
+        body->addWidget(label(q(orlix::tr(language, "auctionMaxBid") + " " + *details->auctionMaxBid), "math-auction"));
     }
     body->addStretch(1);
     scroll->setWidget(content);

@@ -4,14 +4,13 @@
 // table of recent prices. Its texts are fixed English texts; its amounts US dollars.
 
 #include "clock.h"
+#include "modals/trends_chart.h"
+#include "modals/trends_parts.h"
 #include "models/trend_stats.h"
 #include "services/orlix_api.h"
 
 #include <QColor>
-#include <QDateTime>
 #include <QFrame>
-#include <QImage>
-#include <QPointF>
 
 #include <array>
 #include <functional>
@@ -21,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-class QGridLayout;
+class QBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -31,72 +30,12 @@ namespace orlix {
 
 struct TrendsMetal {
     const char* name; // "Gold"
-    const char* key;  // record key "gold"
+    const char* key;  // record key "gold", also the metal's tone in the theme
     QRgb colour;
 };
 const std::array<TrendsMetal, 4>& trendsMetals();
 const TrendsMetal& trendsMetal(std::string_view name); // Gold for an unknown name
 inline constexpr std::array<int, 5> trendsRanges = {7, 30, 90, 180, 360};
-
-class ChartPainter : public QWidget {
-    Q_OBJECT
-public:
-    explicit ChartPainter(QWidget* parent = nullptr);
-    void setLine(const TrendsStats& stats, QColor colour);
-    const ChartLine& line() const { return _line; }
-    QColor colour() const { return _colour; }
-    // Draws the line at this size; the widget's own paint does the same.
-    void paintChart(QPainter& painter, QSizeF size) const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    std::vector<std::optional<double>> _prices;
-    double _low = 0;
-    double _span = 1;
-    ChartLine _line;
-    QColor _colour;
-    mutable QImage _dot; // the dot, drawn once per colour
-    mutable QColor _dotColour;
-};
-
-class LineChart : public QWidget {
-    Q_OBJECT
-public:
-    explicit LineChart(QWidget* parent = nullptr);
-    void setData(const TrendsStats& stats, QColor colour);
-    ChartPainter* painter() const { return _painter; }
-
-private:
-    QLabel* _high;
-    QLabel* _middle;
-    QLabel* _low;
-    ChartPainter* _painter;
-};
-
-class StatBox : public QFrame {
-    Q_OBJECT
-public:
-    explicit StatBox(const QString& objectName, QWidget* parent = nullptr);
-    void set(const QString& label, const QString& value, std::optional<QColor> valueColour, bool tappable);
-    QString label() const;
-    QString value() const;
-    bool tappable() const { return _tappable; }
-
-Q_SIGNALS:
-    void tapped();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    QLabel* _label;
-    QLabel* _value;
-    bool _tappable = false;
-    QString _sheet;
-};
 
 class TrendsModal : public QFrame {
     Q_OBJECT
@@ -137,7 +76,22 @@ public:
     const TrendsStats& stats() const { return _stats; }
 
 private:
-    void buildContent(const TrendsMetal& metal);
+    // The parts, top to bottom, each created in its final parent.
+    void buildHeader(QBoxLayout* column);
+    void buildMetalTabs(QBoxLayout* column);
+    void buildRangeChips(QBoxLayout* column);
+    void buildBody(QBoxLayout* column);
+    void buildLoadingBox(QWidget* body, QBoxLayout* bodyColumn);
+    void buildErrorBox(QWidget* body, QBoxLayout* bodyColumn);
+    void buildEmptyLabel(QWidget* body, QBoxLayout* bodyColumn);
+    void buildContent(QWidget* body, QBoxLayout* bodyColumn);
+    void buildStatBoxes(QBoxLayout* contentColumn);
+    void buildDateRow(QBoxLayout* contentColumn);
+
+    // Shows the state in the parts.
+    void showChoices(const TrendsMetal& metal);
+    void showContent(const TrendsMetal& metal);
+    void showStatBoxes(const TrendsMetal& metal);
     void openDetail(const char* which);
 
     std::shared_ptr<const OrlixApi> _api;
@@ -160,21 +114,11 @@ private:
     StatBox* _highBox = nullptr;
     StatBox* _lowBox = nullptr;
     StatBox* _changeBox = nullptr;
-    QFrame* _detailBand = nullptr;
-    QLabel* _detailLabel = nullptr;
-    QLabel* _detailPrice = nullptr;
-    QLabel* _detailDate = nullptr;
+    DetailBand* _detailBand = nullptr;
     LineChart* _chart = nullptr;
     QLabel* _dateRange = nullptr;
     QLabel* _points = nullptr;
-    struct Row {
-        QLabel* date;
-        QLabel* price;
-        QLabel* change;
-    };
-    std::array<Row, 10> _rows {};
-    std::array<QString, 4> _tabSheets;
-    std::array<QString, trendsRanges.size()> _chipSheets;
+    RecentTable* _recent = nullptr;
 };
 
 } // namespace orlix

@@ -1,5 +1,6 @@
 #include "widgets/coin_controls.h"
 
+#include "theme.h"
 #include "widgets/picker_widget.h"
 
 #include <QComboBox>
@@ -67,6 +68,14 @@ QSize ElidedLabel::sizeHint() const
     return {fontMetrics().horizontalAdvance(_full.left(40)), lines * fontMetrics().lineSpacing()};
 }
 
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    // The theme's font arrives when the label is polished, after its text may have been cut.
+    if (event->type() == QEvent::FontChange)
+        refresh();
+}
+
 void ElidedLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
@@ -99,10 +108,6 @@ CoinField::CoinField(QWidget* parent)
 
     _box->setObjectName(QStringLiteral("coin-box"));
     _box->setCursor(Qt::PointingHandCursor);
-    _box->setStyleSheet(QStringLiteral(
-        "QPushButton#coin-box { background: white; border: 1px solid #BDBDBD; border-radius: 6px; text-align: left;"
-        " padding: 0px; }"
-        " QPushButton#coin-box:focus { border: 2px solid #1A73E8; }"));
     auto* inside = new QHBoxLayout(_box);
     inside->setContentsMargins(8, 4, 6, 4);
     inside->setSpacing(4);
@@ -111,7 +116,7 @@ CoinField::CoinField(QWidget* parent)
     inside->addWidget(_text, 1);
     auto* arrow = new QLabel(QStringLiteral("▾"));
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    arrow->setStyleSheet(QStringLiteral("color: #616161; font-size: 13px;"));
+    arrow->setObjectName(QStringLiteral("coin-arrow"));
     inside->addWidget(arrow, 0, Qt::AlignVCenter);
     // Room for a label on two lines, like the two-line watch-style picker.
     QFont text = font();
@@ -129,11 +134,8 @@ void CoinField::setDescription(const QString& caption, const QString& text, bool
 {
     if (_caption->text() != caption)
         _caption->setText(caption);
-    if (placeholder != _placeholder || _text->styleSheet().isEmpty()) {
-        _placeholder = placeholder;
-        _text->setStyleSheet(placeholder ? QStringLiteral("color: #9E9E9E; font-size: 13px;")
-                                         : QStringLiteral("color: #1C1B1F; font-size: 13px;"));
-    }
+    _placeholder = placeholder;
+    theme::setStyleProperty(_text, "placeholder", placeholder);
     _text->setFullText(text);
     _box->setToolTip(text);
 }
@@ -197,7 +199,6 @@ CoinBookLine::CoinBookLine(QWidget* parent)
     _facts->setProperty("role", "small");
     row->addWidget(_facts, 1);
     _book->setObjectName(QStringLiteral("coin-book-value"));
-    _book->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14px;"));
     _book->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(_book, 0, Qt::AlignRight);
 }

@@ -1,5 +1,7 @@
 #include "widgets/coin_picker.h"
 
+#include "theme.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -38,11 +40,11 @@ public:
         const QRect area = option.rect;
         QFont font = option.font;
         if (index.data(CoinPickerCard::HeaderRole).toBool()) {
-            painter->fillRect(area, QColor(0xF0, 0xF0, 0xF5));
+            painter->fillRect(area, theme::pickerHeader);
             font.setPixelSize(11);
             font.setBold(true);
             painter->setFont(font);
-            painter->setPen(QColor(0x1A, 0x1A, 0x2E));
+            painter->setPen(theme::pickerHeaderText);
             painter->drawText(area.adjusted(10, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft,
                               index.data(Qt::DisplayRole).toString());
             painter->restore();
@@ -51,17 +53,17 @@ public:
         const bool selected = index.data(CoinPickerCard::SelectedRole).toBool();
         const bool highlighted = option.state & QStyle::State_Selected;
         if (selected)
-            painter->fillRect(area, QColor(0xFD, 0xF3, 0xD6)); // the coin already chosen
+            painter->fillRect(area, theme::pickerChosen);
         if (highlighted)
-            painter->fillRect(area, selected ? QColor(0xF5, 0xE2, 0xA8) : QColor(0xE8, 0xF0, 0xFE));
-        painter->setPen(QColor(0xEE, 0xEE, 0xEE));
+            painter->fillRect(area, selected ? theme::pickerChosenHighlighted : theme::pickerHighlighted);
+        painter->setPen(theme::pickerRule);
         painter->drawLine(area.bottomLeft(), area.bottomRight());
 
         const QRect text = area.adjusted(12, 4, -30, -4);
         font.setPixelSize(13);
         font.setBold(selected);
         painter->setFont(font);
-        painter->setPen(QColor(0x1C, 0x1B, 0x1F));
+        painter->setPen(theme::pickerName);
         const QFontMetrics nameMetrics(font);
         const QRect nameRect(text.left(), text.top(), text.width(), text.height() / 2 + 2);
         painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
@@ -69,7 +71,7 @@ public:
         QFont small = option.font;
         small.setPixelSize(11);
         painter->setFont(small);
-        painter->setPen(QColor(0x75, 0x75, 0x75));
+        painter->setPen(theme::pickerDetail);
         const QFontMetrics smallMetrics(small);
         const QRect detailRect(text.left(), nameRect.bottom(), text.width(), text.bottom() - nameRect.bottom());
         painter->drawText(
@@ -77,7 +79,7 @@ public:
             smallMetrics.elidedText(index.data(CoinPickerCard::DetailRole).toString(), Qt::ElideRight, text.width()));
         // The chevron.
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(QColor(0x9E, 0x9E, 0x9E), 1.6));
+        painter->setPen(QPen(theme::pickerChevron, 1.6));
         const QPointF centre(area.right() - 16, area.center().y());
         painter->drawPolyline(QPolygonF({centre + QPointF(-3, -5), centre + QPointF(2, 0), centre + QPointF(-3, 5)}));
         painter->restore();
@@ -91,7 +93,7 @@ QIcon searchIcon()
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x75, 0x75, 0x75), 3));
+    painter.setPen(QPen(theme::searchIcon, 3));
     painter.drawEllipse(QRectF(5, 5, 16, 16));
     painter.drawLine(QPointF(19, 19), QPointF(27, 27));
     return QIcon(pixmap);
@@ -117,7 +119,6 @@ CoinPickerCard::CoinPickerCard(QLineEdit* search, QWidget* host, QWidget* parent
     column->setSpacing(8);
 
     _title->setObjectName(QStringLiteral("coin-picker-title"));
-    _title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
     column->addWidget(_title);
     _catalogue->setObjectName(QStringLiteral("coin-picker-catalogue"));
     _catalogue->setProperty("role", "small");
@@ -141,7 +142,6 @@ CoinPickerCard::CoinPickerCard(QLineEdit* search, QWidget* host, QWidget* parent
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
     _list->setFocusPolicy(Qt::NoFocus); // the search field keeps the keyboard
     _list->setMouseTracking(true);
-    _list->setStyleSheet(QStringLiteral("QListWidget { background: white; border: none; }"));
     connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pick(item); });
     column->addWidget(_list, 1);
 
@@ -150,7 +150,6 @@ CoinPickerCard::CoinPickerCard(QLineEdit* search, QWidget* host, QWidget* parent
     _close->setObjectName(QStringLiteral("coin-picker-close"));
     _close->setProperty("role", "dialog");
     _close->setCursor(Qt::PointingHandCursor);
-    _close->setStyleSheet(QStringLiteral("background: #757575;"));
     connect(_close, &QPushButton::clicked, this, [this] {
         if (onClose)
             onClose();

@@ -1,5 +1,7 @@
 #include "widgets/overlay_layer.h"
 
+#include "theme.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,9 +37,9 @@ bool OverlayLayer::eventFilter(QObject* watched, QEvent* event)
 
 void OverlayLayer::paintEvent(QPaintEvent*)
 {
-    // Black at 54 % over whatever lies below.
+    // Dimmed over whatever lies below.
     if (property("dimmed").toBool())
-        QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138));
+        QPainter(this).fillRect(rect(), theme::scrim);
 }
 
 void OverlayLayer::mousePressEvent(QMouseEvent* event)
@@ -101,7 +103,11 @@ DialogLayer::DialogLayer(QWidget* host, const QString& title, const QString& mes
         auto* button = new QPushButton(spec.text);
         button->setObjectName(spec.objectName);
         button->setProperty("role", "dialog");
-        button->setStyleSheet(QStringLiteral("background: %1;").arg(spec.color.name()));
+        const QString tone = theme::buttonTone(spec.color);
+        if (!tone.isEmpty())
+            button->setProperty("tone", tone);
+        else // a colour the theme has no name for
+            button->setStyleSheet(QStringLiteral("background: %1;").arg(spec.color.name()));
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, i] { press(i); });
         row->addWidget(button);

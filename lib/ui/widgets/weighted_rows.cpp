@@ -131,7 +131,6 @@ WeightedRows::WeightedRows(WeightedSel& selection, QWidget* parent)
     column->addWidget(_note);
     _disclaimer->setObjectName(QStringLiteral("weighted-disclaimer"));
     _disclaimer->setWordWrap(true);
-    _disclaimer->setStyleSheet(QStringLiteral("color: #795548; font-size: 11px; font-style: italic;"));
     column->addWidget(_disclaimer);
 
     bind(_pctField, _selection.pctCtrl, [this] { edited(); });
