@@ -23,6 +23,10 @@ cmake --build "$build_dir" -j "$(nproc)" --target orlix_fuzzers
 
 fuzz_dir=tests/fuzz
 run_dir="$PWD/$build_dir/fuzz-run"
+# The settings harness writes a preferences file for every input: in memory where possible,
+# as a disk costs it most of its speed.
+scratch=$(mktemp -d /dev/shm/orlix-fuzz.XXXXXX 2>/dev/null || mktemp -d "$run_dir.tmp.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:print_stacktrace=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
@@ -37,7 +41,7 @@ for entry in "${harnesses[@]}"; do
   seeds=${entry#*:}
   work="$run_dir/$name"
   rm -rf "$work"
-  mkdir -p "$work/corpus" "$work/tmp"
+  mkdir -p "$work/corpus" "$scratch/$name"
   # New inputs go into the copy; saved regressions are replayed first, as part of it.
   cp -r "$fuzz_dir/corpus/$seeds/." "$work/corpus/"
   if [ -d "$fuzz_dir/regressions/$name" ]; then
@@ -45,7 +49,7 @@ for entry in "${harnesses[@]}"; do
   fi
   echo "== fuzz_$name: $seconds s"
   status=0
-  TMPDIR="$work/tmp" "$build_dir/tests/fuzz/fuzz_$name" "$work/corpus" \
+  TMPDIR="$scratch/$name" "$build_dir/tests/fuzz/fuzz_$name" "$work/corpus" \
     -dict="$fuzz_dir/$seeds.dict" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$work/" >"$work/log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -n 1)
@@ -68,7 +72,7 @@ echo
 echo "Fuzzing, $seconds s per harness:"
 printf '  %s\n' "${summary[@]}"
 if [ "$failed" -ne 0 ]; then
-  echo "Replay an input with: $build_dir/tests/fuzz/fuzz_<harness> <input>; keep it as" \
-    "tests/fuzz/regressions/<harness>/<name> once the reader is fixed." >&2
+  echo "Replay an input with: $build_dir/tests/fuzz/fuzz_<harness> <input>; keep it in" \
+    "tests/fuzz/regressions/<harness>/ so that every run replays it." >&2
   exit 1
 fi
