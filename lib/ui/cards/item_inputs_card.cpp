@@ -1,6 +1,7 @@
 #include "cards/item_inputs_card.h"
 
 #include "i18n.h"
+#include "qt_text.h"
 #include "widgets/coin_controls.h"
 #include "widgets/picker_widget.h"
 #include "widgets/weighted_rows.h"
@@ -17,20 +18,6 @@ namespace orlix {
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-QStringList qList(const std::vector<std::string>& texts)
-{
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(texts.size()));
-    for (const auto& text : texts)
-        list << q(text);
-    return list;
-}
-
 std::string pickedText(const std::optional<QString>& text, const char* fallback)
 {
     return text ? text->toStdString() : std::string(fallback);
@@ -38,8 +25,9 @@ std::string pickedText(const std::optional<QString>& text, const char* fallback)
 
 QString watchDescription(const WatchStyle& style, const std::string& language)
 {
-    return q(style.description + " · " + fixedDecimals(style.goldShare * 100, 0) + "% " +
-             orlix::tr(language, "watchGoldShare") + "\n" + orlix::tr(language, "watchTypical") + ": " + style.typical);
+    return qtText(style.description + " · " + fixedDecimals(style.goldShare * 100, 0) + "% " +
+                  orlix::tr(language, "watchGoldShare") + "\n" + orlix::tr(language, "watchTypical") + ": " +
+                  style.typical);
 }
 
 int positionOf(const std::vector<std::string>& list, const std::string& item)
@@ -100,7 +88,7 @@ ItemInputsCard::ItemInputsCard(CalculatorController& controller, ItemSection sec
     connect(_weight, &QLineEdit::textChanged, this,
             [this, field](const QString& text) { _controller.setFieldText(field, text.toStdString()); });
     connect(&_controller, &CalculatorController::fieldTextChanged, this, [this, field](CalculatorField changed) {
-        const QString text = q(_controller.state().text(field));
+        const QString text = qtText(_controller.state().text(field));
         if (changed == field && _weight->text() != text)
             _weight->setText(text);
     });
@@ -152,7 +140,7 @@ void ItemInputsCard::ensureWatchRows()
         if (!text)
             return;
         for (const WatchStyle& style : watchStyles()) {
-            if (q(style.menuLabel()) == *text) {
+            if (qtText(style.menuLabel()) == *text) {
                 _controller.setWatchStyle(_section, style);
                 return;
             }
@@ -232,7 +220,7 @@ void ItemInputsCard::sync()
     const std::string& purity = state.purity(_section);
     std::vector<std::string> choices = metalChoices();
     choices.emplace_back(otherChoice);
-    _metal->setDescription(q(orlix::tr(language, "metal")), qList(choices), q(metal));
+    _metal->setDescription(qtText(orlix::tr(language, "metal")), qtTexts(choices), qtText(metal));
 
     const RuleKind kind = metalRule(metal).kind;
     const bool watch = kind == RuleKind::Watch;
@@ -263,26 +251,28 @@ void ItemInputsCard::sync()
 
     // The purity picker falls back to the last label, the unit picker and the watch
     // purity row to the first; the state keeps its value until the user picks.
-    const QStringList purities = qList(purityLabels(metal));
-    const QString shownPurity = purities.contains(q(purity)) || purities.isEmpty() ? q(purity) : purities.last();
-    _purity->setDescription(q(orlix::tr(language, "purity")), purities, shownPurity);
+    const QStringList purities = qtTexts(purityLabels(metal));
+    const QString shownPurity =
+        purities.contains(qtText(purity)) || purities.isEmpty() ? qtText(purity) : purities.last();
+    _purity->setDescription(qtText(orlix::tr(language, "purity")), purities, shownPurity);
     if (_watchStyle) {
         const WatchStyle& style = state.watchStyle(_section);
         QStringList styles;
         for (const WatchStyle& each : watchStyles())
-            styles << q(each.menuLabel());
-        _watchStyle->setDescription(q(orlix::tr(language, "watchStyle")), styles, q(style.menuLabel()));
-        _watchPurity->setDescription(q(orlix::tr(language, "purity")),
-                                     qList(purityLabels(metalRuleOf(RuleKind::Watch).choice)), q(purity));
+            styles << qtText(each.menuLabel());
+        _watchStyle->setDescription(qtText(orlix::tr(language, "watchStyle")), styles, qtText(style.menuLabel()));
+        _watchPurity->setDescription(qtText(orlix::tr(language, "purity")),
+                                     qtTexts(purityLabels(metalRuleOf(RuleKind::Watch).choice)), qtText(purity));
         _watchNote->setText(watchDescription(style, language));
     }
     if (weighted)
         _weighted->sync(language, state.weightedSetup, purity);
 
     const char* caption = coin ? "numQty" : "weight";
-    _weightCaption->setText(weighted ? q(weightedWeightCaption(state.weighted(_section), language))
-                                     : q(orlix::tr(language, caption)));
-    _unit->setDescription(q(orlix::tr(language, "unit")), qList(unitItemsForMetal(metal)), q(state.unit(_section)));
+    _weightCaption->setText(weighted ? qtText(weightedWeightCaption(state.weighted(_section), language))
+                                     : qtText(orlix::tr(language, caption)));
+    _unit->setDescription(qtText(orlix::tr(language, "unit")), qtTexts(unitItemsForMetal(metal)),
+                          qtText(state.unit(_section)));
 }
 
 void ItemInputsCard::syncCoin(const NumSel& sel)
@@ -290,7 +280,7 @@ void ItemInputsCard::syncCoin(const NumSel& sel)
     const NumismaticService& catalogue = _controller.numismatic();
     const auto text = [this](std::string_view key) { return _controller.uiText(key); };
     if (sel.type)
-        _coin->setDescription(text("numCoin"), q(sel.type->label()), false);
+        _coin->setDescription(text("numCoin"), qtText(sel.type->label()), false);
     else
         _coin->setDescription(text("numCoin"),
                               !catalogue.loaded             ? text("numLoading")
@@ -307,7 +297,7 @@ void ItemInputsCard::syncCoin(const NumSel& sel)
         dateItems << text("numAnyDate");
     const std::vector<std::string> labels = sel.dateLabels();
     for (const std::string& label : labels)
-        dateItems << q(label);
+        dateItems << qtText(label);
     const int offset = typeValues ? 1 : 0;
     int shownDate = -1;
     if (sel.dateIndex == -1)
@@ -319,15 +309,15 @@ void ItemInputsCard::syncCoin(const NumSel& sel)
     const std::vector<std::string> grades = sel.availableGrades();
     QStringList gradeItems;
     for (const std::string& code : grades)
-        gradeItems << q(catalogue.gradeLabel(code));
+        gradeItems << qtText(catalogue.gradeLabel(code));
     _coinDates->setGrades(text("numGrade"), gradeItems, sel.grade ? positionOf(grades, *sel.grade) : -1);
 
     QStringList facts;
     if (sel.type) {
         if (const NumismaticDate* date = sel.currentDate(); date && !date->mintage.empty())
-            facts << text("mathMintage") + QLatin1Char(' ') + q(date->mintage);
+            facts << text("mathMintage") + QLatin1Char(' ') + qtText(date->mintage);
         if (!catalogue.generated.empty())
-            facts << QStringLiteral("NGC ") + q(catalogue.generated) +
+            facts << QStringLiteral("NGC ") + qtText(catalogue.generated) +
                     (catalogue.live ? QString() : QStringLiteral(" (bundled)"));
     }
     const auto book = sel.bookValue();

@@ -1,6 +1,7 @@
 #include "modals/trends_chart.h"
 
 #include "conversions.h"
+#include "qt_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,12 +14,6 @@
 namespace orlix {
 
 namespace {
-
-void setTextIfChanged(QLabel* label, const QString& text)
-{
-    if (label->text() != text)
-        label->setText(text);
-}
 
 QString dollars(double amount)
 {

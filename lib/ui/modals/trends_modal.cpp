@@ -1,6 +1,7 @@
 #include "modals/trends_modal.h"
 
 #include "conversions.h"
+#include "qt_text.h"
 #include "theme.h"
 #include "widgets/flow_layout.h"
 
@@ -16,17 +17,6 @@
 namespace orlix {
 
 namespace {
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-void setTextIfChanged(QLabel* label, const QString& text)
-{
-    if (label->text() != text)
-        label->setText(text);
-}
 
 QPushButton* choiceButton(const QString& text, const QString& objectName, const char* role, QWidget* parent)
 {
@@ -350,7 +340,7 @@ void TrendsModal::build()
         theme::setStyleProperty(_progress, "tone", QString::fromLatin1(metal.key));
     _errorBox->setVisible(!_loading && _message);
     if (_message)
-        setTextIfChanged(_messageLabel, q(*_message));
+        setTextIfChanged(_messageLabel, qtText(*_message));
     _emptyLabel->setVisible(!_loading && !_message && _stats.inRange.empty());
     _content->setVisible(showsContent);
     if (showsContent)
@@ -369,19 +359,20 @@ void TrendsModal::showStatBoxes(const TrendsMetal& metal)
 {
     const TrendsStats& s = _stats;
     const QString days = QString::number(_days);
-    _currentBox->set(QStringLiteral("Current"), q(fmtPrice(s.current)), QString::fromLatin1(metal.key), false);
+    _currentBox->set(QStringLiteral("Current"), qtText(fmtPrice(s.current)), QString::fromLatin1(metal.key), false);
     // Without any price the fallback low and high only scale the chart; the boxes show "—".
-    _highBox->set(days + QStringLiteral(" d High ›"), q(fmtPrice(s.anyPrice ? std::optional(s.high) : std::nullopt)),
-                  QString(), s.highDate.has_value());
-    _lowBox->set(days + QStringLiteral(" d Low ›"), q(fmtPrice(s.anyPrice ? std::optional(s.low) : std::nullopt)),
+    _highBox->set(days + QStringLiteral(" d High ›"),
+                  qtText(fmtPrice(s.anyPrice ? std::optional(s.high) : std::nullopt)), QString(),
+                  s.highDate.has_value());
+    _lowBox->set(days + QStringLiteral(" d Low ›"), qtText(fmtPrice(s.anyPrice ? std::optional(s.low) : std::nullopt)),
                  QString(), s.lowDate.has_value());
     _changeBox->setVisible(s.change.has_value());
     if (s.change) {
         const bool up = *s.change >= 0;
-        QString text = (up ? QStringLiteral("+") : QString()) + q(fmtPrice(*s.change)) + QLatin1Char('\n');
+        QString text = (up ? QStringLiteral("+") : QString()) + qtText(fmtPrice(*s.change)) + QLatin1Char('\n');
         if (s.changePct)
-            text += QStringLiteral("(") + (up ? QStringLiteral("+") : QString()) + q(fixedDecimals(*s.changePct, 2)) +
-                QStringLiteral("%)");
+            text += QStringLiteral("(") + (up ? QStringLiteral("+") : QString()) +
+                qtText(fixedDecimals(*s.changePct, 2)) + QStringLiteral("%)");
         _changeBox->set(QStringLiteral("1d Change"), text, up ? QStringLiteral("up") : QStringLiteral("down"), false);
     }
 }
@@ -395,8 +386,8 @@ void TrendsModal::showContent(const TrendsMetal& metal)
         _detailBand->setDetail(_detail->label, _detail->price, _detail->date);
     _chart->setData(s, QColor::fromRgba(metal.colour));
     setTextIfChanged(_dateRange,
-                     q(fmtDate(recordDate(*s.inRange.front()))) + QStringLiteral(" — ") +
-                         q(fmtDate(recordDate(*s.inRange.back()))));
+                     qtText(fmtDate(recordDate(*s.inRange.front()))) + QStringLiteral(" — ") +
+                         qtText(fmtDate(recordDate(*s.inRange.back()))));
     setTextIfChanged(_points, QString::number(s.inRange.size()) + QStringLiteral(" data points"));
     _recent->setRows(s, metal.key);
 }

@@ -1,6 +1,7 @@
 #include "modals/trends_parts.h"
 
 #include "conversions.h"
+#include "qt_text.h"
 #include "theme.h"
 
 #include <QGridLayout>
@@ -12,21 +13,6 @@
 #include <utility>
 
 namespace orlix {
-
-namespace {
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-void setTextIfChanged(QLabel* label, const QString& text)
-{
-    if (label->text() != text)
-        label->setText(text);
-}
-
-} // namespace
 
 // ---- Summary box ---------------------------------------------------------------------
 
@@ -112,9 +98,9 @@ DetailBand::DetailBand(std::function<void()> onDismiss, QWidget* parent)
 
 void DetailBand::setDetail(const std::string& label, double price, const std::string& date)
 {
-    setTextIfChanged(_label, q(label));
-    setTextIfChanged(_price, q(fmtPrice(price)));
-    setTextIfChanged(_date, QStringLiteral("Recorded: ") + q(fmtDate(date)));
+    setTextIfChanged(_label, qtText(label));
+    setTextIfChanged(_price, qtText(fmtPrice(price)));
+    setTextIfChanged(_date, QStringLiteral("Recorded: ") + qtText(fmtDate(date)));
 }
 
 void DetailBand::mousePressEvent(QMouseEvent* event)
@@ -171,8 +157,8 @@ void RecentTable::setRows(const TrendsStats& stats, const char* metalKey)
         if (!used)
             continue;
         const RecentRow& shown = recent[r];
-        setTextIfChanged(row.date, q(fmtDate(recordDate(*stats.inRange[shown.index]))));
-        setTextIfChanged(row.price, q(fmtPrice(shown.price)));
+        setTextIfChanged(row.date, qtText(fmtDate(recordDate(*stats.inRange[shown.index]))));
+        setTextIfChanged(row.price, qtText(fmtPrice(shown.price)));
         theme::setStyleProperty(row.price, "tone", QString::fromLatin1(metalKey));
         QString change = QStringLiteral("—");
         QString tone = QStringLiteral("flat");
@@ -180,7 +166,7 @@ void RecentTable::setRows(const TrendsStats& stats, const char* metalKey)
             const bool up = *shown.difference >= 0;
             change = up ? QStringLiteral("+") : QString();
             if (shown.changePct)
-                change += q(fixedDecimals(*shown.changePct, 2)) + QStringLiteral("%");
+                change += qtText(fixedDecimals(*shown.changePct, 2)) + QStringLiteral("%");
             tone = up ? QStringLiteral("up") : QStringLiteral("down");
         }
         setTextIfChanged(row.change, change);

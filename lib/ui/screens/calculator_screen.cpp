@@ -1,6 +1,7 @@
 #include "screens/calculator_screen.h"
 
 #include "i18n.h"
+#include "qt_text.h"
 #include "screens/calculator_sections.h"
 #include "theme.h"
 #include "widgets/flow_layout.h"
@@ -24,20 +25,6 @@ constexpr int columnMaxWidth = 760; // keeps the cards readable on a wide window
 constexpr int spotCellWidth = 160;
 const char* const spotMetals[] = {"Gold", "Silver", "Platinum", "Palladium"};
 const char* const headerLine = "Brackenlow PRECIOUS ORLIX and PAWNSHOP Calculator  V1.2.3";
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-QStringList qList(const std::vector<std::string>& texts)
-{
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(texts.size()));
-    for (const auto& text : texts)
-        list << q(text);
-    return list;
-}
 
 } // namespace
 
@@ -471,7 +458,7 @@ void CalculatorScreen::syncSpotPrices()
         _spotCells[i]->setText(QString::fromLatin1(spotMetals[i]) + QStringLiteral(": ") + shown);
     }
     _lastUpdatedLabel->setText(uiText("lastUpdated") + QLatin1Char(' ') +
-                               (s.lastUpdated ? q(*s.lastUpdated) : QStringLiteral("—")));
+                               (s.lastUpdated ? qtText(*s.lastUpdated) : QStringLiteral("—")));
     _refreshButton->setText(uiText("refreshPrices"));
 }
 
@@ -480,10 +467,11 @@ void CalculatorScreen::syncConverter()
     const CalculatorState& s = state();
     _converterSection->setTitle(uiText("unitConverter"));
     _ucValueCaption->setText(uiText("value"));
-    const QStringList units = qList(converterUnits());
-    _ucFromPicker->setDescription(uiText("from"), units, q(s.ucFrom));
-    _ucToPicker->setDescription(uiText("to"), units, q(s.ucTo));
-    _ucResultLabel->setText(uiText("result") + QLatin1Char(' ') + (s.ucResult ? q(*s.ucResult) : QStringLiteral("—")));
+    const QStringList units = qtTexts(converterUnits());
+    _ucFromPicker->setDescription(uiText("from"), units, qtText(s.ucFrom));
+    _ucToPicker->setDescription(uiText("to"), units, qtText(s.ucTo));
+    _ucResultLabel->setText(uiText("result") + QLatin1Char(' ') +
+                            (s.ucResult ? qtText(*s.ucResult) : QStringLiteral("—")));
 }
 
 } // namespace orlix

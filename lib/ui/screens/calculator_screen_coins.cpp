@@ -3,6 +3,7 @@
 #include "screens/calculator_screen.h"
 
 #include "i18n.h"
+#include "qt_text.h"
 #include "widgets/coin_picker.h"
 #include "widgets/overlay_layer.h"
 
@@ -15,18 +16,14 @@ namespace {
 
 const QString numismaticTitle = QStringLiteral("Gold - Numismatic");
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 // The second line of a picker row: denomination · years · gold weight.
 QString rowDetail(const NumismaticType& type)
 {
     QString detail;
     if (!type.denomination.empty())
-        detail += q(type.denomination) + QStringLiteral(" · ");
-    return detail + q(type.years) + QStringLiteral(" · ") + q(fixedDecimals(type.agwOz, 4)) + QStringLiteral(" ozt");
+        detail += qtText(type.denomination) + QStringLiteral(" · ");
+    return detail + qtText(type.years) + QStringLiteral(" · ") + qtText(fixedDecimals(type.agwOz, 4)) +
+        QStringLiteral(" ozt");
 }
 
 } // namespace
@@ -60,7 +57,7 @@ QWidget* CalculatorScreen::buildNumCoinModal()
         const NumSel& sel = s.num(*s.numModalFor);
         const NumismaticService& catalogue = _controller->numismatic();
         card->setTexts(numismaticTitle,
-                       QString::number(catalogue.types.size()) + QStringLiteral(" coins · ") + q(catalogue.source),
+                       QString::number(catalogue.types.size()) + QStringLiteral(" coins · ") + qtText(catalogue.source),
                        uiText("numSearch"), uiText("close"));
         if (_shownNumSearch == s.numSearch)
             return;
@@ -73,9 +70,9 @@ QWidget* CalculatorScreen::buildNumCoinModal()
             const NumismaticType& type = *catalogue.types[index];
             if (!country || *country != type.country) {
                 country = &type.country;
-                rows.push_back({true, q(type.country), QString(), 0, false});
+                rows.push_back({true, qtText(type.country), QString(), 0, false});
             }
-            rows.push_back({false, q(type.name), rowDetail(type), index, anyChosen && type.key == chosenKey});
+            rows.push_back({false, qtText(type.name), rowDetail(type), index, anyChosen && type.key == chosenKey});
         }
         card->setRows(rows);
     };

@@ -4,6 +4,7 @@
 
 #include "cards/item_inputs_card.h"
 #include "i18n.h"
+#include "qt_text.h"
 #include "screens/calculator_sections.h"
 #include "theme.h"
 #include "widgets/combo_lines_model.h"
@@ -31,11 +32,6 @@ namespace {
 const QColor purple(0x7B, 0x1F, 0xA2);
 const QColor green(0x2E, 0x7D, 0x32);
 constexpr int columnWidths[] = {23, 10, 12, 12, 25};
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // A whole weight shows without decimals, any other with two.
 std::string lineWeight(double weight)
@@ -152,7 +148,8 @@ void CalculatorScreen::buildCombinationSection()
 
 ComboLinesModel::Line CalculatorScreen::comboLineTexts(const ComboItem& item) const
 {
-    return {q(item.metal), q(item.purity), q(lineWeight(item.weight)), q(item.unit), displayMoney(item.valueUsd)};
+    return {qtText(item.metal), qtText(item.purity), qtText(lineWeight(item.weight)), qtText(item.unit),
+            displayMoney(item.valueUsd)};
 }
 
 void CalculatorScreen::syncCombinationSection()
@@ -222,7 +219,7 @@ QWidget* CalculatorScreen::buildOtherModal()
     column->addWidget(modalLabel(uiText("purity")));
     _otherPurityCtrl->setObjectName(QStringLiteral("other-purity"));
     column->addWidget(modalInput(_otherPurityCtrl, uiText("otherPurityPlaceholder")));
-    column->addWidget(modalLabel(uiText("value") + QLatin1Char(' ') + q(currencySymbol())));
+    column->addWidget(modalLabel(uiText("value") + QLatin1Char(' ') + qtText(currencySymbol())));
     _otherValueCtrl->setObjectName(QStringLiteral("other-value"));
     column->addWidget(modalInput(_otherValueCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
     auto* buttons = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "cards/item_inputs_card.h"
 #include "i18n.h"
 #include "modals/math_modal.h"
+#include "qt_text.h"
 #include "screens/calculator_sections.h"
 #include "theme.h"
 #include "widgets/overlay_layer.h"
@@ -25,11 +26,6 @@ namespace {
 
 const QColor purple(0x7B, 0x1F, 0xA2);
 const QColor green(0x2E, 0x7D, 0x32);
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // Small coloured action button of the section.
 QPushButton* calcButton(const QString& label, const QColor& colour)
@@ -110,16 +106,16 @@ void CalculatorScreen::syncMeltValueSection()
     const CalculatorState& s = state();
     QString title = uiText("meltValue");
     if (!s.activeTemplateLabel.empty())
-        title += QStringLiteral("  ") + q(s.activeTemplateLabel);
+        title += QStringLiteral("  ") + qtText(s.activeTemplateLabel);
     m.card->setTitle(title);
     m.mathButton->setText(uiText("math"));
     m.weightedNote->setVisible(metalRule(s.mvMetal).kind == RuleKind::Weighted && s.mvWeightedNote.has_value());
-    m.weightedNote->setText(q(s.mvWeightedNote.value_or(std::string())));
+    m.weightedNote->setText(qtText(s.mvWeightedNote.value_or(std::string())));
     m.calculate->setText(uiText("calculate"));
     m.query->setText(uiText("query"));
     m.auction->setText(uiText("auction") + QLatin1Char(' ') +
-                       (s.mvAuctionText ? q(*s.mvAuctionText) : QStringLiteral("—")));
-    m.melt->setText(uiText("melt") + QLatin1Char(' ') + (s.mvMeltText ? q(*s.mvMeltText) : QStringLiteral("—")));
+                       (s.mvAuctionText ? qtText(*s.mvAuctionText) : QStringLiteral("—")));
+    m.melt->setText(uiText("melt") + QLatin1Char(' ') + (s.mvMeltText ? qtText(*s.mvMeltText) : QStringLiteral("—")));
 }
 
 // ---- Query -------------------------------------------------------------------------
@@ -137,19 +133,19 @@ QWidget* CalculatorScreen::buildQueryModal()
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
     column->addWidget(title);
     const CalculatorState& s = state();
-    const QString typed = q(s.mvWeight);
+    const QString typed = qtText(s.mvWeight);
     QString itemLine = uiText("querySetWeight");
     if (!typed.isEmpty()) {
-        itemLine = typed + QLatin1Char(' ') + q(s.mvUnit) + QStringLiteral(" · ") + q(s.mvMetal);
+        itemLine = typed + QLatin1Char(' ') + qtText(s.mvUnit) + QStringLiteral(" · ") + qtText(s.mvMetal);
         if (!s.mvPurity.empty())
-            itemLine += QStringLiteral(" · ") + q(s.mvPurity);
+            itemLine += QStringLiteral(" · ") + qtText(s.mvPurity);
     }
     auto* item = new QLabel(itemLine);
     item->setObjectName(QStringLiteral("query-item"));
     item->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
     item->setWordWrap(true);
     column->addWidget(item);
-    column->addWidget(modalLabel(uiText("valueOffered") + QLatin1Char(' ') + q(currencySymbol())));
+    column->addWidget(modalLabel(uiText("valueOffered") + QLatin1Char(' ') + qtText(currencySymbol())));
     _queryOfferCtrl->setObjectName(QStringLiteral("query-offer"));
     column->addWidget(modalInput(_queryOfferCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
     QLineEdit* offer = _queryOfferCtrl;
@@ -176,7 +172,7 @@ QWidget* CalculatorScreen::buildQueryModal()
     auto sync = [this, result] {
         const std::optional<std::string>& shown = state().queryResult;
         result->setVisible(shown.has_value());
-        result->setText(q(shown.value_or(std::string())));
+        result->setText(qtText(shown.value_or(std::string())));
     };
     sync();
     connect(_controller, &CalculatorController::queryResultChanged, result, sync);

@@ -3,6 +3,7 @@
 #include "constants.h"
 #include "conversions.h"
 #include "i18n.h"
+#include "qt_text.h"
 #include "widgets/picker_widget.h"
 
 #include <QCheckBox>
@@ -15,11 +16,6 @@
 namespace orlix {
 
 namespace {
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // Binds a field to a text controller both ways.
 void bind(QLineEdit* field, TextController* controller, const std::function<void()>& onEdit)
@@ -74,7 +70,7 @@ WeightedRows::WeightedRows(WeightedSel& selection, QWidget* parent)
         if (!picked)
             return;
         for (const WeightedStyle& style : _styles) {
-            if (q(style.menuLabel()) == *picked) {
+            if (qtText(style.menuLabel()) == *picked) {
                 _selection.select(style);
                 edited();
                 return;
@@ -148,23 +144,24 @@ void WeightedRows::sync(const std::string& language, const WeightedSetup& setup,
     _styles = weightedStylesFor(setup);
     QStringList labels;
     for (const WeightedStyle& style : _styles)
-        labels << q(style.menuLabel());
-    _stylePicker->setDescription(q(orlix::tr(language, "weightedStyle")), labels, q(_selection.style.menuLabel()));
+        labels << qtText(style.menuLabel());
+    _stylePicker->setDescription(qtText(orlix::tr(language, "weightedStyle")), labels,
+                                 qtText(_selection.style.menuLabel()));
 
     QStringList purities;
     for (const PurityOption& option : metalRuleOf(RuleKind::Weighted).purities)
-        purities << q(option.label);
-    _purityPicker->setDescription(q(orlix::tr(language, "purity")), purities, q(purity));
+        purities << qtText(option.label);
+    _purityPicker->setDescription(qtText(orlix::tr(language, "purity")), purities, qtText(purity));
 
     const bool shell = _selection.shell();
-    _pctCaption->setText(q(orlix::tr(language, "weightedSharePct")));
+    _pctCaption->setText(qtText(orlix::tr(language, "weightedSharePct")));
     _pctField->setEnabled(!shell);
-    _piecesCaption->setText(q(orlix::tr(language, "weightedPieces")));
+    _piecesCaption->setText(qtText(orlix::tr(language, "weightedPieces")));
     _shellBox->setChecked(shell);
     _shellBox->setEnabled(_selection.style.hasFiller);
-    _shellText->setText(q(orlix::tr(language, "weightedShell")));
-    _note->setText(q(weightedNote(_selection.style, shell, language)));
-    _disclaimer->setText(q(orlix::tr(language, "weightedDisclaimer")));
+    _shellText->setText(qtText(orlix::tr(language, "weightedShell")));
+    _note->setText(qtText(weightedNote(_selection.style, shell, language)));
+    _disclaimer->setText(qtText(orlix::tr(language, "weightedDisclaimer")));
 }
 
 } // namespace orlix
