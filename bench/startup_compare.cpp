@@ -119,9 +119,9 @@ int main(int argc, char** argv)
         std::printf("%-40s %12.1f %12.1f\n", entry.name.c_str(), median(entry.wall), median(entry.peak));
     const double minimal = median(series[0].wall), widgets = median(series[1].wall);
     const double widgetsPeak = median(series[1].peak);
-    std::printf("\nsplash first frame / minimal window:      %.2fx (aim 1.3x)\n", median(series[2].wall) / minimal);
-    std::printf("calculator / 150-widget window, time:     %.2fx (aim 1.2x)\n", median(series[3].wall) / widgets);
-    std::printf("calculator / 150-widget window, memory:   %.2fx (aim 1.25x)\n", median(series[3].peak) / widgetsPeak);
+    std::printf("\nsplash first frame / minimal window:      %.2fx (aim 1.15x)\n", median(series[2].wall) / minimal);
+    std::printf("calculator / 150-widget window, time:     %.2fx (aim 1.1x)\n", median(series[3].wall) / widgets);
+    std::printf("calculator / 150-widget window, memory:   %.2fx (aim 1.15x)\n", median(series[3].peak) / widgetsPeak);
     std::printf("switch splash -> calculator drawn:        %.1f ms median (aim two frames, 33 ms)\n", median(switchMs));
     return 0;
 }

@@ -1,7 +1,8 @@
 // Orlix's start-up, as the host runs it (the same library, plug-in modules and window),
 // ended right after the frame being measured:
 //   splash      the window's first frame on screen (the splash)
-//   calculator  the calculator screen built behind the splash and drawn once
+//   calculator  the calculator screen built behind the splash, then brought up at once
+//               and drawn into the window, as the switch does
 //   switch      prints the milliseconds from the splash going away to the calculator's
 //               first frame on screen
 #include "host/plugins/modules.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPointer>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -34,13 +37,25 @@ public:
         const QString name = widget->objectName();
         if (_mode == "splash" && event->type() == QEvent::Paint && widget->isWindow() && widget->isVisible()) {
             finish();
-        } else if (_mode == "calculator" && event->type() == QEvent::Polish &&
-                   name == QStringLiteral("calculator-screen")) {
-            _done = true;
-            QTimer::singleShot(0, qApp, [widget] {
-                widget->grab();
-                std::_Exit(0);
-            });
+        } else if (_mode == "calculator") {
+            if (event->type() == QEvent::Polish && name == QStringLiteral("calculator-screen") && !_switched) {
+                // Built behind the splash: bring it up as the switch does, without waiting
+                // for the splash's time, and end once it is drawn into the window.
+                _switched = true;
+                QTimer::singleShot(0, qApp, [widget = QPointer<QWidget>(widget)] {
+                    auto* stack = widget && widget->parentWidget()
+                        ? qobject_cast<QStackedLayout*>(widget->parentWidget()->layout())
+                        : nullptr;
+                    if (!stack) {
+                        std::fprintf(stderr, "startup_probe: the calculator screen is not in a stack\n");
+                        std::_Exit(1);
+                    }
+                    stack->setCurrentWidget(widget);
+                });
+            } else if (event->type() == QEvent::Paint && name == QStringLiteral("calculator-screen") && _switched &&
+                       widget->isVisible()) {
+                finish();
+            }
         } else if (_mode == "switch") {
             if (event->type() == QEvent::Hide && name == QStringLiteral("splash-screen"))
                 _clock.start();
@@ -71,6 +86,7 @@ private:
 
     std::string _mode;
     bool _done = false;
+    bool _switched = false;
     QElapsedTimer _clock;
 };
 

@@ -25,10 +25,10 @@ LoadedEngine loadEngine(const QString& libraryPath, const std::vector<std::strin
     if (!QFileInfo(libraryPath).isFile())
         return cannotLoad(QStringLiteral("the file does not exist"));
 
+    // Symbols are bound when first called: binding all of the library's calls into Qt at
+    // load time costs start-up time for functions most runs never call. The library is
+    // built and shipped together with this program, so nothing is missing.
     QLibrary library(libraryPath);
-    // Resolve every symbol now, so that a broken library fails here with a message instead
-    // of crashing the first time the missing function is called.
-    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!library.load())
         return cannotLoad(library.errorString());
 

@@ -26,9 +26,9 @@ QFunctionPointer loadModuleEntry(const QString& path, const char* entry, QString
         error = QStringLiteral("its module %1 is missing").arg(shownPath);
         return nullptr;
     }
+    // Symbols are bound when first called, as for any library: the module is built and
+    // shipped with this program.
     QLibrary library(path);
-    // A module with an unresolved symbol fails here with a message, not on the call that needs it.
-    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!library.load()) {
         error = QStringLiteral("its module could not be loaded: %1").arg(library.errorString());
         return nullptr;

@@ -21,9 +21,10 @@ public:
     virtual platform::Registrar* registrar(const char* name) = 0;
     // Creates the application's view as a child of parent; null when it cannot be made.
     virtual QWidget* createView(QWidget* parent) = 0;
-    // Runs callback once, after the next frame of the view has been drawn.
+    // Runs callback once, when the view's next frame is ready: laid out and polished, so that
+    // showing the window only paints it.
     virtual void onNextFrame(std::function<void()> callback) = 0;
-    // Asks for a frame to be drawn even while the window is still hidden.
+    // Asks for the next frame to be made ready even while the window is still hidden.
     virtual void requestFrame() = 0;
     // The entry-point arguments as handed over, UTF-8, in order.
     virtual const std::vector<std::string>& arguments() const = 0;

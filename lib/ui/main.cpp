@@ -10,6 +10,7 @@
 #include "theme.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,8 +58,10 @@ void AppRoot::buildCalculator()
     if (_calculator)
         return;
     _services = std::make_unique<Services>();
+    // Made under this root, its final parent: a screen re-parented later would be polished
+    // again, widget by widget.
     _calculator = new CalculatorScreen(
-        _platform, {_services->clock, _services->apiLog, _services->numismatic, _services->orlixApi});
+        _platform, {_services->clock, _services->apiLog, _services->numismatic, _services->orlixApi}, this);
     _stack->addWidget(_calculator);
     // Lay out and polish it now, while the splash is up.
     _calculator->resize(size());
@@ -162,10 +165,14 @@ public:
     void requestFrame() override
     {
         QTimer::singleShot(0, &_context, [this] {
-            // Drawing the view once, even while its window is hidden, lays out, polishes
-            // and paints every widget: that is the first frame.
-            if (_root)
-                _root->grab();
+            // Lay out and polish the view while its window is hidden, so that showing it
+            // only has to paint: its first frame is drawn straight into the window, not
+            // into a throw-away picture of it first.
+            if (_root) {
+                _root->ensurePolished();
+                if (QLayout* layout = _root->layout())
+                    layout->activate();
+            }
             for (auto& callback : std::exchange(_frameCallbacks, {}))
                 callback();
         });

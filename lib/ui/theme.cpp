@@ -15,24 +15,24 @@ const char* const styleSheet = R"css(
 QWidget#page, QScrollArea#page-scroll, QWidget#page-column { background: #F0F0F5; }
 QLabel { color: #1C1B1F; }
 QLabel[role="caption"] { color: #757575; font-size: 13px; }
-QLabel[role="small"] { color: #757575; font-size: 12px; }
-QLabel[role="result"] { font-size: 15px; font-weight: bold; }
+QLabel[role="small"] { color: #757575; font-size: 11px; }
+QLabel[role="result"] { font-size: 13px; font-weight: bold; }
 QFrame[role="card"] { background: white; border: 1px solid #DADAE2; border-radius: 8px; }
 QWidget#section-title-bar { background: #1A1A2E; border-top-left-radius: 8px; border-top-right-radius: 8px; }
 QLabel#section-title { color: #E0C068; font-size: 13px; font-weight: bold; }
 QWidget#app-header { background: #1A1A2E; }
-QLabel#header-line { color: #E0C068; font-weight: bold; font-size: 14px; }
-QPushButton[role="header"] { background: #616161; color: white; font-weight: bold; font-size: 12px;
+QLabel#header-line { color: #E0C068; font-weight: bold; font-size: 13px; }
+QPushButton[role="header"] { background: #616161; color: white; font-weight: bold; font-size: 13px;
     border: none; border-radius: 6px; padding: 5px 10px; }
 QPushButton[role="header"]:focus { outline: none; border: 1px solid #E0C068; }
 QPushButton[role="header"]:disabled { background: #424242; color: #9E9E9E; }
-QPushButton#header-help { background: #E0C068; color: #1A1A2E; font-weight: bold; font-size: 14px;
+QPushButton#header-help { background: #E0C068; color: #1A1A2E; font-weight: bold; font-size: 13px;
     border: none; border-radius: 14px; min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px; }
-QPushButton#header-exit { background: #D32F2F; color: white; font-size: 14px;
+QPushButton#header-exit { background: #D32F2F; color: white; font-size: 13px;
     border: none; border-radius: 14px; min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px; }
 QPushButton#header-help:disabled { background: #8A7A4A; }
 QPushButton#header-help:focus, QPushButton#header-exit:focus { border: 2px solid white; }
-QPushButton[role="primary"] { background: #1A73E8; color: white; font-size: 14px; font-weight: 600;
+QPushButton[role="primary"] { background: #1A73E8; color: white; font-size: 13px; font-weight: bold;
     border: none; border-radius: 6px; padding: 8px 16px; }
 QPushButton[role="primary"]:hover { background: #1967D2; }
 QPushButton[role="primary"]:disabled { background: #A8C7FA; }
@@ -40,9 +40,9 @@ QPushButton[role="primary"]:focus { border: 2px solid #0B3D91; }
 QPushButton[role="small"] { background: #E0E0E0; color: #1C1B1F; font-size: 11px;
     border: none; border-radius: 4px; padding: 4px 8px; }
 QPushButton[role="small-coloured"]:disabled { color: #C8D8F0; }
-QPushButton[role="small-coloured"] { color: white; font-size: 9px; font-weight: bold;
+QPushButton[role="small-coloured"] { color: white; font-size: 11px;
     border: none; border-radius: 4px; padding: 4px 8px; }
-QPushButton[role="dialog"] { color: white; font-size: 13px; font-weight: 600;
+QPushButton[role="dialog"] { color: white; font-size: 13px; font-weight: bold;
     border: none; border-radius: 6px; padding: 8px 24px; }
 QPushButton[role="dialog"][tone="blue"] { background: #1A73E8; }
 QPushButton[role="dialog"][tone="red"] { background: #D32F2F; }
@@ -50,7 +50,7 @@ QPushButton[role="dialog"][tone="grey"] { background: #757575; }
 QPushButton[role="small"]:focus, QPushButton[role="small-coloured"]:focus,
 QPushButton[role="dialog"]:focus { border: 2px solid #0B3D91; }
 QLineEdit { background: white; border: 1px solid #BDBDBD; border-radius: 4px; padding: 5px 8px;
-    font-size: 14px; color: #1C1B1F; }
+    font-size: 13px; color: #1C1B1F; }
 QLineEdit:focus { border: 2px solid #1A73E8; padding: 4px 7px; }
 QFrame#picker-box { background: white; border: 1px solid #BDBDBD; border-radius: 6px; }
 QComboBox { background: transparent; border: none; font-size: 13px; padding: 4px 6px; color: #1C1B1F; }
@@ -59,10 +59,10 @@ QComboBox QAbstractItemView { font-size: 13px; background: white; selection-back
     selection-color: #1C1B1F; }
 QFrame#dialog-card { background: white; border-radius: 12px; }
 QFrame[role="modal-card"] { background: white; border-radius: 10px; }
-QLabel#dialog-title { font-size: 18px; font-weight: 600; }
-QLabel#dialog-message { font-size: 14px; }
+QLabel#dialog-title { font-size: 16px; font-weight: bold; }
+QLabel#dialog-message { font-size: 13px; }
 QWidget#splash-screen { background: #1A1A2E; }
-QLabel#splash-maker { color: #E0C068; font-size: 26px; font-weight: 900; }
+QLabel#splash-maker { color: #E0C068; font-size: 26px; font-weight: bold; }
 QLabel#splash-tagline { color: rgba(255, 255, 255, 178); font-size: 13px; }
 QLabel#splash-version { color: #9E9E9E; font-size: 11px; }
 
@@ -72,21 +72,21 @@ QLabel#math-title { color: white; font-size: 16px; font-weight: bold; }
 QPushButton#math-close { background: #D32F2F; color: white; border: none; border-radius: 14px;
     min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px; }
 QPushButton#math-close:focus { border: 2px solid white; }
-QLabel#math-empty { color: #9E9E9E; font-size: 14px; }
+QLabel#math-empty { color: #9E9E9E; font-size: 13px; }
 QScrollArea#math-scroll, QScrollArea#math-scroll > QWidget > QWidget { background: transparent; }
 QLabel#math-time { color: #9E9E9E; font-size: 11px; }
 QLabel[role="math-row-label"], QLabel#math-formula { color: #BDBDBD; font-size: 13px; }
 QLabel[role="math-row-value"] { color: #EEEEEE; font-size: 13px; }
 QFrame#math-divider { background: #424242; }
-QLabel#math-result { color: #1A73E8; font-size: 22px; font-weight: 800; }
-QLabel#math-auction { color: #66BB6A; font-size: 14px; font-weight: 600; }
+QLabel#math-result { color: #1A73E8; font-size: 26px; font-weight: bold; }
+QLabel#math-auction { color: #66BB6A; font-size: 13px; font-weight: bold; }
 
 QFrame#trends-view { background: white; border-radius: 12px; }
-QLabel#trends-title { font-size: 18px; font-weight: bold; color: #1A1A2E; }
-QPushButton#trends-close { background: transparent; border: none; font-size: 18px; color: #555555;
+QLabel#trends-title { font-size: 16px; font-weight: bold; color: #1A1A2E; }
+QPushButton#trends-close { background: transparent; border: none; font-size: 16px; font-weight: bold; color: #555555;
     min-width: 28px; min-height: 28px; }
 QPushButton[role="trends-tab"], QPushButton[role="trends-chip"] { border: none; border-radius: 6px;
-    padding: 6px 8px; font-size: 13px; font-weight: 600; background: #E0E0E0; color: #424242; }
+    padding: 6px 8px; font-size: 13px; font-weight: bold; background: #E0E0E0; color: #424242; }
 QPushButton#trends-tab-gold[chosen="true"] { background: #C9A227; color: white; }
 QPushButton#trends-tab-silver[chosen="true"] { background: #888888; color: white; }
 QPushButton#trends-tab-platinum[chosen="true"] { background: #1565C0; color: white; }
@@ -100,13 +100,13 @@ QProgressBar#trends-progress[tone="silver"]::chunk { background: #888888; }
 QProgressBar#trends-progress[tone="platinum"]::chunk { background: #1565C0; }
 QProgressBar#trends-progress[tone="palladium"]::chunk { background: #2E7D32; }
 QLabel#trends-loading-text { color: #757575; }
-QLabel#trends-message { color: #C62828; font-size: 14px; }
+QLabel#trends-message { color: #C62828; font-size: 13px; }
 QPushButton#trends-retry, QPushButton#trends-detail-ok { background: #1A73E8; color: white; border: none;
-    border-radius: 6px; padding: 6px 18px; font-weight: 600; }
+    border-radius: 6px; padding: 6px 18px; font-weight: bold; }
 QLabel#trends-empty { color: #757575; }
 QFrame[role="stat-box"] { background: #F5F5F8; border-radius: 8px; border: 1px solid transparent; }
 QFrame[role="stat-box"][tappable="true"] { border: 1px solid #1A73E8; }
-QLabel[role="stat-label"] { color: #757575; font-size: 12px; }
+QLabel[role="stat-label"] { color: #757575; font-size: 11px; }
 QLabel[role="stat-value"] { font-size: 16px; font-weight: bold; }
 QLabel[tone="gold"] { color: #C9A227; }
 QLabel[tone="silver"] { color: #888888; }
@@ -120,9 +120,9 @@ QFrame#trends-detail { background: white; border-radius: 10px; }
 QLabel#trends-detail-label { color: #555555; font-size: 13px; }
 QLabel#trends-detail-price { font-size: 26px; font-weight: bold; }
 QLabel[role="chart-label"] { color: #757575; font-size: 11px; }
-QLabel#trends-date-range, QLabel#trends-points { color: #757575; font-size: 12px; }
-QLabel#trends-recent-title { font-size: 15px; font-weight: bold; color: #1A1A2E; }
-QLabel[role="table-head"] { color: #757575; font-size: 12px; font-weight: bold; }
+QLabel#trends-date-range, QLabel#trends-points { color: #757575; font-size: 11px; }
+QLabel#trends-recent-title { font-size: 16px; font-weight: bold; color: #1A1A2E; }
+QLabel[role="table-head"] { color: #757575; font-size: 13px; font-weight: bold; }
 
 QPushButton#coin-box { background: white; border: 1px solid #BDBDBD; border-radius: 6px; text-align: left;
     padding: 0px; }
@@ -130,7 +130,7 @@ QPushButton#coin-box:focus { border: 2px solid #1A73E8; }
 QLabel#coin-arrow { color: #616161; font-size: 13px; }
 QLabel#coin-text { color: #1C1B1F; font-size: 13px; }
 QLabel#coin-text[placeholder="true"] { color: #9E9E9E; }
-QLabel#coin-book-value { font-weight: bold; font-size: 14px; }
+QLabel#coin-book-value { font-weight: bold; font-size: 13px; }
 QLabel#coin-picker-title { font-size: 16px; font-weight: bold; }
 QListWidget#coin-picker-list { background: white; border: none; }
 QPushButton#coin-picker-close { background: #757575; }
@@ -154,8 +154,11 @@ void apply(QApplication& app)
     palette.setColor(QPalette::PlaceholderText, placeholder);
     palette.setColor(QPalette::Link, blue);
     app.setPalette(palette);
+    // Five fonts in all, so that few font engines are made and few glyph caches filled:
+    // 11 px for fine print, 13 px for text and controls, 13 px bold for what stands out,
+    // 16 px bold for titles and 26 px bold for the big figures.
     QFont font = app.font();
-    font.setPixelSize(14);
+    font.setPixelSize(13);
     app.setFont(font);
     app.setStyleSheet(QString::fromUtf8(styleSheet));
 }

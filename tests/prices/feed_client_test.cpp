@@ -265,7 +265,7 @@ TEST(FeedOnAFakeNetwork, EveryRequestOfAServiceGoesThroughItsOneManager)
         return new CannedReply(request, 200, QByteArrayLiteral("{\"metals\":{\"gold\":2000}}"), parent);
     });
     const OrlixApi api(fakeConfig(network));
-    EXPECT_EQ(network.managersMade(), 1);
+    EXPECT_EQ(network.managersMade(), 0) << "made on the first request, not with the service";
     for (int i = 0; i < 2; ++i) {
         std::optional<Outcome<FeedReply>> outcome;
         QObject context;

@@ -69,6 +69,24 @@ TEST(AppRoot, AMissingLogoShowsTheBklSquare)
     EXPECT_TRUE(second.splash()->showsFallbackLogo());
 }
 
+// The logo compiled in is the shipped PNG as a given path shows it: decoded, premultiplied
+// and scaled to the drawn size.
+TEST(AppRoot, TheShippedLogoIsThePngAtItsDrawnSize)
+{
+    platform::Platform platform;
+    AppRoot shipped(platform);
+    AppRoot fromFile(platform, nullptr, QStringLiteral(ORLIX_LOGO_PNG));
+    ASSERT_FALSE(shipped.splash()->showsFallbackLogo());
+    ASSERT_FALSE(fromFile.splash()->showsFallbackLogo());
+    const QImage compiledIn = find<QLabel>(&shipped, "splash-logo")->pixmap().toImage();
+    const QImage decoded = find<QLabel>(&fromFile, "splash-logo")->pixmap().toImage();
+    EXPECT_EQ(compiledIn.size(), QSize(140, 140));
+    ASSERT_EQ(decoded.size(), compiledIn.size());
+    EXPECT_EQ(compiledIn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_GT(compiledIn.pixelColor(70, 70).alpha(), 0) << "not an empty picture";
+}
+
 TEST(AppRoot, ClosingDuringTheSplashIsHarmless)
 {
     platform::Platform platform;

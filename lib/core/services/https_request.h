@@ -43,7 +43,8 @@ struct HttpsOptions {
 };
 
 // The build's trust: empty for the system's own, or that plus a demo build's extra
-// authority (ORLIX_TRUSTED_CA_FILE).
+// authority (ORLIX_TRUSTED_CA_FILE). Reading the system's authorities loads the TLS
+// library, so services ask for it on their first request, not when they are made.
 QList<QSslCertificate> buildCaCertificates();
 
 // One GET (no form) or form POST on its service's manager, a child of its owner: the owner

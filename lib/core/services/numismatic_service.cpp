@@ -14,9 +14,9 @@ namespace {
 
 // Redirects and other answers than 200 end at their headers: the catalogue is asked
 // only where configured, and a body beyond the limit is refused as it arrives.
-HttpsOptions requestOptions(const NumismaticConfig& config)
+HttpsOptions requestOptions(const NumismaticConfig& config, const QList<QSslCertificate>& trust)
 {
-    return HttpsOptions {config.caCertificates, config.timeLimit, config.maxBodyBytes, true, false};
+    return HttpsOptions {trust, config.timeLimit, config.maxBodyBytes, true, false};
 }
 
 } // namespace
@@ -32,7 +32,7 @@ NumismaticConfig NumismaticConfig::fromBuildSettings()
 {
     NumismaticConfig config;
     config.baseUrl = QStringLiteral(ORLIX_CATALOGUE_BASE_URL);
-    config.caCertificates = buildCaCertificates();
+    config.buildTrust = true;
     return config;
 }
 
@@ -45,7 +45,7 @@ NumismaticService::NumismaticService(ApiLog& log, NumismaticConfig config, QObje
     : QObject(parent)
     , _config(std::move(config))
     , _log(log)
-    , _network(makeNetworkAccess(_config.networkAccess))
+    , _network(_config.networkAccess)
 {
 }
 
@@ -224,7 +224,10 @@ void NumismaticService::getJson(const std::string& path, CatalogueShape shape, F
         }
         done(fetched);
     };
-    new HttpsRequest(_network, url, std::nullopt, requestOptions(_config), this, std::move(settle));
+    if (!_trust)
+        _trust =
+            _config.caCertificates.isEmpty() && _config.buildTrust ? buildCaCertificates() : _config.caCertificates;
+    new HttpsRequest(_network.manager(), url, std::nullopt, requestOptions(_config, *_trust), this, std::move(settle));
 }
 
 void NumismaticService::datesFor(const std::shared_ptr<NumismaticType>& type, QObject* context,

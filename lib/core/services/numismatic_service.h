@@ -33,7 +33,8 @@ inline constexpr const char* catalogueAsset = ":/assets/numismatic.json";
 
 struct NumismaticConfig {
     QString baseUrl;                       // scheme and host of the catalogue server
-    QList<QSslCertificate> caCertificates; // empty: the system's trust
+    QList<QSslCertificate> caCertificates; // empty: the system's trust, or the build's (below)
+    bool buildTrust = false;               // with no caCertificates: the build's trust, read on the first request
     std::chrono::milliseconds timeLimit {8000};
     // Longer answers are refused, not read. Ten times today's catalogue, dates and all
     // (about 5.5 MB), fits.
@@ -103,7 +104,9 @@ private:
 
     NumismaticConfig _config;
     ApiLog& _log;
-    std::shared_ptr<QNetworkAccessManager> _network;
+    // Made on the first request: a service made at start-up loads nothing of TLS.
+    NetworkAccess _network;
+    std::optional<QList<QSslCertificate>> _trust;
     bool _loadStarted = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> _waiting;
     std::shared_ptr<const Bundle> _bundle;

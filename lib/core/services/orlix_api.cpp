@@ -117,10 +117,11 @@ struct RawResult {
 
 // One POST, a child of the caller's context: destroying the context aborts it and drops
 // its result.
-void post(const OrlixApiConfig& config, const std::shared_ptr<QNetworkAccessManager>& network, const QString& url,
-          const QByteArray& form, bool bodyOnlyOn200, QObject* context, std::function<void(const RawResult&)> done)
+void post(const OrlixApiConfig& config, const QList<QSslCertificate>& trust,
+          const std::shared_ptr<QNetworkAccessManager>& network, const QString& url, const QByteArray& form,
+          bool bodyOnlyOn200, QObject* context, std::function<void(const RawResult&)> done)
 {
-    const HttpsOptions options {config.caCertificates, config.timeLimit, config.maxBodyBytes, bodyOnlyOn200, true};
+    const HttpsOptions options {trust, config.timeLimit, config.maxBodyBytes, bodyOnlyOn200, true};
     new HttpsRequest(network, QUrl(url), form, options, context, [done = std::move(done)](HttpsOutcome& outcome) {
         RawResult result;
         result.status = outcome.status;
@@ -367,14 +368,22 @@ OrlixApiConfig OrlixApiConfig::fromBuildSettings()
     OrlixApiConfig config;
     config.baseUrl = QStringLiteral(ORLIX_FEED_BASE_URL);
     config.credentials = decodeForm(feedCredentialsSetting);
-    config.caCertificates = buildCaCertificates();
+    config.buildTrust = true;
     return config;
 }
 
 OrlixApi::OrlixApi(OrlixApiConfig config)
     : _config(std::move(config))
-    , _network(makeNetworkAccess(_config.networkAccess))
+    , _network(_config.networkAccess)
 {
+}
+
+const QList<QSslCertificate>& OrlixApi::trust() const
+{
+    if (!_trust)
+        _trust =
+            _config.caCertificates.isEmpty() && _config.buildTrust ? buildCaCertificates() : _config.caCertificates;
+    return *_trust;
 }
 
 OrlixApi::~OrlixApi() = default;
@@ -391,7 +400,7 @@ QString OrlixApi::trendsUrl() const
 
 void OrlixApi::postFeed(QObject* context, std::function<void(const Outcome<FeedReply>&)> done) const
 {
-    post(_config, _network, feedUrl(), encodeForm(feedBody(_config.credentials)), false, context,
+    post(_config, trust(), _network.manager(), feedUrl(), encodeForm(feedBody(_config.credentials)), false, context,
          [done = std::move(done)](const RawResult& result) {
              if (result.error)
                  done(*result.error);
@@ -402,7 +411,7 @@ void OrlixApi::postFeed(QObject* context, std::function<void(const Outcome<FeedR
 
 void OrlixApi::fetchTrends(QObject* context, std::function<void(const Outcome<TrendsReply>&)> done) const
 {
-    post(_config, _network, trendsUrl(), encodeForm(trendsBody(_config.credentials)), true, context,
+    post(_config, trust(), _network.manager(), trendsUrl(), encodeForm(trendsBody(_config.credentials)), true, context,
          [done = std::move(done)](const RawResult& result) {
              if (result.error) {
                  done(*result.error);

@@ -105,7 +105,8 @@ template <typename T> using Outcome = std::variant<T, FeedError>;
 
 struct OrlixApiConfig {
     QString baseUrl;                       // scheme and host, e.g. https://prices.example.com
-    QList<QSslCertificate> caCertificates; // empty: the system's trust
+    QList<QSslCertificate> caCertificates; // empty: the system's trust, or the build's (below)
+    bool buildTrust = false;               // with no caCertificates: the build's trust, read on the first request
     std::chrono::milliseconds timeLimit {15000};
     FormFields credentials;
     qint64 maxBodyBytes = qint64(1) << 20; // longer answers are refused, not read
@@ -134,8 +135,13 @@ public:
     void fetchTrends(QObject* context, std::function<void(const Outcome<TrendsReply>&)> done) const;
 
 private:
+    // The authorities the requests trust, settled on the first request.
+    const QList<QSslCertificate>& trust() const;
+
     OrlixApiConfig _config;
-    std::shared_ptr<QNetworkAccessManager> _network;
+    // Made on the first request: a service made at start-up loads nothing of TLS.
+    mutable NetworkAccess _network;
+    mutable std::optional<QList<QSslCertificate>> _trust;
 };
 
 } // namespace orlix

@@ -1,8 +1,10 @@
 #include "screens/splash_screen.h"
 
+#include "screens/splash_logo.h"
 #include "theme.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,7 +15,7 @@ namespace orlix {
 
 namespace {
 
-constexpr int logoSize = 140;
+constexpr int logoSize = ORLIX_SPLASH_LOGO_SIZE; // the shipped logo is made at this size too
 
 // Indeterminate circular progress in gold.
 class ProgressRing : public QWidget {
@@ -92,12 +94,19 @@ SplashScreen::SplashScreen(std::function<void()> onDone, const QString& logoPath
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("splash-logo"));
     logo->setAlignment(Qt::AlignCenter);
-    QPixmap picture(logoPath);
+    QPixmap picture;
+    if (logoPath == QLatin1String(defaultLogo)) {
+        // Compiled in at the size drawn: nothing to decode or scale.
+        picture = QPixmap::fromImage(QImage(shippedLogo.pixels, shippedLogo.width, shippedLogo.height,
+                                            shippedLogo.bytesPerLine, QImage::Format_ARGB32_Premultiplied));
+    } else {
+        picture = QPixmap(logoPath);
+        if (!picture.isNull())
+            picture = picture.scaled(logoSize, logoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
     if (picture.isNull()) {
         _fallback = true;
         picture = fallbackLogo();
-    } else {
-        picture = picture.scaled(logoSize, logoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
     logo->setPixmap(picture);
     column->addWidget(logo, 0, Qt::AlignHCenter);

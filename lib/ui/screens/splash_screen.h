@@ -12,6 +12,8 @@ class SplashScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr int durationMs = 2500;
+    // The shipped logo (assets/BKLLogo.png), compiled in at the size drawn; any other path
+    // is read and scaled when the splash is made.
     static constexpr const char* defaultLogo = ":/assets/BKLLogo.png";
 
     explicit SplashScreen(std::function<void()> onDone, const QString& logoPath = QString::fromLatin1(defaultLogo),

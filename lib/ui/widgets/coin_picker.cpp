@@ -41,7 +41,7 @@ public:
         QFont font = option.font;
         if (index.data(CoinPickerCard::HeaderRole).toBool()) {
             painter->fillRect(area, theme::pickerHeader);
-            font.setPixelSize(11);
+            font.setPixelSize(13);
             font.setBold(true);
             painter->setFont(font);
             painter->setPen(theme::pickerHeaderText);
