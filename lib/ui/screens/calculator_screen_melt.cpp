@@ -20,8 +20,11 @@ namespace orlix {
 void CalculatorScreen::wireMeltViews()
 {
     setViewBuilder(View::Math, [](CalculatorScreen& screen) -> QWidget* {
-        return screen.buildOverlay(new MathModal(true, screen.state().mathDetails, screen.state().language,
-                                                 [&screen] { screen.controller().setViewOpen(View::Math, false); }));
+        auto* layer = new OverlayLayer(&screen, nullptr);
+        layer->setView(new MathModal(
+            true, screen.state().mathDetails, screen.state().language,
+            [&screen] { screen.controller().setViewOpen(View::Math, false); }, layer));
+        return layer;
     });
     setViewBuilder(View::Query, [](CalculatorScreen& screen) { return screen.buildQueryModal(); });
 }
