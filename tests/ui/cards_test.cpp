@@ -181,6 +181,14 @@ TEST_F(CardsTest, CombinationListChangesOnlyTheRowsALineTouches)
     EXPECT_GT(added, 0);
     EXPECT_EQ(textOf(card, "cc-total"), QStringLiteral("Total: ") + controller.displayMoney(120 + added));
 
+    // Settings that change no text of a line leave every row; the headings follow the language.
+    controller.applySettings({{"retailDiscount", 50}});
+    controller.applySettings({{"language", "de"}});
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString().toStdString(), tr("de", "colMetal"));
+    controller.applySettings({{"language", "en"}});
+
     // The selected line is marked; remove takes it out as one row.
     controller.selectComboLine(1);
     EXPECT_EQ(model->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), theme::chosenLine);
