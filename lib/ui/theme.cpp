@@ -136,6 +136,46 @@ QListWidget#coin-picker-list { background: white; border: none; }
 QPushButton#coin-picker-close { background: #757575; }
 QLabel#weighted-disclaimer { color: #795548; font-size: 11px; font-style: italic; }
 )css";
+
+// ---- The calculator's cards: button tones and the cards' own rules, from the named colours.
+struct Tone {
+    const char* name;
+    const QColor& colour;
+};
+const Tone tones[] = {{"blue", blue},   {"red", red},       {"grey", grey},
+                      {"green", green}, {"purple", purple}, {"gold-dark", goldDark}};
+
+QString cardsSheet()
+{
+    QString sheet;
+    for (const Tone& tone : tones) {
+        // A small coloured button shows its colour lighter while it is disabled.
+        sheet += QStringLiteral("QPushButton[role=\"small-coloured\"][tone=\"%1\"] { background: %2; }\n"
+                                "QPushButton[role=\"small-coloured\"][tone=\"%1\"]:disabled { background: %3; }\n"
+                                "QPushButton[role=\"dialog\"][tone=\"%1\"], QPushButton[role=\"action\"][tone=\"%1\"]"
+                                " { background: %2; }\n")
+                     .arg(QString::fromLatin1(tone.name), tone.colour.name(), tone.colour.lighter(170).name());
+    }
+    sheet +=
+        QStringLiteral(R"css(
+QPushButton[role="action"] { color: white; font-size: 13px; font-weight: 600; border: none; border-radius: 4px;
+    padding: 6px 14px; }
+QPushButton[role="action"]:focus { border: 2px solid %1; }
+QPushButton#cc-add { background: %2; color: white; font-size: 20px; font-weight: bold; border: none;
+    border-radius: 18px; min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; }
+QPushButton#cc-add:focus { border: 2px solid %1; }
+QTableView#cc-lines { border: none; background: white; }
+QTableView#cc-lines QHeaderView::section { background: white; border: none; border-bottom: 1px solid %3;
+    font-weight: bold; font-size: 12px; padding: 4px; }
+QLabel#cc-empty { color: %4; padding: 12px; }
+QLabel#cc-create-caption { color: %5; font-size: 11px; }
+QLabel#query-title, QLabel#other-title { font-size: 16px; font-weight: bold; }
+QLabel#query-item { color: %6; font-size: 13px; }
+QLabel#query-result { color: %7; font-size: 18px; font-weight: bold; }
+)css")
+            .arg(focusRing.name(), green.name(), rule.name(), muted.name(), gold.name(), grey.name(), purple.name());
+    return sheet;
+}
 } // namespace
 
 void apply(QApplication& app)
@@ -160,17 +200,15 @@ void apply(QApplication& app)
     QFont font = app.font();
     font.setPixelSize(13);
     app.setFont(font);
-    app.setStyleSheet(QString::fromUtf8(styleSheet));
+    app.setStyleSheet(QString::fromUtf8(styleSheet) + cardsSheet());
 }
 
 QString buttonTone(const QColor& colour)
 {
-    if (colour == blue)
-        return QStringLiteral("blue");
-    if (colour == red)
-        return QStringLiteral("red");
-    if (colour == grey)
-        return QStringLiteral("grey");
+    for (const Tone& tone : tones) {
+        if (colour == tone.colour)
+            return QString::fromLatin1(tone.name);
+    }
     return {};
 }
 

@@ -38,11 +38,21 @@ inline const QColor pickerChevron = placeholder;
 inline const QColor searchIcon = grey;
 inline const QColor scrim {0, 0, 0, 138}; // black at 54 %
 
+// The calculator's cards: action tones, the focus ring, rules and the chosen line.
+inline const QColor green {0x2E, 0x7D, 0x32};
+inline const QColor purple {0x7B, 0x1F, 0xA2};
+inline const QColor goldDark = gold.darker(130); // the math button on the navy title bar
+inline const QColor focusRing {0x0B, 0x3D, 0x91};
+inline const QColor rule {0xDA, 0xDA, 0xE2};
+inline const QColor muted = placeholder; // the empty list's note
+inline const QColor chosenLine {0xE3, 0xF2, 0xFD};
+
 // Sets the palette and the style sheet on the application. Done once, before any
 // widget exists: a sheet set later makes every existing widget re-polish.
 void apply(QApplication& app);
 
-// The name the style sheet gives a dialog button's colour ("blue", "red", "grey"), or none.
+// The name the style sheet gives a button's colour ("blue", "red", "grey", "green",
+// "purple", "gold-dark"), or none. A button shows its colour through its "tone" property.
 QString buttonTone(const QColor& colour);
 
 // Sets a property the style sheet's selectors read ("chosen", "tone", ...) and has the

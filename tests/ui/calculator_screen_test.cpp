@@ -48,7 +48,46 @@ protected:
     CalculatorScreen* screen = nullptr;
 };
 
+// Records the widgets of one window that get a new parent after they were made. A widget
+// made under its parent gets its parent while only its QWidget part exists, so its class
+// then is QWidget's.
+class ReParentings : public QObject {
+public:
+    explicit ReParentings(const QWidget* window)
+        : _window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ReParentings() override { qApp->removeEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ParentChange || !watched->isWidgetType() ||
+            watched->metaObject() == &QWidget::staticMetaObject)
+            return false;
+        const auto* widget = static_cast<const QWidget*>(watched);
+        if (widget->window() == _window) // not the pickers' own pop-up lists
+            seen << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName();
+        return false;
+    }
+
+private:
+    const QWidget* _window;
+};
+
 } // namespace
+
+TEST_F(CalculatorScreenTest, EveryWidgetIsMadeUnderItsFinalParent)
+{
+    // A widget that moves to another parent is styled again with all it holds.
+    QWidget other;
+    ReParentings moved(&other);
+    auto* second = new CalculatorScreen(platform, services.forScreen(), &other);
+    EXPECT_TRUE(moved.seen.isEmpty()) << moved.seen.join(QStringLiteral(", ")).toStdString();
+    EXPECT_NE(second->findChild<QLabel*>(QStringLiteral("spot-gold")), nullptr) << "the screen was built";
+}
 
 TEST_F(CalculatorScreenTest, SpotPricesShowADashUntilPricesArriveThenTheDisplayCurrency)
 {

@@ -17,9 +17,9 @@ namespace orlix {
 namespace {
 
 // A label styled by the theme through its object name or, for the rows, its role.
-QLabel* label(const QString& text, const char* name, const char* role = nullptr)
+QLabel* label(QWidget* parent, const QString& text, const char* name, const char* role = nullptr)
 {
-    auto* widget = new QLabel(text);
+    auto* widget = new QLabel(text, parent);
     widget->setWordWrap(true);
     widget->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (name)
@@ -45,13 +45,13 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new QWidget;
+    auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("math-header"));
     header->setAttribute(Qt::WA_StyledBackground);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 10, 10, 10);
-    headerRow->addWidget(label(q(orlix::tr(language, "mathTitle")), "math-title"), 1);
-    auto* close = new QPushButton(QStringLiteral("✕"));
+    headerRow->addWidget(label(header, q(orlix::tr(language, "mathTitle")), "math-title"), 1);
+    auto* close = new QPushButton(QStringLiteral("✕"), header);
     close->setObjectName(QStringLiteral("math-close"));
     close->setCursor(Qt::PointingHandCursor);
     connect(close, &QPushButton::clicked, this, [this] {
@@ -62,32 +62,32 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
     column->addWidget(header);
 
     if (!details) {
-        auto* empty = label(q(orlix::tr(language, "noCalcYet")), "math-empty");
+        auto* empty = label(this, q(orlix::tr(language, "noCalcYet")), "math-empty");
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(24, 24, 24, 24);
         column->addWidget(empty);
         return;
     }
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setObjectName(QStringLiteral("math-scroll"));
-    auto* content = new QWidget;
+    auto* content = new QWidget(scroll->viewport());
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(0);
-    body->addWidget(label(q(details->time), "math-time"));
+    body->addWidget(label(content, q(details->time), "math-time"));
     body->addSpacing(12);
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(12);
     rows->setVerticalSpacing(8);
     int index = 0;
     for (const auto& [rowLabel, rowValue] : details->rows) {
-        auto* name = label(q(rowLabel), nullptr, "math-row-label");
+        auto* name = label(content, q(rowLabel), nullptr, "math-row-label");
         name->setWordWrap(false);
-        auto* value = label(q(rowValue), nullptr, "math-row-value");
+        auto* value = label(content, q(rowValue), nullptr, "math-row-value");
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
         rows->addWidget(name, index, 0, Qt::AlignTop | Qt::AlignLeft);
         rows->addWidget(value, index, 1);
@@ -96,17 +96,18 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
     rows->setColumnStretch(1, 1);
     body->addLayout(rows);
     body->addSpacing(13);
-    auto* divider = new QFrame;
+    auto* divider = new QFrame(content);
     divider->setFixedHeight(1);
     divider->setObjectName(QStringLiteral("math-divider"));
     body->addWidget(divider);
     body->addSpacing(14);
-    body->addWidget(label(q(details->formula), "math-formula"));
+    body->addWidget(label(content, q(details->formula), "math-formula"));
     body->addSpacing(10);
-    body->addWidget(label(q(details->result), "math-result"));
+    body->addWidget(label(content, q(details->result), "math-result"));
     if (details->auctionMaxBid) {
         body->addSpacing(4);
-        body->addWidget(label(q(orlix::tr(language, "auctionMaxBid") + " " + *details->auctionMaxBid), "math-auction"));
+        body->addWidget(
+            label(content, q(orlix::tr(language, "auctionMaxBid") + " " + *details->auctionMaxBid), "math-auction"));
     }
     body->addStretch(1);
     scroll->setWidget(content);

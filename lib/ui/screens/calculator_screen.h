@@ -1,35 +1,33 @@
 #pragma once
 // The one main screen: the window content over the calculator's controller. The controller
-// owns the state and does the work; the screen shows the state in its sections and hands
-// what a person types, picks and presses to the controller. Views of the screen are
-// layers drawn over it, open while the controller says so.
+// owns the state and does the work; the screen composes the header, the scrolling column
+// of cards (spot prices, melt value, combination, unit converter), the stack of views drawn
+// over them and the dialogs. Each card shows what it holds of the state and hands what a person
+// types, picks and presses to the controller.
 
 #include "calculator_controller.h"
 #include "platform/platform.h"
-#include "widgets/combo_lines_model.h"
 #include "widgets/overlay_layer.h"
+#include "widgets/overlay_stack.h"
 
-#include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 class QScrollArea;
 
 namespace orlix {
 
-class PickerWidget;
-class SectionWidget;
+class CombinationCard;
+class MeltValueCard;
+class SpotPricesCard;
+class UnitConverterCard;
 
 class CalculatorScreen : public QWidget {
     Q_OBJECT
@@ -49,8 +47,8 @@ public:
 
     // Starts the start-up work; runs once, when the screen takes over from the splash.
     void initState();
-    // Brings every widget in line with the state; after that, each change of the
-    // controller's redraws only what it touches.
+    // Brings the header and the views in line with the state and tells the views that show
+    // texts; each card follows the controller's changes of what it shows by itself.
     void build();
 
     QString uiText(std::string_view key) const { return _controller->uiText(key); }
@@ -60,28 +58,25 @@ public:
     void confirmExit();
     void showAlert(const QString& title, const QString& message);
 
-    // Places of the sections that other modules build.
-    QVBoxLayout* meltValuePlace() const { return _meltValuePlace; }
-    QVBoxLayout* combinationPlace() const { return _combinationPlace; }
-
+    // The views over the screen: features register their view's builder here.
+    OverlayStack& overlays() const { return *_overlays; }
     void setViewBuilder(View view, ViewBuilder builder);
     bool isViewOpen(View view) const { return _controller->isViewOpen(view); }
-    QWidget* viewLayer(View view) const;
+    QWidget* viewLayer(View view) const { return _overlays->layer(view); }
     // A view on the standard dimmed layer.
     QWidget* buildOverlay(QWidget* view);
 
-    // Shared makers of the sections and in-screen views.
-    QPushButton* smBtn(const QString& label, std::function<void()> action, std::optional<QColor> colour = {});
-    QPushButton* dialogBtn(const QString& label, std::function<void()> action, const QColor& colour);
+    // Shared makers of the in-screen views.
+    QPushButton* dialogBtn(QWidget* parent, const QString& label, std::function<void()> action, const QColor& colour);
     enum class Keyboard { Text, Decimal, Email, Phone };
     QLineEdit* modalInput(QLineEdit* field, const QString& hint, Keyboard keyboard = Keyboard::Text);
-    QLabel* modalLabel(const QString& caption);
+    QLabel* modalLabel(QWidget* parent, const QString& caption);
 
     platform::Platform& platform() const { return _platform; }
     const Clock& clock() const { return _controller->clock(); }
     ApiLog& apiLog() const { return _controller->apiLog(); }
     // The open modal dialog (alert or exit confirmation), if any.
-    DialogLayer* openDialog() const { return _dialog; }
+    DialogLayer* openDialog() const { return _overlays->dialog(); }
 
 Q_SIGNALS:
     // After every redraw: views that show state follow it.
@@ -91,35 +86,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct MeltSection;
-    struct ComboSection;
-
-    QWidget* buildAppHeader();
-    QPushButton* headerBtn(const QString& label, std::function<void()> action);
-    SectionWidget* buildSpotPricesSection();
-    SectionWidget* buildUnitConverterSection();
-    void syncOverlays();
+    void buildAppHeader();
+    QPushButton* headerBtn(QWidget* parent, const QString& label, std::function<void()> action);
     void syncHeader();
-    void syncSpotPrices();
-    void syncConverter();
-    void showDialog(DialogLayer* dialog);
     QLineEdit* fieldFor(CalculatorField field) const;
     void bindField(QLineEdit* edit, CalculatorField field);
 
-    // Melt value and query (calculator_screen_melt.cpp).
-    void buildMeltValueSection();
-    void syncMeltValueSection();
+    // The math and query views (calculator_screen_melt.cpp).
+    void wireMeltViews();
     QWidget* buildQueryModal();
-    // Combination list (calculator_screen_combo.cpp).
-    void buildCombinationSection();
-    // Headings, every line and the footer, in the language and currency in force.
-    void syncCombinationSection();
-    // What follows the number of lines and their sum: the empty note, the list's height, the total.
-    void syncComboFooter();
-    // One line added or removed: one row of the list, the others keep their texts.
-    void insertComboLine(int index);
-    void removeComboLine(int index);
-    ComboLinesModel::Line comboLineTexts(const ComboItem& item) const;
+    // The view of a hand-valued item (calculator_screen_combo.cpp).
     QWidget* buildOtherModal();
     // Trends view (calculator_screen_prices.cpp).
     void wirePrices();
@@ -129,38 +105,25 @@ private:
 
     platform::Platform& _platform;
     CalculatorController* _controller;
-    std::array<ViewBuilder, viewCount> _viewBuilders;
-    std::array<QPointer<QWidget>, viewCount> _viewLayers;
-    QPointer<DialogLayer> _dialog;
 
-    // The fields whose texts the controller holds; those of the views are lent to the
+    // The fields of the views whose texts the controller holds; they are lent to the
     // view's layer while it is open.
     QLineEdit* _numSearchCtrl;
     QLineEdit* _otherNameCtrl;
     QLineEdit* _otherPurityCtrl;
     QLineEdit* _otherValueCtrl;
     QLineEdit* _queryOfferCtrl;
-    QLineEdit* _ucValueCtrl;
 
     QWidget* _page = nullptr;
+    OverlayStack* _overlays = nullptr;
     QScrollArea* _scroll = nullptr;
     QPushButton* _setupButton = nullptr;
     QPushButton* _helpButton = nullptr;
     QPushButton* _exitButton = nullptr;
-    SectionWidget* _spotSection = nullptr;
-    QPushButton* _trendsButton = nullptr;
-    std::vector<QLabel*> _spotCells;
-    QLabel* _lastUpdatedLabel = nullptr;
-    QPushButton* _refreshButton = nullptr;
-    QVBoxLayout* _meltValuePlace = nullptr;
-    QVBoxLayout* _combinationPlace = nullptr;
-    SectionWidget* _converterSection = nullptr;
-    QLabel* _ucValueCaption = nullptr;
-    PickerWidget* _ucFromPicker = nullptr;
-    PickerWidget* _ucToPicker = nullptr;
-    QLabel* _ucResultLabel = nullptr;
-    std::unique_ptr<MeltSection> _melt;
-    std::unique_ptr<ComboSection> _combo;
+    SpotPricesCard* _spotPrices = nullptr;
+    MeltValueCard* _meltValue = nullptr;
+    CombinationCard* _combination = nullptr;
+    UnitConverterCard* _converter = nullptr;
     std::optional<std::string> _shownNumSearch; // the search the open picker's list was built for
 };
 

@@ -39,14 +39,14 @@ QWidget* CalculatorScreen::buildNumCoinModal()
 {
     if (!state().numModalFor)
         return nullptr;
-    auto* card = new CoinPickerCard(_numSearchCtrl, this);
-    _numSearchCtrl->setObjectName(QStringLiteral("coin-picker-search"));
     const auto close = [this] { _controller->closeNumPicker(); };
+    auto* layer = new TapOutsideLayer(this, nullptr, close);
+    layer->setObjectName(QStringLiteral("coin-picker-layer"));
+    auto* card = new CoinPickerCard(_numSearchCtrl, this, layer);
+    _numSearchCtrl->setObjectName(QStringLiteral("coin-picker-search"));
     card->onClose = close;
     card->onPicked = [this](std::size_t index) { _controller->pickNumType(index); };
-
-    auto* layer = new TapOutsideLayer(this, card, close);
-    layer->setObjectName(QStringLiteral("coin-picker-layer"));
+    layer->setView(card);
     layer->lend(_numSearchCtrl);
 
     _shownNumSearch.reset(); // the first sync fills the list

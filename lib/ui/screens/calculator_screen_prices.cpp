@@ -2,15 +2,18 @@
 #include "screens/calculator_screen.h"
 
 #include "modals/trends_modal.h"
+#include "widgets/overlay_layer.h"
 
 namespace orlix {
 
 void CalculatorScreen::wirePrices()
 {
     setViewBuilder(View::Trends, [](CalculatorScreen& screen) -> QWidget* {
-        auto* view = new TrendsModal(screen.controller().orlixApi(), screen.clock(),
-                                     [&screen] { screen.controller().setViewOpen(View::Trends, false); });
-        return screen.buildOverlay(view);
+        auto* layer = new OverlayLayer(&screen, nullptr);
+        layer->setView(new TrendsModal(
+            screen.controller().orlixApi(), screen.clock(),
+            [&screen] { screen.controller().setViewOpen(View::Trends, false); }, layer));
+        return layer;
     });
 }
 

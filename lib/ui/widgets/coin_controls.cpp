@@ -95,9 +95,9 @@ void ElidedLabel::refresh()
 
 CoinField::CoinField(QWidget* parent)
     : QWidget(parent)
-    , _caption(new QLabel)
-    , _box(new QPushButton)
-    , _text(new ElidedLabel(2))
+    , _caption(new QLabel(this))
+    , _box(new QPushButton(this))
+    , _text(new ElidedLabel(2, _box))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -114,7 +114,7 @@ CoinField::CoinField(QWidget* parent)
     _text->setObjectName(QStringLiteral("coin-text"));
     _text->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addWidget(_text, 1);
-    auto* arrow = new QLabel(QStringLiteral("▾"));
+    auto* arrow = new QLabel(QStringLiteral("▾"), _box);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     arrow->setObjectName(QStringLiteral("coin-arrow"));
     inside->addWidget(arrow, 0, Qt::AlignVCenter);
@@ -142,8 +142,8 @@ void CoinField::setDescription(const QString& caption, const QString& text, bool
 
 CoinDrillDown::CoinDrillDown(QWidget* parent)
     : QWidget(parent)
-    , _date(new PickerWidget)
-    , _grade(new PickerWidget)
+    , _date(new PickerWidget(this))
+    , _grade(new PickerWidget(this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -189,8 +189,8 @@ void CoinDrillDown::setOnGradePicked(OnPicked onPicked)
 
 CoinBookLine::CoinBookLine(QWidget* parent)
     : QWidget(parent)
-    , _facts(new ElidedLabel(1))
-    , _book(new QLabel)
+    , _facts(new ElidedLabel(1, this))
+    , _book(new QLabel(this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -105,10 +105,10 @@ CoinPickerCard::CoinPickerCard(QLineEdit* search, QWidget* host, QWidget* parent
     : QFrame(parent)
     , _host(host)
     , _search(search)
-    , _title(new QLabel)
-    , _catalogue(new QLabel)
-    , _list(new QListWidget)
-    , _close(new QPushButton)
+    , _title(new QLabel(this))
+    , _catalogue(new QLabel(this))
+    , _list(new QListWidget(this))
+    , _close(new QPushButton(this))
 {
     setObjectName(QStringLiteral("coin-picker-card"));
     setProperty("role", "modal-card");

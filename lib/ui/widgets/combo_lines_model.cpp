@@ -1,5 +1,7 @@
 #include "widgets/combo_lines_model.h"
 
+#include "theme.h"
+
 #include <QColor>
 
 #include <algorithm>
@@ -47,6 +49,17 @@ void ComboLinesModel::removeLine(int row)
 
 void ComboLinesModel::setLines(std::vector<Line> lines)
 {
+    if (lines.size() == _lines.size()) {
+        // The same lines in other texts: only the rows whose texts differ are redrawn.
+        for (std::size_t row = 0; row < lines.size(); ++row) {
+            if (lines[row] == _lines[row])
+                continue;
+            _lines[row] = std::move(lines[row]);
+            const int changed = static_cast<int>(row);
+            Q_EMIT dataChanged(index(changed, 0), index(changed, 4), {Qt::DisplayRole, Qt::ToolTipRole});
+        }
+        return;
+    }
     beginResetModel();
     _lines = std::move(lines);
     if (_selected >= rowCount())
@@ -89,7 +102,7 @@ QVariant ComboLinesModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: return text;
     case Qt::ToolTipRole: return index.column() == 0 ? QVariant(text) : QVariant();
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(index.column()));
-    case Qt::BackgroundRole: return index.row() == _selected ? QVariant(QColor(0xE3, 0xF2, 0xFD)) : QVariant();
+    case Qt::BackgroundRole: return index.row() == _selected ? QVariant(theme::chosenLine) : QVariant();
     default: return {};
     }
 }

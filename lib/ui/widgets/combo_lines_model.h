@@ -21,7 +21,8 @@ public:
     void setHeadings(const QStringList& headings);
     void insertLine(int row, Line line);
     void removeLine(int row);
-    // Every line anew (a new list, or texts in another language or currency).
+    // Every line anew (a new list, or texts in another language or currency). The same
+    // number of lines changes in place: rows whose texts stay are not touched.
     void setLines(std::vector<Line> lines);
     void setSelected(int row);
     const Line& line(int row) const { return _lines.at(static_cast<std::size_t>(row)); }

@@ -1,6 +1,7 @@
 #include "widgets/overlay_layer.h"
 
 #include "theme.h"
+#include "widgets/buttons.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -21,11 +22,16 @@ OverlayLayer::OverlayLayer(QWidget* host, QWidget* view, bool dimmed)
     setProperty("dimmed", dimmed);
     setGeometry(host->rect());
     host->installEventFilter(this);
-    if (view) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(16, 16, 16, 16);
-        layout->addWidget(view, 0, Qt::AlignCenter);
-    }
+    if (view)
+        setView(view);
+}
+
+void OverlayLayer::setView(QWidget* view)
+{
+    _view = view;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(view, 0, Qt::AlignCenter);
 }
 
 bool OverlayLayer::eventFilter(QObject* watched, QEvent* event)
@@ -76,21 +82,22 @@ void TapOutsideLayer::mousePressEvent(QMouseEvent* event)
 
 DialogLayer::DialogLayer(QWidget* host, const QString& title, const QString& message, std::vector<DialogButton> buttons,
                          int defaultButton, int cancelButton)
-    : OverlayLayer(host, new QFrame)
+    : OverlayLayer(host, nullptr)
     , _buttons(std::move(buttons))
     , _cancelButton(cancelButton)
 {
-    auto* card = static_cast<QFrame*>(view());
+    auto* card = new QFrame(this);
+    setView(card);
     card->setObjectName(QStringLiteral("dialog-card"));
     card->setMinimumWidth(320);
     card->setMaximumWidth(480);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    auto* titleLabel = new QLabel(title);
+    auto* titleLabel = new QLabel(title, card);
     titleLabel->setObjectName(QStringLiteral("dialog-title"));
     titleLabel->setWordWrap(true);
-    auto* messageLabel = new QLabel(message);
+    auto* messageLabel = new QLabel(message, card);
     messageLabel->setObjectName(QStringLiteral("dialog-message"));
     messageLabel->setWordWrap(true);
     messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -99,16 +106,9 @@ DialogLayer::DialogLayer(QWidget* host, const QString& title, const QString& mes
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     for (int i = 0; i < static_cast<int>(_buttons.size()); ++i) {
-        const DialogButton& spec = _buttons[static_cast<std::size_t>(i)];
-        auto* button = new QPushButton(spec.text);
-        button->setObjectName(spec.objectName);
-        button->setProperty("role", "dialog");
-        const QString tone = theme::buttonTone(spec.color);
-        if (!tone.isEmpty())
-            button->setProperty("tone", tone);
-        else // a colour the theme has no name for
-            button->setStyleSheet(QStringLiteral("background: %1;").arg(spec.color.name()));
-        button->setCursor(Qt::PointingHandCursor);
+        const DialogButton& given = _buttons[static_cast<std::size_t>(i)];
+        QPushButton* button = dialogButton(card, given.text, given.color);
+        button->setObjectName(given.objectName);
         connect(button, &QPushButton::clicked, this, [this, i] { press(i); });
         row->addWidget(button);
         _buttonWidgets.push_back(button);

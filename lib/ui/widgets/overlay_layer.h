@@ -19,6 +19,8 @@ public:
     // Covers host and follows its size; view (may be null) is centred on it.
     OverlayLayer(QWidget* host, QWidget* view, bool dimmed = true);
     QWidget* view() const { return _view; }
+    // Centres view, built as a child of the layer after it was made without one.
+    void setView(QWidget* view);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -72,15 +72,15 @@ private:
 PickerWidget::PickerWidget(QWidget* parent)
     : QWidget(parent)
     , _caption(new QLabel(this))
-    , _combo(new PickerCombo)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     _caption->setProperty("role", "caption");
     column->addWidget(_caption);
-    auto* box = new QFrame;
+    auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("picker-box"));
+    _combo = new PickerCombo(box);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(1, 1, 1, 1);
     boxLayout->addWidget(_combo);

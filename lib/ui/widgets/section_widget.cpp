@@ -6,31 +6,34 @@
 
 namespace orlix {
 
-SectionWidget::SectionWidget(const QString& title, QWidget* body, QWidget* trailing, QWidget* parent)
+SectionWidget::SectionWidget(QWidget* parent, const QString& title)
     : QFrame(parent)
-    , _title(new QLabel(title))
-    , _body(body)
 {
     setProperty("role", "card");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("section-title-bar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(12, 7, 12, 7);
+    _bar = new QWidget(this);
+    _bar->setObjectName(QStringLiteral("section-title-bar"));
+    _bar->setAttribute(Qt::WA_StyledBackground);
+    _barLayout = new QHBoxLayout(_bar);
+    _barLayout->setContentsMargins(12, 7, 12, 7);
+    _title = new QLabel(title, _bar);
     _title->setObjectName(QStringLiteral("section-title"));
-    barLayout->addWidget(_title, 1);
-    if (trailing)
-        barLayout->addWidget(trailing, 0, Qt::AlignVCenter);
-    column->addWidget(bar);
+    _barLayout->addWidget(_title, 1);
+    column->addWidget(_bar);
 
+    _body = new QWidget(this);
     auto* bodyHolder = new QVBoxLayout;
     bodyHolder->setContentsMargins(12, 12, 12, 12);
-    bodyHolder->addWidget(body);
+    bodyHolder->addWidget(_body);
     column->addLayout(bodyHolder);
+}
+
+void SectionWidget::setTrailing(QWidget* trailing)
+{
+    _barLayout->addWidget(trailing, 0, Qt::AlignVCenter);
 }
 
 void SectionWidget::setTitle(const QString& title)

@@ -52,16 +52,16 @@ std::string weightedWeightCaption(const WeightedSel& selection, const std::strin
 WeightedRows::WeightedRows(WeightedSel& selection, QWidget* parent)
     : QWidget(parent)
     , _selection(selection)
-    , _stylePicker(new PickerWidget)
-    , _purityPicker(new PickerWidget)
-    , _pctCaption(new QLabel)
-    , _pctField(new QLineEdit)
-    , _piecesCaption(new QLabel)
-    , _piecesField(new QLineEdit)
-    , _shellBox(new QCheckBox)
-    , _shellText(new QLabel)
-    , _note(new QLabel)
-    , _disclaimer(new QLabel)
+    , _stylePicker(new PickerWidget) // placed by the card that shows the rows
+    , _purityPicker(new PickerWidget(this))
+    , _pctCaption(new QLabel(this))
+    , _pctField(new QLineEdit(this))
+    , _piecesCaption(new QLabel(this))
+    , _piecesField(new QLineEdit(this))
+    , _shellBox(new QCheckBox(this))
+    , _shellText(new QLabel(this))
+    , _note(new QLabel(this))
+    , _disclaimer(new QLabel(this))
 {
     setObjectName(QStringLiteral("weighted-rows"));
     _stylePicker->setObjectName(QStringLiteral("weighted-style"));

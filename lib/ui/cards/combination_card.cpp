@@ -1,0 +1,195 @@
+#include "cards/combination_card.h"
+
+#include "cards/item_inputs_card.h"
+#include "conversions.h"
+#include "qt_text.h"
+#include "theme.h"
+#include "widgets/buttons.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orlix {
+
+namespace {
+
+constexpr int columnWidths[] = {23, 10, 12, 12, 25};
+constexpr int rowHeight = 26;
+
+// A whole weight shows without decimals, any other with two.
+std::string lineWeight(double weight)
+{
+    return std::floor(weight) == weight ? fixedDecimals(weight, 0) : fixedDecimals(weight, 2);
+}
+
+// The view keeps each column's share of the width.
+class LinesView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableView::resizeEvent(event);
+        const int width = viewport()->width();
+        int used = 0;
+        for (int col = 0; col < 4; ++col) {
+            const int share = width * columnWidths[col] / 82;
+            setColumnWidth(col, share);
+            used += share;
+        }
+        setColumnWidth(4, std::max(0, width - used));
+    }
+};
+
+} // namespace
+
+CombinationCard::CombinationCard(CalculatorController& controller, QWidget* parent)
+    : SectionWidget(parent)
+    , _controller(controller)
+{
+    setObjectName(QStringLiteral("combination-section"));
+    auto* create = new QWidget(titleBar());
+    auto* createRow = new QHBoxLayout(create);
+    createRow->setContentsMargins(0, 0, 0, 0);
+    createRow->setSpacing(4);
+    auto* createText = new QLabel(QStringLiteral("Create: "), create);
+    createText->setObjectName(QStringLiteral("cc-create-caption"));
+    createRow->addWidget(createText);
+    _invoice = smallButton(create, QStringLiteral("Invoice"), theme::blue);
+    _invoice->setObjectName(QStringLiteral("cc-invoice"));
+    connect(_invoice, &QPushButton::clicked, this, [this] { _controller.openDocument("invoice"); });
+    _pawnTicket = smallButton(create, QStringLiteral("PawnTicket"), theme::purple);
+    _pawnTicket->setObjectName(QStringLiteral("cc-pawn-ticket"));
+    connect(_pawnTicket, &QPushButton::clicked, this, [this] { _controller.openDocument("pawn"); });
+    createRow->addWidget(_invoice);
+    createRow->addWidget(_pawnTicket);
+    setTrailing(create);
+
+    QWidget* content = body();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    _inputs = new ItemInputsCard(_controller, ItemSection::Combo, content);
+    column->addWidget(_inputs);
+    _add = new QPushButton(QStringLiteral("+"), _inputs);
+    _add->setObjectName(QStringLiteral("cc-add"));
+    _add->setCursor(Qt::PointingHandCursor);
+    connect(_add, &QPushButton::clicked, &_controller, &CalculatorController::addComboItem);
+    _inputs->weightRow()->addWidget(_add, 1, 2, Qt::AlignBottom);
+
+    _linesModel = new ComboLinesModel(this);
+    _lines = new LinesView(content);
+    _lines->setObjectName(QStringLiteral("cc-lines"));
+    _lines->setModel(_linesModel);
+    _lines->setSelectionMode(QAbstractItemView::NoSelection);
+    _lines->setFocusPolicy(Qt::NoFocus);
+    _lines->setShowGrid(false);
+    _lines->setWordWrap(false);
+    _lines->setTextElideMode(Qt::ElideRight);
+    _lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _lines->verticalHeader()->hide();
+    _lines->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    _lines->verticalHeader()->setDefaultSectionSize(rowHeight);
+    _lines->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    _lines->horizontalHeader()->setHighlightSections(false);
+    connect(_lines, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { _controller.selectComboLine(index.row()); });
+    column->addWidget(_lines);
+    _empty = new QLabel(content);
+    _empty->setObjectName(QStringLiteral("cc-empty"));
+    _empty->setAlignment(Qt::AlignCenter);
+    column->addWidget(_empty);
+
+    auto* footer = new QHBoxLayout;
+    column->addLayout(footer);
+    _remove = smallButton(content, QString());
+    _remove->setObjectName(QStringLiteral("cc-remove"));
+    connect(_remove, &QPushButton::clicked, &_controller, &CalculatorController::removeComboItem);
+    _clearAll = smallButton(content, QString());
+    _clearAll->setObjectName(QStringLiteral("cc-clear"));
+    connect(_clearAll, &QPushButton::clicked, &_controller, &CalculatorController::clearComboItems);
+    footer->addWidget(_remove);
+    footer->addWidget(_clearAll);
+    footer->addStretch(1);
+    _total = new QLabel(content);
+    _total->setObjectName(QStringLiteral("cc-total"));
+    _total->setProperty("role", "result");
+    footer->addWidget(_total);
+
+    connect(&_controller, &CalculatorController::settingsChanged, this, &CombinationCard::sync);
+    connect(&_controller, &CalculatorController::pricesChanged, this,
+            &CombinationCard::sync); // the lines' values in the display currency
+    connect(&_controller, &CalculatorController::comboLineAdded, this, &CombinationCard::insertLine);
+    connect(&_controller, &CalculatorController::comboLineRemoved, this, &CombinationCard::removeLine);
+    connect(&_controller, &CalculatorController::comboCleared, this, &CombinationCard::sync);
+    connect(&_controller, &CalculatorController::comboReset, this, &CombinationCard::sync);
+    connect(&_controller, &CalculatorController::comboSelectionChanged, this,
+            [this](int, int now) { _linesModel->setSelected(now); });
+    sync();
+}
+
+ComboLinesModel::Line CombinationCard::lineTexts(const ComboItem& item) const
+{
+    return {qtText(item.metal), qtText(item.purity), qtText(lineWeight(item.weight)), qtText(item.unit),
+            _controller.displayMoney(item.valueUsd)};
+}
+
+void CombinationCard::sync()
+{
+    const CalculatorState& s = _controller.state();
+    setTitle(_controller.uiText("combCalc"));
+
+    const char* headingKeys[] = {"colMetal", "colPurity", "wt", "colUnit", "colValue"};
+    QStringList headings;
+    for (const char* key : headingKeys)
+        headings << _controller.uiText(key);
+    _linesModel->setHeadings(headings);
+    std::vector<ComboLinesModel::Line> lines;
+    lines.reserve(s.comboItems.size());
+    for (const ComboItem& item : s.comboItems)
+        lines.push_back(lineTexts(item));
+    _linesModel->setLines(std::move(lines));
+    _linesModel->setSelected(s.selectedCombo.value_or(-1));
+    setTextIfChanged(_empty, _controller.uiText("noItems"));
+    _remove->setText(_controller.uiText("remove"));
+    _clearAll->setText(_controller.uiText("clearAll"));
+    syncFooter();
+}
+
+void CombinationCard::syncFooter()
+{
+    const CalculatorState& s = _controller.state();
+    _empty->setVisible(s.comboItems.empty());
+    // At most 240 high; a short list takes only the room its lines need.
+    const int headerHeight = _lines->horizontalHeader()->sizeHint().height();
+    const int rowsHeight =
+        headerHeight + rowHeight * static_cast<int>(std::min<std::size_t>(s.comboItems.size(), 10)) + 2;
+    _lines->setFixedHeight(s.comboItems.empty() ? headerHeight + 2 : std::min(240, rowsHeight));
+    setTextIfChanged(_total,
+                     _controller.uiText("total") + QLatin1Char(' ') + _controller.displayMoney(_controller.total()));
+}
+
+void CombinationCard::insertLine(int index)
+{
+    _linesModel->insertLine(index, lineTexts(_controller.state().comboItems.at(static_cast<std::size_t>(index))));
+    syncFooter();
+}
+
+void CombinationCard::removeLine(int index)
+{
+    _linesModel->removeLine(index);
+    syncFooter();
+}
+
+} // namespace orlix

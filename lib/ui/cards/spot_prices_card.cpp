@@ -1,0 +1,83 @@
+#include "cards/spot_prices_card.h"
+
+#include "qt_text.h"
+#include "theme.h"
+#include "widgets/buttons.h"
+#include "widgets/flow_layout.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orlix {
+
+namespace {
+
+constexpr int spotCellWidth = 160;
+const char* const spotMetals[] = {"Gold", "Silver", "Platinum", "Palladium"};
+
+} // namespace
+
+SpotPricesCard::SpotPricesCard(CalculatorController& controller, QWidget* parent)
+    : SectionWidget(parent)
+    , _controller(controller)
+{
+    setObjectName(QStringLiteral("spot-prices-section"));
+    QWidget* content = body();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* cells = new QWidget(content);
+    auto* flow = new FlowLayout(cells, 0, 4);
+    for (const char* metal : spotMetals) {
+        auto* cell = new QLabel(cells);
+        cell->setObjectName(QStringLiteral("spot-") + QString::fromLatin1(metal).toLower());
+        cell->setFixedWidth(spotCellWidth);
+        flow->addWidget(cell);
+        _cells.push_back(cell);
+    }
+    column->addWidget(cells);
+    _lastUpdated = new QLabel(content);
+    _lastUpdated->setObjectName(QStringLiteral("spot-last-updated"));
+    _lastUpdated->setProperty("role", "small");
+    column->addWidget(_lastUpdated);
+    _refresh = new QPushButton(content);
+    _refresh->setObjectName(QStringLiteral("refresh-prices"));
+    _refresh->setProperty("role", "primary");
+    _refresh->setCursor(Qt::PointingHandCursor);
+    connect(_refresh, &QPushButton::clicked, &_controller, &CalculatorController::refreshPrices);
+    column->addWidget(_refresh, 0, Qt::AlignLeft);
+
+    _trends = smallButton(titleBar(), QStringLiteral("Trends"), theme::blue);
+    _trends->setObjectName(QStringLiteral("trends-button"));
+    _trends->setEnabled(false); // until the trends view is registered
+    connect(_trends, &QPushButton::clicked, this, [this] { _controller.setViewOpen(CalculatorView::Trends, true); });
+    setTrailing(_trends);
+
+    connect(&_controller, &CalculatorController::pricesChanged, this, &SpotPricesCard::sync);
+    connect(&_controller, &CalculatorController::settingsChanged, this, &SpotPricesCard::sync);
+    sync();
+}
+
+void SpotPricesCard::setTrendsAvailable(bool available)
+{
+    _trends->setEnabled(available);
+}
+
+void SpotPricesCard::sync()
+{
+    const CalculatorState& s = _controller.state();
+    setTitle(_controller.uiText("spotPrices"));
+    for (std::size_t i = 0; i < _cells.size(); ++i) {
+        const auto found = s.spotPrices.find(spotMetals[i]);
+        const double price = found == s.spotPrices.end() ? 0.0 : found->second;
+        const QString shown = price > 0 ? _controller.displayMoney(price) : QStringLiteral("—");
+        setTextIfChanged(_cells[i], QString::fromLatin1(spotMetals[i]) + QStringLiteral(": ") + shown);
+    }
+    setTextIfChanged(_lastUpdated,
+                     _controller.uiText("lastUpdated") + QLatin1Char(' ') +
+                         (s.lastUpdated ? qtText(*s.lastUpdated) : QStringLiteral("—")));
+    _refresh->setText(_controller.uiText("refreshPrices"));
+}
+
+} // namespace orlix

@@ -1,0 +1,35 @@
+#pragma once
+// The spot prices: the four metals' prices in the display currency, when they were last
+// updated, the refresh button and, in the title bar, the button that opens the trends view.
+// The card follows the controller's prices and settings.
+
+#include "calculator_controller.h"
+#include "widgets/section_widget.h"
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace orlix {
+
+class SpotPricesCard : public SectionWidget {
+    Q_OBJECT
+public:
+    SpotPricesCard(CalculatorController& controller, QWidget* parent);
+
+    // The trends button works only while the trends view can be built.
+    void setTrendsAvailable(bool available);
+
+    // Brings every text in line with the prices and the language.
+    void sync();
+
+private:
+    CalculatorController& _controller;
+    std::vector<QLabel*> _cells;
+    QLabel* _lastUpdated;
+    QPushButton* _refresh;
+    QPushButton* _trends;
+};
+
+} // namespace orlix
