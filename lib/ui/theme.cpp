@@ -158,20 +158,20 @@ QString cardsSheet()
     }
     sheet +=
         QStringLiteral(R"css(
-QPushButton[role="action"] { color: white; font-size: 13px; font-weight: 600; border: none; border-radius: 4px;
+QPushButton[role="action"] { color: white; font-size: 13px; font-weight: bold; border: none; border-radius: 4px;
     padding: 6px 14px; }
 QPushButton[role="action"]:focus { border: 2px solid %1; }
-QPushButton#cc-add { background: %2; color: white; font-size: 20px; font-weight: bold; border: none;
+QPushButton#cc-add { background: %2; color: white; font-size: 26px; font-weight: bold; border: none;
     border-radius: 18px; min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; }
 QPushButton#cc-add:focus { border: 2px solid %1; }
 QTableView#cc-lines { border: none; background: white; }
 QTableView#cc-lines QHeaderView::section { background: white; border: none; border-bottom: 1px solid %3;
-    font-weight: bold; font-size: 12px; padding: 4px; }
+    font-weight: bold; font-size: 13px; padding: 4px; }
 QLabel#cc-empty { color: %4; padding: 12px; }
 QLabel#cc-create-caption { color: %5; font-size: 11px; }
 QLabel#query-title, QLabel#other-title { font-size: 16px; font-weight: bold; }
 QLabel#query-item { color: %6; font-size: 13px; }
-QLabel#query-result { color: %7; font-size: 18px; font-weight: bold; }
+QLabel#query-result { color: %7; font-size: 16px; font-weight: bold; }
 )css")
             .arg(focusRing.name(), green.name(), rule.name(), muted.name(), gold.name(), grey.name(), purple.name());
     return sheet;

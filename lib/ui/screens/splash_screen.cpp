@@ -59,7 +59,7 @@ QPixmap fallbackLogo()
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(0, 0, 120, 120), 16, 16);
-    painter.fillPath(path, QColor(0x26, 0x26, 0x40));
+    painter.fillPath(path, theme::logoFallback);
     painter.setPen(theme::gold);
     QFont font;
     font.setPixelSize(44);
