@@ -36,7 +36,7 @@ inline const QColor pickerName = text;
 inline const QColor pickerDetail = grey;
 inline const QColor pickerChevron = placeholder;
 inline const QColor searchIcon = grey;
-inline const QColor scrim {0, 0, 0, 138}; // black at 54 %
+inline const QColor scrim {0, 0, 0, 138};            // black at 54 %
 inline const QColor logoFallback {0x26, 0x26, 0x40}; // the square drawn when no logo loads
 
 // The calculator's cards: action tones, the focus ring, rules and the chosen line.

@@ -213,7 +213,8 @@ TEST(WeightedEstimateOnTheCalculator, NeedsAWeightedPurity)
 TEST(WeightedRowsWidget, ShowsTheSelectionAndReportsEveryEdit)
 {
     WeightedSel selection;
-    WeightedRows rows(selection);
+    QWidget window; // holds the rows and, as the card does, their style picker
+    auto& rows = *new WeightedRows(selection, &window, &window);
     int edits = 0;
     std::string purity = ".925 (Sterling)";
     rows.onEdited = [&] {
@@ -222,9 +223,10 @@ TEST(WeightedRowsWidget, ShowsTheSelectionAndReportsEveryEdit)
     };
     rows.onPurityPicked = [&](const std::string& picked) { purity = picked; };
     rows.sync("en", {}, purity);
+    window.resize(700, 300);
     rows.resize(700, 300);
-    rows.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rows));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     auto* pct = rows.findChild<QLineEdit*>(QStringLiteral("weighted-pct"));
     auto* pieces = rows.findChild<QLineEdit*>(QStringLiteral("weighted-pieces"));

@@ -87,6 +87,13 @@ TEST_F(CalculatorScreenTest, EveryWidgetIsMadeUnderItsFinalParent)
     auto* second = new CalculatorScreen(platform, services.forScreen(), &other);
     EXPECT_TRUE(moved.seen.isEmpty()) << moved.seen.join(QStringLiteral(", ")).toStdString();
     EXPECT_NE(second->findChild<QLabel*>(QStringLiteral("spot-gold")), nullptr) << "the screen was built";
+    // Nor do the rows built when a choice first needs them.
+    for (const RuleKind kind : {RuleKind::Watch, RuleKind::Weighted, RuleKind::Numismatic}) {
+        for (const ItemSection section : {ItemSection::Melt, ItemSection::Combo})
+            second->controller().setMetal(section, std::string(metalRuleOf(kind).choice));
+    }
+    EXPECT_NE(second->findChild<QWidget*>(QStringLiteral("mv-weighted-style")), nullptr) << "the rows were built";
+    EXPECT_TRUE(moved.seen.isEmpty()) << moved.seen.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(CalculatorScreenTest, SpotPricesShowADashUntilPricesArriveThenTheDisplayCurrency)

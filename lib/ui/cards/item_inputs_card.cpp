@@ -168,7 +168,7 @@ void ItemInputsCard::ensureWeightedRows()
 {
     if (_weighted)
         return;
-    _weighted = new WeightedRows(_controller.weightedSel(_section), this);
+    _weighted = new WeightedRows(_controller.weightedSel(_section), this, _right->parentWidget());
     _weighted->setObjectName(_prefix + QStringLiteral("-weighted-rows"));
     _weighted->stylePicker()->setObjectName(_prefix + QStringLiteral("-weighted-style"));
     _weighted->onPurityPicked = [this](const std::string& purity) { _controller.notePurity(_section, purity); };

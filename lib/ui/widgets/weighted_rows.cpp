@@ -49,10 +49,10 @@ std::string weightedWeightCaption(const WeightedSel& selection, const std::strin
     return tr(language, selection.shell() ? "weightedShellWeight" : "weightedGross");
 }
 
-WeightedRows::WeightedRows(WeightedSel& selection, QWidget* parent)
+WeightedRows::WeightedRows(WeightedSel& selection, QWidget* parent, QWidget* stylePickerParent)
     : QWidget(parent)
     , _selection(selection)
-    , _stylePicker(new PickerWidget) // placed by the card that shows the rows
+    , _stylePicker(new PickerWidget(stylePickerParent))
     , _purityPicker(new PickerWidget(this))
     , _pctCaption(new QLabel(this))
     , _pctField(new QLineEdit(this))

@@ -27,7 +27,9 @@ std::string weightedWeightCaption(const WeightedSel& selection, const std::strin
 class WeightedRows : public QWidget {
     Q_OBJECT
 public:
-    explicit WeightedRows(WeightedSel& selection, QWidget* parent = nullptr);
+    // The style picker is shown by the card, in its own column: it is made under
+    // stylePickerParent, the widget the card places it in.
+    WeightedRows(WeightedSel& selection, QWidget* parent, QWidget* stylePickerParent);
 
     PickerWidget* stylePicker() const { return _stylePicker; }
     // Brings the rows in line with the selection, the setup shares, the language and the
