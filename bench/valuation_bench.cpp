@@ -40,12 +40,17 @@ void calculate(benchmark::State& state)
     controller.setPurity(ItemSection::Melt, "14k");
     controller.setUnit(ItemSection::Melt, "grams");
     s.screen.findChild<QLineEdit*>(QStringLiteral("mv-weight"))->setText(QStringLiteral("10"));
+    // The combination's lines are not touched by Calculate: it costs the same at 10 and 10,000.
+    controller.setComboItems(
+        std::vector<ComboItem>(static_cast<std::size_t>(state.range(0)),
+                               ComboItem {"Silver", ".925 (Sterling)", 31.1, "grams", 28.9, {}, {}}));
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         controller.calcMeltValue();
         benchmark::DoNotOptimize(controller.state().mathDetails);
     }
 }
-BENCHMARK(calculate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(calculate)->ArgName("lines")->Arg(0)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void addLineTo1000(benchmark::State& state)
 {
