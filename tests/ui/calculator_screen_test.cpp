@@ -215,16 +215,16 @@ TEST_F(CalculatorScreenTest, TextsFollowTheLanguageAtTheNextRedraw)
 
 TEST_F(CalculatorScreenTest, ViewsAreLayersDrawnInTheirOrderOverADisabledPage)
 {
-    auto builder = [](const char* name) {
-        return [name](CalculatorScreen& s) {
+    auto builder = [this](const char* name) {
+        return [name, s = screen] {
             auto* view = new QLabel(QString::fromLatin1(name));
             view->setObjectName(QString::fromLatin1(name));
-            return s.buildOverlay(view);
+            return s->buildOverlay(view);
         };
     };
     EXPECT_FALSE(find<QPushButton>(screen, "header-setup")->isEnabled()) << "a button whose view does not exist";
-    screen->setViewBuilder(CalculatorScreen::View::Setup, builder("setup-view"));
-    screen->setViewBuilder(CalculatorScreen::View::Trends, builder("trends-view"));
+    screen->overlays().setBuilder(CalculatorView::Setup, builder("setup-view"));
+    screen->overlays().setBuilder(CalculatorView::Trends, builder("trends-view"));
     EXPECT_TRUE(find<QPushButton>(screen, "header-setup")->isEnabled());
 
     QTest::mouseClick(find<QPushButton>(screen, "trends-button"), Qt::LeftButton);

@@ -90,7 +90,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     _overlays = new OverlayStack(*_controller, this, _page);
     connect(_overlays, &OverlayStack::buildersChanged, this, &CalculatorScreen::syncHeader);
     wireMeltViews(); // the math and query views
-    setViewBuilder(View::Other, [](CalculatorScreen& screen) { return screen.buildOtherModal(); });
+    _overlays->setBuilder(View::Other, [this] { return buildOtherModal(); });
     wireNumismatics(); // the coin picker view
     wirePrices();      // the trends view
 
@@ -201,15 +201,6 @@ void CalculatorScreen::resizeEvent(QResizeEvent* event)
 }
 
 // ---- Views -------------------------------------------------------------------------
-
-void CalculatorScreen::setViewBuilder(View view, ViewBuilder builder)
-{
-    if (!builder) {
-        _overlays->setBuilder(view, nullptr);
-        return;
-    }
-    _overlays->setBuilder(view, [this, builder = std::move(builder)] { return builder(*this); });
-}
 
 QWidget* CalculatorScreen::buildOverlay(QWidget* view)
 {

@@ -35,8 +35,6 @@ public:
     // The views drawn over the screen, bottom to top.
     using View = CalculatorView;
     static constexpr int viewCount = calculatorViewCount;
-    // Builds a view's layer when it opens; the layer is deleted when it closes.
-    using ViewBuilder = std::function<QWidget*(CalculatorScreen& screen)>;
 
     CalculatorScreen(platform::Platform& platform, CalculatorServices services, QWidget* parent = nullptr);
     ~CalculatorScreen() override;
@@ -60,7 +58,6 @@ public:
 
     // The views over the screen: features register their view's builder here.
     OverlayStack& overlays() const { return *_overlays; }
-    void setViewBuilder(View view, ViewBuilder builder);
     bool isViewOpen(View view) const { return _controller->isViewOpen(view); }
     QWidget* viewLayer(View view) const { return _overlays->layer(view); }
     // A view on the standard dimmed layer.

@@ -30,7 +30,7 @@ QString rowDetail(const NumismaticType& type)
 
 void CalculatorScreen::wireNumismatics()
 {
-    setViewBuilder(View::CoinPicker, [](CalculatorScreen& screen) { return screen.buildNumCoinModal(); });
+    _overlays->setBuilder(View::CoinPicker, [this] { return buildNumCoinModal(); });
 }
 
 // ---- The coin picker -------------------------------------------------------------------

@@ -19,14 +19,14 @@ namespace orlix {
 
 void CalculatorScreen::wireMeltViews()
 {
-    setViewBuilder(View::Math, [](CalculatorScreen& screen) -> QWidget* {
-        auto* layer = new OverlayLayer(&screen, nullptr);
+    _overlays->setBuilder(View::Math, [this]() -> QWidget* {
+        auto* layer = new OverlayLayer(this, nullptr);
         layer->setView(new MathModal(
-            true, screen.state().mathDetails, screen.state().language,
-            [&screen] { screen.controller().setViewOpen(View::Math, false); }, layer));
+            true, state().mathDetails, state().language, [this] { _controller->setViewOpen(View::Math, false); },
+            layer));
         return layer;
     });
-    setViewBuilder(View::Query, [](CalculatorScreen& screen) { return screen.buildQueryModal(); });
+    _overlays->setBuilder(View::Query, [this] { return buildQueryModal(); });
 }
 
 QWidget* CalculatorScreen::buildQueryModal()

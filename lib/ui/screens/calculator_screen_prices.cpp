@@ -8,11 +8,10 @@ namespace orlix {
 
 void CalculatorScreen::wirePrices()
 {
-    setViewBuilder(View::Trends, [](CalculatorScreen& screen) -> QWidget* {
-        auto* layer = new OverlayLayer(&screen, nullptr);
+    _overlays->setBuilder(View::Trends, [this]() -> QWidget* {
+        auto* layer = new OverlayLayer(this, nullptr);
         layer->setView(new TrendsModal(
-            screen.controller().orlixApi(), screen.clock(),
-            [&screen] { screen.controller().setViewOpen(View::Trends, false); }, layer));
+            _controller->orlixApi(), clock(), [this] { _controller->setViewOpen(View::Trends, false); }, layer));
         return layer;
     });
 }
