@@ -16,7 +16,7 @@ QWidget#page, QScrollArea#page-scroll, QWidget#page-column { background: #F0F0F5
 QLabel { color: #1C1B1F; }
 QLabel[role="caption"] { color: #757575; font-size: 13px; }
 QLabel[role="small"] { color: #757575; font-size: 11px; }
-QLabel[role="result"] { font-size: 13px; font-weight: bold; }
+QLabel[role="result"] { font-size: 16px; font-weight: bold; }
 QFrame[role="card"] { background: white; border: 1px solid #DADAE2; border-radius: 8px; }
 QWidget#section-title-bar { background: #1A1A2E; border-top-left-radius: 8px; border-top-right-radius: 8px; }
 QLabel#section-title { color: #E0C068; font-size: 13px; font-weight: bold; }
