@@ -124,6 +124,32 @@ QLabel#trends-date-range, QLabel#trends-points { color: #757575; font-size: 11px
 QLabel#trends-recent-title { font-size: 16px; font-weight: bold; color: #1A1A2E; }
 QLabel[role="table-head"] { color: #757575; font-size: 13px; font-weight: bold; }
 
+QFrame#setup-view { background: white; border-radius: 12px; }
+QWidget#setup-header { background: white; border-top-left-radius: 12px; border-top-right-radius: 12px;
+    border-bottom: 1px solid #E0E0E0; }
+QLabel#setup-title { font-size: 16px; font-weight: bold; color: #1A1A2E; }
+QLabel#setup-template-label { color: #1A73E8; font-size: 13px; font-weight: bold; }
+QPushButton#setup-exit, QPushButton[role="setup-template"] { background: white; color: #1A73E8; font-size: 13px;
+    font-weight: bold; border: 1px solid #1A73E8; border-radius: 6px; padding: 4px 12px; }
+QPushButton[role="setup-template"] { border-radius: 4px; padding: 3px 9px; }
+QPushButton#setup-exit:focus, QPushButton[role="setup-template"]:focus { border: 2px solid #0B3D91; }
+QScrollArea#setup-scroll, QWidget#setup-content { background: white; border: none;
+    border-bottom-left-radius: 12px; border-bottom-right-radius: 12px; }
+QLabel[role="setup-label"] { color: #1C1B1F; font-size: 13px; font-weight: bold; }
+QLabel[role="setup-hint"] { color: #757575; font-size: 11px; }
+QLabel[role="setup-factor-label"] { color: #1C1B1F; font-size: 13px; }
+QTextEdit[role="setup-input"] { background: white; border: 1px solid #BDBDBD; border-radius: 4px; padding: 1px 3px;
+    font-size: 13px; color: #1C1B1F; }
+QTextEdit[role="setup-input"]:focus { border: 1px solid #1A73E8; }
+QPushButton[role="setup-chip"] { background: white; color: #1C1B1F; font-size: 13px; border: 1px solid #BDBDBD;
+    border-radius: 14px; padding: 5px 12px; }
+QPushButton[role="setup-chip"][chosen="true"] { background: #E8F0FE; color: #1A73E8; font-weight: bold;
+    border: 1px solid #1A73E8; }
+QPushButton[role="setup-chip"]:focus { border: 2px solid #0B3D91; padding: 4px 11px; }
+QFrame[role="setup-separator"] { background: #E0E0E0; border: none; }
+QLabel#setup-toast { background: rgba(33, 33, 33, 230); color: white; font-size: 13px; font-weight: bold;
+    border-radius: 8px; padding: 8px 16px; }
+
 QPushButton#coin-box { background: white; border: 1px solid #BDBDBD; border-radius: 6px; text-align: left;
     padding: 0px; }
 QPushButton#coin-box:focus { border: 2px solid #1A73E8; }
