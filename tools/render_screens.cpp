@@ -1,5 +1,6 @@
 // Renders the application's screens to PNG files without a display, so that they can be
 // looked at in review: render_screens [--out DIR] [--lang en|de|fr|es|all] [--trends]
+// [--setup]
 #include "main.h"
 #include "modals/trends_modal.h"
 #include "price_history.h"
@@ -14,6 +15,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -89,6 +93,44 @@ bool renderTrends(const QString& out)
     return ok;
 }
 
+// The setup view over the calculator, English and German, at the top, middle and bottom of
+// its scroll. Its store is a folder of its own, so that the user's settings stay untouched.
+bool renderSetup(const QString& out, platform::Platform& platform, const CalculatorServices& services)
+{
+    bool ok = true;
+    for (const char* language : {"en", "de"}) {
+        QTemporaryDir store;
+        CalculatorScreen screen(platform, services);
+        screen.controller().setPreferences(Preferences(store.filePath(QStringLiteral("Orlix.conf"))));
+        screen.controller().applySettings({{"language", language},
+                                           {"businessType", "PawnShop"},
+                                           {"companyName", "Goldankauf Muster & Co"},
+                                           {"companyState", "FL"}});
+        screen.resize(1280, 720);
+        screen.show();
+        screen.controller().setViewOpen(CalculatorView::Setup, true);
+        QTest::qWait(50);
+        auto* scroll = screen.findChild<QScrollArea*>(QStringLiteral("setup-scroll"));
+        if (!scroll) {
+            std::printf("FAILED no setup view\n");
+            return false;
+        }
+        QScrollBar* bar = scroll->verticalScrollBar();
+        const struct {
+            const char* name;
+            int value;
+        } places[] = {{"top", 0}, {"middle", bar->maximum() / 2}, {"bottom", bar->maximum()}};
+        for (const auto& place : places) {
+            bar->setValue(place.value);
+            ok &= saveView(screen,
+                           out +
+                               QStringLiteral("/setup_%1_%2.png")
+                                   .arg(QString::fromLatin1(place.name), QString::fromLatin1(language)));
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -103,6 +145,7 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("lang"), QStringLiteral("Language code, or all."), QStringLiteral("code"),
                       QStringLiteral("all")});
     parser.addOption({QStringLiteral("trends"), QStringLiteral("Also render the trends view in its states.")});
+    parser.addOption({QStringLiteral("setup"), QStringLiteral("Also render the setup view (English, German).")});
     parser.process(app);
     const QString out = parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -136,5 +179,7 @@ int main(int argc, char** argv)
     }
     if (parser.isSet(QStringLiteral("trends")))
         ok &= renderTrends(out);
+    if (parser.isSet(QStringLiteral("setup")))
+        ok &= renderSetup(out, platform, {clock, apiLog, numismatic, orlixApi});
     return ok ? 0 : 1;
 }

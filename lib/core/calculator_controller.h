@@ -68,6 +68,8 @@ public:
     // ---- Settings ----------------------------------------------------------------------
     // The preferences store the settings come from; the user's own unless a test sets one.
     void setPreferences(Preferences preferences) { _preferences = std::move(preferences); }
+    // The store itself, for the setup view's templates.
+    Preferences& preferences() { return _preferences; }
     void loadSettings();
     // Takes the keys of map that are present and of the right kind; the others stay.
     void applySettings(const SettingsMap& map);

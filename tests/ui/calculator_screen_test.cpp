@@ -222,7 +222,10 @@ TEST_F(CalculatorScreenTest, ViewsAreLayersDrawnInTheirOrderOverADisabledPage)
             return s->buildOverlay(view);
         };
     };
-    EXPECT_FALSE(find<QPushButton>(screen, "header-setup")->isEnabled()) << "a button whose view does not exist";
+    EXPECT_TRUE(find<QPushButton>(screen, "header-setup")->isEnabled()) << "the setup view is built in";
+    EXPECT_FALSE(find<QPushButton>(screen, "header-help")->isEnabled()) << "a button whose view does not exist";
+    screen->overlays().setBuilder(CalculatorView::Setup, nullptr);
+    EXPECT_FALSE(find<QPushButton>(screen, "header-setup")->isEnabled()) << "its view withdrawn";
     screen->overlays().setBuilder(CalculatorView::Setup, builder("setup-view"));
     screen->overlays().setBuilder(CalculatorView::Trends, builder("trends-view"));
     EXPECT_TRUE(find<QPushButton>(screen, "header-setup")->isEnabled());

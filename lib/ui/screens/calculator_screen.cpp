@@ -93,6 +93,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     _overlays->setBuilder(View::Other, [this] { return buildOtherModal(); });
     wireNumismatics(); // the coin picker view
     wirePrices();      // the trends view
+    wireSetup();       // the setup view
 
     // What the controller reports: a failure as an alert, and a field it changed.
     connect(_controller, &CalculatorController::alert, this, &CalculatorScreen::showAlert);

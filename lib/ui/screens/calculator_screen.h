@@ -96,6 +96,8 @@ private:
     QWidget* buildOtherModal();
     // Trends view (calculator_screen_prices.cpp).
     void wirePrices();
+    // Setup view (calculator_screen_setup.cpp).
+    void wireSetup();
     // Coin picker (calculator_screen_coins.cpp).
     void wireNumismatics();
     QWidget* buildNumCoinModal();

@@ -1,0 +1,20 @@
+// The setup view over the calculator: the settings in force as drafts, put in force on Exit.
+#include "screens/calculator_screen.h"
+
+#include "modals/setup_view.h"
+#include "widgets/overlay_layer.h"
+
+namespace orlix {
+
+void CalculatorScreen::wireSetup()
+{
+    _overlays->setBuilder(View::Setup, [this]() -> QWidget* {
+        auto* layer = new OverlayLayer(this, nullptr);
+        layer->setView(new SetupView(
+            *_controller, [this] { _controller->setViewOpen(View::Setup, false); },
+            [this](const QString& title, const QString& message) { showAlert(title, message); }, layer));
+        return layer;
+    });
+}
+
+} // namespace orlix
