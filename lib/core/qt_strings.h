@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orlix {
@@ -12,6 +13,12 @@ namespace orlix {
 inline QString qtText(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// text without the blanks around it, Unicode blanks included, as a typed field is read.
+inline std::string trimmedText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toStdString();
 }
 
 inline QStringList qtTexts(const std::vector<std::string>& texts)

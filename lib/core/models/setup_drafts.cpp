@@ -3,19 +3,16 @@
 #include "constants.h"
 #include "conversions.h"
 #include "models/weighted.h"
+#include "qt_strings.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 
 namespace orlix {
 
 namespace {
-
-std::string trimmedText(const std::string& text)
-{
-    return QString::fromStdString(text).trimmed().toStdString();
-}
 
 // A typed number, fallback when it is none, kept within low..high.
 double clampedNumber(const std::string& text, double fallback, double low, double high)
@@ -72,8 +69,7 @@ const std::string& textOf(const DraftFields& fields, std::string_view key)
 
 std::string* draftText(DraftFields& fields, std::string_view key)
 {
-    const auto found = std::find_if(fields.begin(), fields.end(), [key](const DraftField& f) { return f.key == key; });
-    return found != fields.end() ? &found->text : nullptr;
+    return const_cast<std::string*>(draftText(std::as_const(fields), key));
 }
 
 const std::string* draftText(const DraftFields& fields, std::string_view key)

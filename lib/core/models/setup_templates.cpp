@@ -1,20 +1,12 @@
 #include "models/setup_templates.h"
 
+#include "qt_strings.h"
+
 #include <utility>
 
 namespace orlix {
 
 namespace {
-
-std::string trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
 
 // A text key of map into draft, when present as a text.
 void takeText(const SettingsMap& map, const char* key, std::string& draft)
@@ -66,13 +58,13 @@ std::string templateDescription(const SettingsMap& map)
     const auto found = map.find("templateDesc");
     if (found == map.end() || !found->is_string())
         return {};
-    return trimmed(found->get<std::string>());
+    return trimmedText(found->get<std::string>());
 }
 
 SettingsMap templateToSave(const SetupDrafts& drafts)
 {
     SettingsMap map = drafts.buildData();
-    map["templateDesc"] = trimmed(drafts.desc);
+    map["templateDesc"] = trimmedText(drafts.desc);
     map.erase("activeTemplateLabel");
     return map;
 }

@@ -22,11 +22,6 @@ namespace orlix {
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 // Texts that are the same in every language.
 const char* const stateLabel = "State";
 const char* const stateHint = "e.g. FL";
@@ -119,7 +114,7 @@ SetupView::~SetupView() = default;
 
 QString SetupView::t(const char* key) const
 {
-    return q(orlix::tr(_drafts.language, key));
+    return qtText(orlix::tr(_drafts.language, key));
 }
 
 QLabel* SetupView::keyedLabel(QWidget* parent, const char* key)
@@ -131,24 +126,24 @@ QLabel* SetupView::keyedLabel(QWidget* parent, const char* key)
 
 void SetupView::bind(QLineEdit* edit, std::string& draft)
 {
-    edit->setText(q(draft));
+    edit->setText(qtText(draft));
     edit->setCursorPosition(0);
     connect(edit, &QLineEdit::textChanged, this, [&draft](const QString& text) { draft = text.toStdString(); });
     // Enter moves on to the next field, as Tab does.
     connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextPrevChild(true); });
     _refill.push_back([edit, &draft] {
-        if (edit->text() != q(draft))
-            edit->setText(q(draft));
+        if (edit->text() != qtText(draft))
+            edit->setText(qtText(draft));
     });
 }
 
 void SetupView::bindText(GrowingTextEdit* edit, std::string& draft)
 {
-    edit->setPlainText(q(draft));
+    edit->setPlainText(qtText(draft));
     connect(edit, &QTextEdit::textChanged, this, [edit, &draft] { draft = edit->toPlainText().toStdString(); });
     _refill.push_back([edit, &draft] {
-        if (edit->toPlainText() != q(draft))
-            edit->setPlainText(q(draft));
+        if (edit->toPlainText() != qtText(draft))
+            edit->setPlainText(qtText(draft));
     });
 }
 
@@ -160,7 +155,7 @@ void SetupView::retranslate()
 
 void SetupView::showTemplateLabel()
 {
-    setTextIfChanged(_templateLabel, q(_drafts.templateLabel));
+    setTextIfChanged(_templateLabel, qtText(_drafts.templateLabel));
     _templateLabel->setVisible(!_drafts.templateLabel.empty());
 }
 
@@ -195,7 +190,7 @@ void SetupView::buildHeader(QBoxLayout* column)
     title->setObjectName(QStringLiteral("setup-title"));
     _texts.push_back([this, title] { setTextIfChanged(title, t("setupTitle")); });
     row->addWidget(title);
-    _templateLabel = new QLabel(q(_drafts.templateLabel), header);
+    _templateLabel = new QLabel(qtText(_drafts.templateLabel), header);
     _templateLabel->setObjectName(QStringLiteral("setup-template-label"));
     _templateLabel->setVisible(!_drafts.templateLabel.empty());
     row->addWidget(_templateLabel, 1);
@@ -300,7 +295,7 @@ void SetupView::buildChoices(QWidget* content, QBoxLayout* column)
     column->addWidget(keyedLabel(content, "setupCurrency"));
     std::vector<ChipRow::Chip> currencies;
     for (const CurrencyOption& option : currencyOptions())
-        currencies.emplace_back(q(option.code + " " + option.symbol), option.code);
+        currencies.emplace_back(qtText(option.code + " " + option.symbol), option.code);
     _currencyChips =
         new ChipRow(content, QStringLiteral("setup-currency"), currencies, [this](const std::string& code) {
             _drafts.currency = code;
@@ -394,8 +389,8 @@ void SetupView::buildPayFactors(QWidget* content, QBoxLayout* column)
     for (DraftField& field : _drafts.factorCtrls) {
         if (!hasPayFactorRow(field.key))
             continue;
-        const FactorRow row = setupFactorRow(content, q(payFactorLabel(field.key)));
-        row.field->setObjectName(q("setup-factor-" + field.key));
+        const FactorRow row = setupFactorRow(content, qtText(payFactorLabel(field.key)));
+        row.field->setObjectName(qtText("setup-factor-" + field.key));
         bind(row.field, field.text);
         column->addWidget(row.row);
     }
@@ -412,9 +407,9 @@ void SetupView::buildGoldDiscounts(QWidget* content, QBoxLayout* column)
         QLabel* label = row.label;
         const std::string karat = field.key;
         _texts.push_back([this, label, karat] {
-            setTextIfChanged(label, q(orlix::tr(_drafts.language, "setupGoldLabel", {{"L", karat}})));
+            setTextIfChanged(label, qtText(orlix::tr(_drafts.language, "setupGoldLabel", {{"L", karat}})));
         });
-        row.field->setObjectName(q("setup-gdf-" + field.key));
+        row.field->setObjectName(qtText("setup-gdf-" + field.key));
         bind(row.field, field.text);
         column->addWidget(row.row);
     }
@@ -447,15 +442,16 @@ void SetupView::handleSaveTemplate(const std::string& name)
                 return;
             const std::string& language = self->_drafts.language;
             if (!error.isEmpty()) {
-                self->_alert(self->t("setupSaveError"), q(orlix::tr(language, "setupSaveMsg", {{"L", name}})) + error);
+                self->_alert(self->t("setupSaveError"),
+                             qtText(orlix::tr(language, "setupSaveMsg", {{"L", name}})) + error);
                 return;
             }
             const std::string description = templateDescription(map);
             self->_drafts.templateLabel = templateLabel(name, description);
             self->showTemplateLabel();
             self->showToast(description.empty()
-                                ? q(orlix::tr(language, "setupToastSavedNoDesc", {{"L", name}}))
-                                : q(orlix::tr(language, "setupToastSaved", {{"L", name}, {"D", description}})));
+                                ? qtText(orlix::tr(language, "setupToastSavedNoDesc", {{"L", name}}))
+                                : qtText(orlix::tr(language, "setupToastSaved", {{"L", name}, {"D", description}})));
             // The saved template is put in force at once; the view stays open.
             SettingsMap inForce = map;
             inForce["activeTemplateLabel"] = self->_drafts.templateLabel;
@@ -472,11 +468,13 @@ void SetupView::handleLoadTemplate(const std::string& name)
                 return;
             const std::string& language = self->_drafts.language;
             if (!error.isEmpty()) {
-                self->_alert(self->t("setupLoadError"), q(orlix::tr(language, "setupLoadMsg", {{"L", name}})) + error);
+                self->_alert(self->t("setupLoadError"),
+                             qtText(orlix::tr(language, "setupLoadMsg", {{"L", name}})) + error);
                 return;
             }
             if (!map) {
-                self->_alert(self->t("setupNotFound"), q(orlix::tr(language, "setupTemplateNotSaved", {{"L", name}})));
+                self->_alert(self->t("setupNotFound"),
+                             qtText(orlix::tr(language, "setupTemplateNotSaved", {{"L", name}})));
                 return;
             }
             applyTemplate(self->_drafts, name, *map);
@@ -484,8 +482,8 @@ void SetupView::handleLoadTemplate(const std::string& name)
             const std::string description = templateDescription(*map);
             self->showToast(
                 description.empty()
-                    ? q(orlix::tr(self->_drafts.language, "setupToastLoadedNoDesc", {{"L", name}}))
-                    : q(orlix::tr(self->_drafts.language, "setupToastLoaded", {{"L", name}, {"D", description}})));
+                    ? qtText(orlix::tr(self->_drafts.language, "setupToastLoadedNoDesc", {{"L", name}}))
+                    : qtText(orlix::tr(self->_drafts.language, "setupToastLoaded", {{"L", name}, {"D", description}})));
         });
 }
 
