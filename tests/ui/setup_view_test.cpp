@@ -408,8 +408,8 @@ TEST_F(SetupViewTest, TemplatesSaveAndLoadTheDrafts)
     // A template never saved: an alert, and the drafts stay.
     choose(view, "setup-load-D");
     ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
-    EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("Not Found"));
-    EXPECT_EQ(screen->openDialog()->message(), QStringLiteral("Template D has not been saved yet."));
+    EXPECT_EQ(screen->openDialog()->message(), QStringLiteral("Not Found: Template D has not been saved yet."));
+    EXPECT_EQ(screen->openDialog()->button(0)->text(), QStringLiteral("OK"));
     screen->openDialog()->press(0);
     EXPECT_EQ(shown(view, QStringLiteral("setup-company")), QStringLiteral("B Co"));
     EXPECT_EQ(templateLabel(view), QStringLiteral("(A)"));
@@ -458,11 +458,10 @@ TEST_F(SetupViewTest, AFailingStoreAlertsAndChangesNothing)
     screen->controller().setPreferences(Preferences(folderInTheWay));
     const struct {
         const char* button;
-        QString title;
         QString message;
     } cases[] = {
-        {"setup-save-B", QStringLiteral("Save Error"), QStringLiteral("Could not save template B:\n")},
-        {"setup-load-C", QStringLiteral("Load Error"), QStringLiteral("Could not load template C:\n")},
+        {"setup-save-B", QStringLiteral("Save Error: Could not save template B:\n")},
+        {"setup-load-C", QStringLiteral("Load Error: Could not load template C:\n")},
     };
     SetupView* view = open();
     ASSERT_NE(view, nullptr);
@@ -473,8 +472,9 @@ TEST_F(SetupViewTest, AFailingStoreAlertsAndChangesNothing)
         choose(view, c.button);
         ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
         DialogLayer* dialog = screen->openDialog();
-        EXPECT_EQ(dialog->title(), c.title);
         EXPECT_TRUE(dialog->message().startsWith(c.message)) << dialog->message().toStdString();
+        EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("dialog-title"))->isVisibleTo(dialog))
+            << "one message, no separate title";
         EXPECT_GT(dialog->message().size(), c.message.size()) << "the error's own text is missing";
         dialog->press(0);
         ASSERT_EVENTUALLY(screen->openDialog() == nullptr);

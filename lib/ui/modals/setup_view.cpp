@@ -442,7 +442,7 @@ void SetupView::handleSaveTemplate(const std::string& name)
                 return;
             const std::string& language = self->_drafts.language;
             if (!error.isEmpty()) {
-                self->_alert(self->t("setupSaveError"),
+                self->_alert(self->t("setupSaveError") + QStringLiteral(": ") +
                              qtText(orlix::tr(language, "setupSaveMsg", {{"L", name}})) + error);
                 return;
             }
@@ -468,12 +468,12 @@ void SetupView::handleLoadTemplate(const std::string& name)
                 return;
             const std::string& language = self->_drafts.language;
             if (!error.isEmpty()) {
-                self->_alert(self->t("setupLoadError"),
+                self->_alert(self->t("setupLoadError") + QStringLiteral(": ") +
                              qtText(orlix::tr(language, "setupLoadMsg", {{"L", name}})) + error);
                 return;
             }
             if (!map) {
-                self->_alert(self->t("setupNotFound"),
+                self->_alert(self->t("setupNotFound") + QStringLiteral(": ") +
                              qtText(orlix::tr(language, "setupTemplateNotSaved", {{"L", name}})));
                 return;
             }

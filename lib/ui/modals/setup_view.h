@@ -27,10 +27,10 @@ class GrowingTextEdit;
 class SetupView : public QFrame {
     Q_OBJECT
 public:
-    using Alert = std::function<void(const QString& title, const QString& message)>;
+    using Alert = std::function<void(const QString& message)>;
     // Created shown, with drafts from the settings in force; template A's description and
     // label are read at once. onClose closes the view (the calculator clears its flag, which
-    // removes the view); alert shows a message over everything. The parent is the layer the
+    // removes the view); alert shows a message over everything, with an "OK" button. The parent is the layer the
     // view is centred on; its passing notices are shown near that layer's bottom.
     SetupView(CalculatorController& controller, std::function<void()> onClose, Alert alert, QWidget* parent);
     ~SetupView() override;

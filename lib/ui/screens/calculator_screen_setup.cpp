@@ -12,7 +12,7 @@ void CalculatorScreen::wireSetup()
         auto* layer = new OverlayLayer(this, nullptr);
         layer->setView(new SetupView(
             *_controller, [this] { _controller->setViewOpen(View::Setup, false); },
-            [this](const QString& title, const QString& message) { showAlert(title, message); }, layer));
+            [this](const QString& message) { showAlert(QString(), message); }, layer));
         return layer;
     });
 }

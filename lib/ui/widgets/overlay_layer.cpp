@@ -97,6 +97,8 @@ DialogLayer::DialogLayer(QWidget* host, const QString& title, const QString& mes
     auto* titleLabel = new QLabel(title, card);
     titleLabel->setObjectName(QStringLiteral("dialog-title"));
     titleLabel->setWordWrap(true);
+    if (title.isEmpty())
+        titleLabel->hide(); // the message carries its own heading
     auto* messageLabel = new QLabel(message, card);
     messageLabel->setObjectName(QStringLiteral("dialog-message"));
     messageLabel->setWordWrap(true);
