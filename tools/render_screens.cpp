@@ -93,16 +93,18 @@ bool renderTrends(const QString& out)
     return ok;
 }
 
-// The setup view over the calculator, English and German, at the top, middle and bottom of
-// its scroll. Its store is a folder of its own, so that the user's settings stay untouched.
-bool renderSetup(const QString& out, platform::Platform& platform, const CalculatorServices& services)
+// The setup view over the calculator in each language asked for, at the top, middle and
+// bottom of its scroll. Its store is a folder of its own, so that the user's settings stay
+// untouched.
+bool renderSetup(const QString& out, const QStringList& languages, platform::Platform& platform,
+                 const CalculatorServices& services)
 {
     bool ok = true;
-    for (const char* language : {"en", "de"}) {
+    for (const QString& language : languages) {
         QTemporaryDir store;
         CalculatorScreen screen(platform, services);
         screen.controller().setPreferences(Preferences(store.filePath(QStringLiteral("Orlix.conf"))));
-        screen.controller().applySettings({{"language", language},
+        screen.controller().applySettings({{"language", language.toStdString()},
                                            {"businessType", "PawnShop"},
                                            {"companyName", "Goldankauf Muster & Co"},
                                            {"companyState", "FL"}});
@@ -123,9 +125,7 @@ bool renderSetup(const QString& out, platform::Platform& platform, const Calcula
         for (const auto& place : places) {
             bar->setValue(place.value);
             ok &= saveView(screen,
-                           out +
-                               QStringLiteral("/setup_%1_%2.png")
-                                   .arg(QString::fromLatin1(place.name), QString::fromLatin1(language)));
+                           out + QStringLiteral("/setup_%1_%2.png").arg(QString::fromLatin1(place.name), language));
         }
     }
     return ok;
@@ -145,7 +145,8 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("lang"), QStringLiteral("Language code, or all."), QStringLiteral("code"),
                       QStringLiteral("all")});
     parser.addOption({QStringLiteral("trends"), QStringLiteral("Also render the trends view in its states.")});
-    parser.addOption({QStringLiteral("setup"), QStringLiteral("Also render the setup view (English, German).")});
+    parser.addOption({QStringLiteral("setup"),
+                      QStringLiteral("Also render the setup view, scrolled to its top, middle and bottom.")});
     parser.process(app);
     const QString out = parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -180,6 +181,6 @@ int main(int argc, char** argv)
     if (parser.isSet(QStringLiteral("trends")))
         ok &= renderTrends(out);
     if (parser.isSet(QStringLiteral("setup")))
-        ok &= renderSetup(out, platform, {clock, apiLog, numismatic, orlixApi});
+        ok &= renderSetup(out, languages, platform, {clock, apiLog, numismatic, orlixApi});
     return ok ? 0 : 1;
 }

@@ -94,6 +94,11 @@ TEST_F(CalculatorScreenTest, EveryWidgetIsMadeUnderItsFinalParent)
     }
     EXPECT_NE(second->findChild<QWidget*>(QStringLiteral("mv-weighted-style")), nullptr) << "the rows were built";
     EXPECT_TRUE(moved.seen.isEmpty()) << moved.seen.join(QStringLiteral(", ")).toStdString();
+    // Nor does the setup view when it is first opened, with the rows of a pawn shop.
+    second->controller().applySettings({{"businessType", "PawnShop"}});
+    second->controller().setViewOpen(CalculatorView::Setup, true);
+    EXPECT_NE(second->findChild<QWidget*>(QStringLiteral("setup-pawn-extension")), nullptr) << "the view was built";
+    EXPECT_TRUE(moved.seen.isEmpty()) << moved.seen.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(CalculatorScreenTest, SpotPricesShowADashUntilPricesArriveThenTheDisplayCurrency)

@@ -376,6 +376,22 @@ TEST_F(SetupViewTest, LongTextsAreKeptWhole)
     EXPECT_EQ(stored().at("templateDoc"), longText.toStdString());
 }
 
+// In every language each row fits the view's width: nothing is cut at the right edge.
+TEST_F(SetupViewTest, EveryLanguageFitsTheWidth)
+{
+    for (const char* language : {"en", "de", "fr", "es"}) {
+        SCOPED_TRACE(language);
+        screen->controller().applySettings({{"language", language}, {"businessType", "PawnShop"}});
+        SetupView* view = open();
+        ASSERT_NE(view, nullptr);
+        auto* scroll = find<QScrollArea>(view, "setup-scroll");
+        QTest::qWait(0);
+        EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width());
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+        exitView(view);
+    }
+}
+
 // The template buttons: a save stores the drafts and puts them in force at once, a load
 // fills the drafts only; the header names the template in force.
 TEST_F(SetupViewTest, TemplatesSaveAndLoadTheDrafts)

@@ -6,6 +6,7 @@
 #include "modals/setup_rows.h"
 #include "models/setup_templates.h"
 #include "qt_text.h"
+#include "widgets/flow_layout.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -205,28 +206,31 @@ void SetupView::buildHeader(QBoxLayout* column)
 
 void SetupView::buildTemplateRows(QWidget* content, QBoxLayout* column)
 {
+    // The save group and the load group wrap onto two lines where a language's words need it.
     auto* buttons = new QWidget(content);
     buttons->setObjectName(QStringLiteral("setup-template-row"));
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 8, 0, 4);
-    row->setSpacing(4);
+    auto* flow = new FlowLayout(buttons, 16, 6);
+    flow->setContentsMargins(0, 8, 0, 4);
     const auto addButtons = [&](const char* key, const char* prefix, void (SetupView::*handle)(const std::string&)) {
-        QLabel* label = keyedLabel(buttons, key);
+        auto* group = new QWidget(buttons);
+        auto* row = new QHBoxLayout(group);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        QLabel* label = keyedLabel(group, key);
         label->setContentsMargins(0, 0, 4, 0);
         row->addWidget(label);
         for (const char* name : templateNames) {
-            auto* button = new QPushButton(QString::fromLatin1(name), buttons);
+            auto* button = new QPushButton(QString::fromLatin1(name), group);
             button->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(name));
             button->setProperty("role", "setup-template");
             button->setCursor(Qt::PointingHandCursor);
             connect(button, &QPushButton::clicked, this, [this, handle, name] { (this->*handle)(name); });
             row->addWidget(button);
         }
+        flow->addWidget(group);
     };
     addButtons("setupSave", "setup-save-", &SetupView::handleSaveTemplate);
-    row->addSpacing(16);
     addButtons("setupLoad", "setup-load-", &SetupView::handleLoadTemplate);
-    row->addStretch(1);
     column->addWidget(buttons);
 
     auto* descRow = new QWidget(content);
