@@ -10,7 +10,7 @@ packages=(
   libsodium-dev nlohmann-json3-dev libgl-dev libxkbcommon-dev
   googletest libgtest-dev libbenchmark-dev
   gnome-keyring dbus dbus-x11 libsecret-tools xdg-utils poppler-utils xvfb xauth
-  fonts-dejavu-core openssl
+  fonts-dejavu-core fonts-liberation2 openssl
   clang libclang-rt-14-dev locales
 )
 

@@ -1,0 +1,67 @@
+#include "models/invoice_doc.h"
+
+#include "conversions.h"
+#include "i18n.h"
+
+#include <cmath>
+
+namespace orlix {
+
+std::string InvoiceDoc::documentType() const
+{
+    if (kind == "pawn")
+        return "pawn";
+    return purchaseOrder ? "purchase_order" : "invoice";
+}
+
+std::string InvoiceDoc::fileName() const
+{
+    const std::string type = documentType();
+    const std::string prefix = type == "pawn" ? "Pawn-Ticket" : type == "purchase_order" ? "Purchase-Order" : "Invoice";
+    std::string cleaned;
+    for (const char c : number) {
+        const bool kept =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (kept)
+            cleaned += c;
+    }
+    return cleaned.empty() ? prefix + ".pdf" : prefix + "-" + cleaned + ".pdf";
+}
+
+std::string InvoiceDoc::title() const
+{
+    std::string text = kind == "pawn" ? "PAWN TICKET" : purchaseOrder ? "PURCHASE ORDER" : "INVOICE";
+    if (!number.empty())
+        text += "  #" + number;
+    return text;
+}
+
+std::pair<std::string, std::string> partyLabels(const InvoiceDoc& doc)
+{
+    if (doc.documentType() == "purchase_order")
+        return {tr(doc.language, "pdfPoSeller"), tr(doc.language, "pdfPoBuyer")};
+    return {tr(doc.language, "pdfBuyer"), tr(doc.language, "pdfSeller")};
+}
+
+std::string fmtWeight(double weight)
+{
+    const bool whole = std::isfinite(weight) && weight == std::floor(weight);
+    return fixedDecimals(weight, whole ? 0 : 2);
+}
+
+std::optional<std::string> weightedNote(const ComboItem& item)
+{
+    if (!item.weighted)
+        return std::nullopt;
+    if (item.weighted->shell)
+        return "shell " + fmtWeight(item.weight) + " " + item.unit;
+    return "gross " + fmtWeight(item.weighted->grossWeight) + " " + item.unit + ", est. sterling " +
+        fmtWeight(item.weight) + " " + item.unit;
+}
+
+std::string pdfFooter(const std::string& language)
+{
+    return tr(language, "pdfFooter", {{"version", "V" ORLIX_VERSION}});
+}
+
+} // namespace orlix

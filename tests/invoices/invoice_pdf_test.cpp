@@ -1,0 +1,358 @@
+// The PDF of a document, read back: one Letter page, its texts in the page's order, the
+// embedded sans face, the grounds of the table's rows, the pictures in their boxes, and
+// the errors that keep a broken document from being delivered.
+#include "documents/invoice_pdf.h"
+
+#include "conversions.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace orlix {
+namespace {
+
+// One line of the combination list.
+ComboItem line(std::string metal, std::string purity, double weight, std::string unit, double valueUsd)
+{
+    ComboItem item;
+    item.metal = std::move(metal);
+    item.purity = std::move(purity);
+    item.weight = weight;
+    item.unit = std::move(unit);
+    item.valueUsd = valueUsd;
+    return item;
+}
+
+const QDateTime fixedNow(QDate(2025, 3, 14), QTime(14, 5));
+
+std::string dollars(double usd)
+{
+    return formatCurrency("$", usd);
+}
+
+InvoiceDoc purchaseOrder()
+{
+    InvoiceDoc doc;
+    doc.kind = "invoice";
+    doc.purchaseOrder = true;
+    doc.number = "1001";
+    doc.language = "de";
+    doc.companyName = "Goldankauf M\xC3\xBCller";
+    doc.companyAddress = "Hauptstra\xC3\x9F"
+                         "e 1\n80331 M\xC3\xBCnchen";
+    doc.disclaimer = "Der Verk\xC3\xA4ufer versichert, Eigent\xC3\xBCmer zu sein.";
+    doc.customerName = "Zo\xC3\xAB \xC3\x86gir-\xC5\x81ukasz";
+    doc.customerAddress = "12 Rue de l'\xC3\x89glise\n75001 Paris";
+    doc.customerEmail = "zoe@example.com";
+    doc.customerPhone = "+33 1 23 45 67 89";
+    doc.idNumber = "D1234567";
+    doc.birthdate = "01/02/1980";
+    doc.itemsFrom = "Erbschaft der Gro\xC3\x9Fmutter";
+    doc.items = {line("Gold", "14k", 3.2, "g", 123.45), line("Silver", ".999 (Fine)", 10, "ozt", 250),
+                 line("Weighted: Candlestick", ".925 (Sterling)", 2.4, "ozt", 60)};
+    doc.items[2].weighted = WeightedLine {"candlestick", 0.1, 2, false, 24};
+    doc.total = 433.45;
+    doc.formatMoney = dollars;
+    doc.notice = "Este documento se guarda en este equipo.";
+    return doc;
+}
+
+struct ReadBack {
+    int pages = 0;
+    QSizeF size;
+    QString text;
+    QImage image; // the first page at one pixel per point
+    QPdfDocument* document = nullptr;
+};
+
+class InvoicePdfTest : public ::testing::Test {
+protected:
+    // The document's first page, loaded by an independent PDF reader.
+    ReadBack read(const QByteArray& bytes)
+    {
+        _buffer.close();
+        _bytes = bytes;
+        _buffer.setBuffer(&_bytes);
+        _buffer.open(QIODevice::ReadOnly);
+        _document.load(&_buffer);
+        ReadBack back;
+        back.pages = _document.pageCount();
+        if (back.pages > 0) {
+            back.size = _document.pagePointSize(0);
+            back.text = _document.getAllText(0).text();
+            // Paper is white where the page paints nothing.
+            back.image = QImage(612, 792, QImage::Format_RGB32);
+            back.image.fill(Qt::white);
+            QPainter paper(&back.image);
+            paper.drawImage(0, 0, _document.render(0, QSize(612, 792)));
+        }
+        back.document = &_document;
+        return back;
+    }
+
+    InvoicePdf build(const InvoiceDoc& doc)
+    {
+        InvoicePdf pdf = buildInvoicePdf(doc, fixedNow);
+        EXPECT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+        EXPECT_TRUE(pdf.bytes.startsWith("%PDF-"));
+        return pdf;
+    }
+
+    // Where text starts on the page, in points; a null point when it is not there.
+    QPointF placeOf(const ReadBack& back, const QString& text)
+    {
+        const qsizetype at = back.text.indexOf(text);
+        if (at < 0)
+            return {};
+        return back.document->getSelectionAtIndex(0, static_cast<int>(at), static_cast<int>(text.size()))
+            .boundingRectangle()
+            .topLeft();
+    }
+
+    // Each text found after the one before it; a cell's text may wrap onto lines of its own.
+    static void expectInOrder(const QString& page, const QStringList& expected)
+    {
+        const QString text = page.simplified();
+        qsizetype from = 0;
+        for (const QString& piece : expected) {
+            const qsizetype at = text.indexOf(piece, from);
+            EXPECT_GE(at, 0) << "missing or out of order: " << piece.toStdString() << "\nin:\n" << text.toStdString();
+            if (at >= 0)
+                from = at + piece.size();
+        }
+    }
+
+    QByteArray _bytes;
+    QBuffer _buffer;
+    QPdfDocument _document;
+};
+
+TEST_F(InvoicePdfTest, APurchaseOrderShowsEveryBlockInOrderOnOneLetterPage)
+{
+    const ReadBack back = read(build(purchaseOrder()).bytes);
+    EXPECT_EQ(back.pages, 1);
+    EXPECT_NEAR(back.size.width(), 612, 0.5);
+    EXPECT_NEAR(back.size.height(), 792, 0.5);
+    expectInOrder(back.text,
+                  {
+                      QStringLiteral("Date: 03/14/2025 02:05 PM"),
+                      QStringLiteral("Goldankauf Müller"),
+                      QStringLiteral("Hauptstraße 1"),
+                      QStringLiteral("PURCHASE ORDER"),
+                      QStringLiteral("#1001"),
+                      QStringLiteral("KÄUFER"),
+                      QStringLiteral("Goldankauf Müller"),
+                      QStringLiteral("VERKÄUFER / KUNDE"),
+                      QStringLiteral("Zoë Ægir-Łukasz"),
+                      QStringLiteral("12 Rue de l'Église"),
+                      QStringLiteral("zoe@example.com"),
+                      QStringLiteral("+33 1 23 45 67 89"),
+                      QStringLiteral("DL#: D1234567"),
+                      QStringLiteral("DOB: 01/02/1980"),
+                      QStringLiteral("Metall"),
+                      QStringLiteral("Feingehalt"),
+                      QStringLiteral("Gewicht / Einheit"),
+                      QStringLiteral("Wert"),
+                      QStringLiteral("Gold"),
+                      QStringLiteral("14k"),
+                      QStringLiteral("3.20 g"),
+                      QStringLiteral("$123.45"),
+                      QStringLiteral("10 ozt"),
+                      QStringLiteral("gross 24 ozt, est. sterling 2.40 ozt"),
+                      QStringLiteral("GESAMT"),
+                      QStringLiteral("$433.45"),
+                      QStringLiteral("Der Verkäufer versichert"),
+                      QStringLiteral("Items purchased came from: Erbschaft der Großmutter"),
+                      QStringLiteral("Customer Signature: ____"),
+                      QStringLiteral("Este documento se guarda en este equipo."),
+                      QStringLiteral("Erstellt von"),
+                      QStringLiteral("V1.2.3"),
+                  });
+    // The notice and the footer sit at the foot of the page.
+    EXPECT_GT(placeOf(back, QStringLiteral("Erstellt von")).y(), 792 - 36 - 20);
+    // The header band is dark navy; its title is white on it.
+    EXPECT_EQ(back.image.pixelColor(40, 40), QColor(0x1a, 0x1a, 0x2e));
+}
+
+// Every face in the file is the embedded sans, in regular and bold, so the page looks the
+// same on every computer and each letter of our languages has its glyph.
+TEST_F(InvoicePdfTest, TheSansFaceIsEmbeddedAndPrintsEveryLetter)
+{
+    InvoiceDoc doc = purchaseOrder();
+    for (const char* language : {"fr", "es"}) {
+        doc.language = language;
+        const InvoicePdf pdf = build(doc);
+        const ReadBack back = read(pdf.bytes);
+        EXPECT_TRUE(back.text.contains(QStringLiteral("Zoë Ægir-Łukasz"))) << language;
+        EXPECT_TRUE(
+            back.text.contains(QString::fromUtf8(language == std::string("fr") ? "Généré par" : "Generado por")));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("doc.pdf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pdf.bytes);
+        file.close();
+        QProcess fonts;
+        fonts.start(QStringLiteral("pdffonts"), {path});
+        ASSERT_TRUE(fonts.waitForFinished(30000));
+        const QStringList lines = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'));
+        ASSERT_GT(lines.size(), 3) << "pdffonts lists no font";
+        QStringList faces;
+        for (const QString& line : lines.mid(2)) {
+            if (line.trimmed().isEmpty())
+                continue;
+            faces << line.section(QLatin1Char(' '), 0, 0);
+            EXPECT_TRUE(line.contains(QStringLiteral("LiberationSans"))) << line.toStdString();
+            EXPECT_TRUE(line.contains(QStringLiteral(" yes "))) << "not embedded: " << line.toStdString();
+        }
+        EXPECT_TRUE(faces.join(QLatin1Char(' ')).contains(QStringLiteral("Bold"))) << faces.join(' ').toStdString();
+    }
+}
+
+TEST_F(InvoicePdfTest, APawnTicketWithoutThePurchaseOrderChoiceLeavesThoseBlocksOut)
+{
+    InvoiceDoc doc = purchaseOrder();
+    doc.kind = "pawn";
+    doc.purchaseOrder = false;
+    doc.language = "en";
+    doc.number.clear();
+    doc.notice.clear();
+    const ReadBack back = read(build(doc).bytes);
+    expectInOrder(back.text,
+                  {QStringLiteral("PAWN TICKET"), QStringLiteral("SELLER"), QStringLiteral("BUYER / CUSTOMER"),
+                   QStringLiteral("DL#: D1234567"), QStringLiteral("TOTAL"), QStringLiteral("Generated by")});
+    for (const char* absent : {"#1001", "DOB:", "versichert", "Items purchased", "Customer Signature", "PHOTO ID"})
+        EXPECT_FALSE(back.text.contains(QString::fromUtf8(absent))) << absent;
+}
+
+TEST_F(InvoicePdfTest, WithoutACompanyOnlyTheCustomersBoxShowsAndEmptyContactLinesStay)
+{
+    InvoiceDoc doc = purchaseOrder();
+    doc.language = "en";
+    doc.companyName.clear();
+    doc.customerEmail.clear();
+    doc.customerPhone.clear();
+    doc.items.clear();
+    doc.total = 0;
+    const ReadBack back = read(build(doc).bytes);
+    EXPECT_TRUE(back.text.contains(QStringLiteral("SELLER / CUSTOMER")));
+    EXPECT_FALSE(back.text.contains(QStringLiteral("BUYER\n"))) << back.text.toStdString();
+    // The customer's box starts at the left margin but for the gap.
+    EXPECT_NEAR(placeOf(back, QStringLiteral("SELLER / CUSTOMER")).x(), 36 + 8 + 8, 2);
+    // The e-mail and phone lines keep their place: the address and the licence are three
+    // lines apart.
+    const double address = placeOf(back, QStringLiteral("75001 Paris")).y();
+    const double licence = placeOf(back, QStringLiteral("DL#:")).y();
+    EXPECT_GT(licence - address, 2.5 * 9);
+    // No items: the header row is followed directly by the total.
+    expectInOrder(back.text, {QStringLiteral("Value"), QStringLiteral("TOTAL"), QStringLiteral("$0.00")});
+}
+
+TEST_F(InvoicePdfTest, TableRowsAlternateTheirGround)
+{
+    InvoiceDoc doc = purchaseOrder();
+    doc.items.clear();
+    for (int i = 0; i < 4; ++i)
+        doc.items.push_back(line("Item" + std::to_string(i), "", 1, "g", 1));
+    const ReadBack back = read(build(doc).bytes);
+    const QColor grounds[] = {Qt::white, QColor(0xfa, 0xfa, 0xfa), Qt::white, QColor(0xfa, 0xfa, 0xfa)};
+    for (int i = 0; i < 4; ++i) {
+        const QPointF at = placeOf(back, QStringLiteral("Item%1").arg(i));
+        ASSERT_FALSE(at.isNull()) << i;
+        // Just left of the text, inside the cell's padding.
+        EXPECT_EQ(back.image.pixelColor(qRound(at.x()) - 3, qRound(at.y()) + 4), grounds[i]) << i;
+    }
+    const QPointF total = placeOf(back, QStringLiteral("GESAMT"));
+    EXPECT_EQ(back.image.pixelColor(qRound(total.x()) - 3, qRound(total.y()) + 4), QColor(0xf5, 0xf5, 0xf5));
+}
+
+QByteArray solidPng(int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A wide signature fills its box's width and is centred in its height; the photo box
+// follows 20 points after the signature's box.
+TEST_F(InvoicePdfTest, PicturesAreScaledIntoTheirBoxesAndCentred)
+{
+    InvoiceDoc doc = purchaseOrder();
+    doc.signaturePng = solidPng(400, 100, Qt::red);
+    doc.photo = solidPng(100, 300, Qt::blue);
+    const ReadBack back = read(build(doc).bytes);
+    EXPECT_FALSE(back.text.contains(QStringLiteral("Customer Signature:")));
+    const QPointF signature = placeOf(back, QStringLiteral("CUSTOMER SIGNATURE"));
+    const QPointF photo = placeOf(back, QStringLiteral("PHOTO ID"));
+    ASSERT_FALSE(signature.isNull());
+    ASSERT_FALSE(photo.isNull());
+    EXPECT_NEAR(photo.x() - signature.x(), 160 + 20, 2);
+    EXPECT_NEAR(photo.y(), signature.y(), 1);
+    // The signature box: 160 x 70 below its label; the picture 158 x 39.5 in its middle.
+    const int left = qRound(signature.x());
+    const int top = qRound(signature.y()) + 14;
+    const auto isRed = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const auto isBlue = [](const QColor& c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
+    EXPECT_TRUE(isRed(back.image.pixelColor(left + 80, top + 35)));
+    EXPECT_TRUE(isRed(back.image.pixelColor(left + 5, top + 35)));
+    EXPECT_EQ(back.image.pixelColor(left + 80, top + 8), QColor(Qt::white)) << "centred, not stretched";
+    // The photo: 30 x 90 in the middle of its 120 x 90 box.
+    const int photoLeft = qRound(photo.x());
+    EXPECT_TRUE(isBlue(back.image.pixelColor(photoLeft + 60, top + 45)));
+    EXPECT_EQ(back.image.pixelColor(photoLeft + 20, top + 45), QColor(Qt::white));
+
+    // A photo alone: only the photo's column.
+    doc.signaturePng.reset();
+    const ReadBack photoOnly = read(build(doc).bytes);
+    EXPECT_FALSE(photoOnly.text.contains(QStringLiteral("CUSTOMER SIGNATURE")));
+    EXPECT_NEAR(placeOf(photoOnly, QStringLiteral("PHOTO ID")).x(), 36, 2);
+}
+
+TEST_F(InvoicePdfTest, BrokenPicturesAndListsTooLongGiveAnErrorAndNoBytes)
+{
+    InvoiceDoc broken = purchaseOrder();
+    broken.photo = QByteArray("not a picture");
+    InvoicePdf pdf = buildInvoicePdf(broken, fixedNow);
+    EXPECT_TRUE(pdf.bytes.isEmpty());
+    EXPECT_TRUE(pdf.error.contains(QStringLiteral("photo"))) << pdf.error.toStdString();
+
+    InvoiceDoc huge = purchaseOrder();
+    huge.items.assign(400, line("Silver", ".999 (Fine)", 1, "ozt", 30));
+    pdf = buildInvoicePdf(huge, fixedNow);
+    EXPECT_TRUE(pdf.bytes.isEmpty());
+    EXPECT_TRUE(pdf.error.contains(QStringLiteral("400"))) << pdf.error.toStdString();
+}
+
+// A list longer than the page at full size is drawn smaller: still one page, every row
+// there, the footer still at the foot.
+TEST_F(InvoicePdfTest, ALongListStaysOnOnePageWhole)
+{
+    InvoiceDoc doc = purchaseOrder();
+    doc.items.clear();
+    for (int i = 0; i < 40; ++i)
+        doc.items.push_back(line("Line" + std::to_string(i) + "x", "14k", 1.5, "g", 10));
+    const ReadBack back = read(build(doc).bytes);
+    EXPECT_EQ(back.pages, 1);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(back.text.contains(QStringLiteral("Line%1x").arg(i))) << i;
+    const QPointF footer = placeOf(back, QStringLiteral("Erstellt von"));
+    EXPECT_GT(footer.y(), 792 - 36 - 20);
+    EXPECT_LT(footer.y(), 792 - 36);
+}
+
+} // namespace
+} // namespace orlix
