@@ -50,26 +50,26 @@ void InvoiceOutput::email(QWidget* parent, const QByteArray& pdf, const QString&
         done(QString(), error);
         return;
     }
-    const platform::Platform& platform = _platform;
     QPointer<QWidget> owner(parent);
-    const auto share = [&platform, owner, path = *path, subject, body, done](const QString&) {
-        if (!platform.share) {
+    platform::Share* sharing = _platform.share;
+    const auto share = [sharing, owner, path = *path, subject, body, done](const QString&) {
+        if (!sharing) {
             done(QString(), QStringLiteral("Neither an e-mail draft nor sharing is available on this computer."));
             return;
         }
-        platform.share->shareFile(owner.data(), path, QStringLiteral("application/pdf"), subject, body,
-                                  [done](const QString& shareError) {
-                                      if (shareError.isEmpty())
-                                          done(QStringLiteral("share"), QString());
-                                      else
-                                          done(QString(), shareError);
-                                  });
+        sharing->shareFile(owner.data(), path, QStringLiteral("application/pdf"), subject, body,
+                           [done](const QString& shareError) {
+                               if (shareError.isEmpty())
+                                   done(QStringLiteral("share"), QString());
+                               else
+                                   done(QString(), shareError);
+                           });
     };
-    if (!platform.launcher) {
+    if (!_platform.launcher) {
         share(QString());
         return;
     }
-    platform.launcher->composeEmail({subject, recipients, body, *path}, [done, share](const QString& mailError) {
+    _platform.launcher->composeEmail({subject, recipients, body, *path}, [done, share](const QString& mailError) {
         // Any failure of the draft is absorbed by sharing the file instead.
         if (mailError.isEmpty())
             done(QStringLiteral("mail"), QString());
