@@ -161,6 +161,19 @@ QLabel#coin-picker-title { font-size: 16px; font-weight: bold; }
 QListWidget#coin-picker-list { background: white; border: none; }
 QPushButton#coin-picker-close { background: #757575; }
 QLabel#weighted-disclaimer { color: #795548; font-size: 11px; font-style: italic; }
+QFrame#update-banner { background: #E8F0FE; border-bottom: 1px solid #C6DAFC; }
+QLabel#update-icon { color: #1A73E8; font-size: 16px; font-weight: bold; }
+QLabel#update-banner-text { color: #1C1B1F; font-size: 13px; }
+QPushButton[role="text-button"] { background: transparent; border: none; color: #1A73E8; font-size: 13px;
+    font-weight: bold; padding: 4px 8px; }
+QPushButton[role="text-button"]:focus { border: 1px solid #0B3D91; border-radius: 4px; }
+QFrame#update-separator { background: #E0E0E0; }
+QLabel[role="update-title"] { color: #1C1B1F; font-size: 13px; font-weight: bold; }
+QLabel[role="update-status"], QLabel[role="update-subtitle"] { color: #757575; font-size: 11px; }
+QLabel#update-status[tone="error"] { color: #D32F2F; }
+QProgressBar#update-busy { background: #E8F0FE; border: none; border-radius: 3px; }
+QProgressBar#update-busy::chunk { background: #1A73E8; }
+
 )css";
 
 // ---- The calculator's cards: button tones and the cards' own rules, from the named colours.

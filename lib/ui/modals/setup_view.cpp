@@ -6,6 +6,7 @@
 #include "modals/setup_rows.h"
 #include "models/setup_templates.h"
 #include "qt_text.h"
+#include "widgets/update_tile.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -338,6 +339,8 @@ void SetupView::buildChoices(QWidget* content, QBoxLayout* column)
 
     // Where the update tile goes.
     addPlace(content, column, "setup-update-tile-place");
+    AppUpdateTile::fillPlace(content->findChild<QWidget*>(QStringLiteral("setup-update-tile-place")),
+                             _controller.updates());
 }
 
 void SetupView::buildTemplateDoc(QWidget* content, QBoxLayout* column)

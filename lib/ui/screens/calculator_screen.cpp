@@ -56,6 +56,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
     buildAppHeader();
+    wireUpdateBanner(); // between the header and the cards
 
     _scroll = new QScrollArea(_page);
     _scroll->setObjectName(QStringLiteral("page-scroll"));
