@@ -421,4 +421,21 @@ TEST_F(UpdateCheckTest, TheStartUpCheckRunsOnceADayAndAgainWhenTheClockGoesBack)
     EXPECT_EVENTUALLY(latestRequests() == first + 5);
 }
 
+TEST_F(UpdateCheckTest, AStoreThatFailsChangesNothingButWhatIsKept)
+{
+    // A folder where the store's file should be: every read and write fails.
+    Preferences broken(dir.path());
+    ASSERT_FALSE(broken.readText(QLatin1String(updateAutoKey)).error.isEmpty());
+    AppUpdateService service(
+        clock, broken, [](const QUrl&) {}, config());
+    service.autoCheckAtStart();
+    EXPECT_TRUE(service.autoCheck()) << "the defaults stay";
+    ASSERT_TRUE(ORLIX_WAIT_FOR(service.status() == UpdateStatus::available, 30000));
+    EXPECT_TRUE(service.showBanner());
+    service.dismissBanner();
+    EXPECT_FALSE(service.showBanner());
+    service.setAutoCheck(false);
+    EXPECT_FALSE(service.autoCheck());
+}
+
 } // namespace
