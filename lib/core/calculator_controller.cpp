@@ -5,6 +5,7 @@
 #include "qt_strings.h"
 #include "services/answer_json.h"
 #include "services/orlix_api.h"
+#include "services/update_service.h"
 
 #include <QDate>
 #include <QLocale>
@@ -122,6 +123,7 @@ CalculatorController::CalculatorController(CalculatorServices services, QObject*
     , _apiLog(services.apiLog)
     , _numismatic(&services.numismatic)
     , _orlixApi(std::move(services.orlixApi))
+    , _updates(services.updates)
 {
 }
 
@@ -139,6 +141,8 @@ void CalculatorController::initState()
     // Settings first: their load starts the first price refresh once they are in force.
     loadSettings();
     loadNumismatic(); // beside the settings load; neither waits
+    if (_updates)
+        _updates->autoCheckAtStart(); // once a day, when allowed; never waited for
 }
 
 QString CalculatorController::uiText(std::string_view key) const

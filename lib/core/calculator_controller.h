@@ -23,6 +23,7 @@
 
 namespace orlix {
 
+class AppUpdateService;
 class OrlixApi;
 
 // The application's shared services the calculator works with: made by its owner (the
@@ -32,6 +33,7 @@ struct CalculatorServices {
     ApiLog& apiLog;                           // the price refresh logs its steps here
     NumismaticService& numismatic;            // the coin catalogue
     std::shared_ptr<const OrlixApi> orlixApi; // the price feed
+    AppUpdateService* updates = nullptr;      // the update checker; none: no banner, tile or check
 };
 
 class CalculatorController : public QObject {
@@ -135,6 +137,8 @@ public:
 
     // ---- Numismatics -------------------------------------------------------------------
     NumismaticService& numismatic() const { return *_numismatic; }
+    // The update checker the banner and the setup tile show; null when there is none.
+    AppUpdateService* updates() const { return _updates; }
     // The catalogue the coins come from; a test may put its own here before initState.
     void setNumismatic(NumismaticService& numismatic);
     // Waits for the catalogue load (started at start-up) and then says so.
@@ -188,6 +192,7 @@ private:
     ApiLog& _apiLog;
     NumismaticService* _numismatic;
     std::shared_ptr<const OrlixApi> _orlixApi;
+    AppUpdateService* _updates;
     Preferences _preferences;
     bool _started = false;
     int _refreshesInFlight = 0;

@@ -7,6 +7,7 @@
 #include "screens/splash_screen.h"
 #include "services/numismatic_service.h"
 #include "services/orlix_api.h"
+#include "services/update_service.h"
 #include "theme.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ struct AppRoot::Services {
     ApiLog apiLog {clock};
     NumismaticService numismatic {apiLog}; // the build settings' catalogue server
     std::shared_ptr<const OrlixApi> orlixApi = std::make_shared<const OrlixApi>(); // the build settings' feed
+    std::unique_ptr<AppUpdateService> updates; // the build settings' update host; opens downloads in the browser
 };
 
 AppRoot::AppRoot(platform::Platform& platform, QWidget* parent, const QString& logoPath)
@@ -58,10 +60,17 @@ void AppRoot::buildCalculator()
     if (_calculator)
         return;
     _services = std::make_unique<Services>();
+    _services->updates =
+        std::make_unique<AppUpdateService>(_services->clock, Preferences(), [platform = &_platform](const QUrl& url) {
+            if (platform->launcher) // a browser that cannot open it is not reported
+                platform->launcher->openUrl(url, [](const QString&) {});
+        });
     // Made under this root, its final parent: a screen re-parented later would be polished
     // again, widget by widget.
     _calculator = new CalculatorScreen(
-        _platform, {_services->clock, _services->apiLog, _services->numismatic, _services->orlixApi}, this);
+        _platform,
+        {_services->clock, _services->apiLog, _services->numismatic, _services->orlixApi, _services->updates.get()},
+        this);
     _stack->addWidget(_calculator);
     // Lay out and polish it now, while the splash is up.
     _calculator->resize(size());

@@ -161,6 +161,50 @@ QLabel#coin-picker-title { font-size: 16px; font-weight: bold; }
 QListWidget#coin-picker-list { background: white; border: none; }
 QPushButton#coin-picker-close { background: #757575; }
 QLabel#weighted-disclaimer { color: #795548; font-size: 11px; font-style: italic; }
+QFrame#update-banner { background: #E8F0FE; border-bottom: 1px solid #C6DAFC; }
+QLabel#update-icon { color: #1A73E8; font-size: 16px; font-weight: bold; }
+QLabel#update-banner-text { color: #1C1B1F; font-size: 13px; }
+QPushButton[role="text-button"] { background: transparent; border: none; color: #1A73E8; font-size: 13px;
+    font-weight: bold; padding: 4px 8px; }
+QPushButton[role="text-button"]:focus { border: 1px solid #0B3D91; border-radius: 4px; }
+QFrame#update-separator { background: #E0E0E0; }
+QLabel[role="update-title"] { color: #1C1B1F; font-size: 13px; font-weight: bold; }
+QLabel[role="update-status"], QLabel[role="update-subtitle"] { color: #757575; font-size: 11px; }
+QLabel#update-status[tone="error"] { color: #D32F2F; }
+QProgressBar#update-busy { background: #E8F0FE; border: none; border-radius: 3px; }
+QProgressBar#update-busy::chunk { background: #1A73E8; }
+
+QFrame#help-view { background: white; border-radius: 12px; }
+QWidget#help-header { background: white; border-top-left-radius: 12px; border-top-right-radius: 12px;
+    border-bottom: 1px solid #E0E0E0; }
+QLabel#help-title { font-size: 16px; font-weight: bold; color: #1A1A2E; }
+QFrame[role="help-divider"] { background: #E0E0E0; }
+QPushButton#help-back, QPushButton#help-maker-link { background: transparent; border: none; color: #1A73E8;
+    font-size: 13px; padding: 2px 6px; }
+QPushButton#help-maker-link { text-decoration: underline; padding: 0; }
+QPushButton#help-close { background: #E0E0E0; color: #1C1B1F; border: none; border-radius: 14px; font-size: 13px;
+    min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px; }
+QPushButton#help-back:focus, QPushButton#help-maker-link:focus, QPushButton#help-close:focus {
+    border: 1px solid #0B3D91; }
+QScrollArea#help-scroll, QWidget#help-page { background: white; border: none;
+    border-bottom-left-radius: 12px; border-bottom-right-radius: 12px; }
+QLabel[role="help-intro"], QLabel[role="help-item-body"] { color: #424242; font-size: 13px; }
+QFrame[role="help-card"] { background: #F5F5F8; border: 1px solid #E0E0E0; border-radius: 8px; }
+QLabel[role="help-item-title"], QLabel[role="help-maker"] { color: #1C1B1F; font-size: 13px; font-weight: bold; }
+QLabel[role="help-heading"] { color: #757575; font-size: 11px; font-weight: bold; }
+QPushButton[role="help-wide"] { color: white; font-size: 13px; font-weight: bold; border: none; border-radius: 6px;
+    padding: 10px 16px; }
+QPushButton[role="help-wide"][tone="blue"] { background: #1A73E8; }
+QPushButton[role="help-wide"][tone="slate"] { background: #546E7A; }
+QPushButton[role="help-wide"]:focus { border: 2px solid #0B3D91; }
+QLabel#help-badge { background: #1A1A2E; color: #E0C068; border-radius: 10px; font-size: 16px; font-weight: bold; }
+QLabel[role="help-chip"] { background: #E8F0FE; color: #1A73E8; border-radius: 10px; padding: 3px 10px;
+    font-size: 11px; }
+QFrame#help-motto-box { background: #FDF3D6; border-left: 3px solid #E0C068; border-radius: 6px; }
+QLabel[role="help-quote-mark"] { color: #C9A227; font-size: 26px; font-weight: bold; }
+QLabel[role="help-motto"] { color: #1C1B1F; font-size: 13px; font-style: italic; }
+QLabel[role="help-log-head"] { color: #757575; font-size: 11px; font-weight: bold; }
+QLabel[role="help-log-message"] { color: #1C1B1F; font-size: 11px; font-family: monospace; }
 )css";
 
 // ---- The calculator's cards: button tones and the cards' own rules, from the named colours.

@@ -228,6 +228,8 @@ TEST_F(CalculatorScreenTest, ViewsAreLayersDrawnInTheirOrderOverADisabledPage)
         };
     };
     EXPECT_TRUE(find<QPushButton>(screen, "header-setup")->isEnabled()) << "the setup view is built in";
+    EXPECT_TRUE(find<QPushButton>(screen, "header-help")->isEnabled()) << "the help view is built in";
+    screen->overlays().setBuilder(CalculatorView::Help, nullptr);
     EXPECT_FALSE(find<QPushButton>(screen, "header-help")->isEnabled()) << "a button whose view does not exist";
     screen->overlays().setBuilder(CalculatorView::Setup, nullptr);
     EXPECT_FALSE(find<QPushButton>(screen, "header-setup")->isEnabled()) << "its view withdrawn";

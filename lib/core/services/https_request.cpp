@@ -93,6 +93,7 @@ HttpsRequest::~HttpsRequest()
 void HttpsRequest::onHeaders()
 {
     const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    _outcome.location = _reply->rawHeader("Location");
     if (_bodyOnlyOn200 && status.isValid() && status.toInt() != 200) {
         _outcome.status = status.toInt();
         end(); // the body of such an answer is not read
@@ -127,6 +128,7 @@ void HttpsRequest::onFinished()
         if (_ended)
             return;
         _outcome.status = status.toInt();
+        _outcome.location = _reply->rawHeader("Location");
         _outcome.body = std::move(_body);
         end();
     } else {

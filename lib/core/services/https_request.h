@@ -30,6 +30,7 @@ struct HttpsFailure {
 struct HttpsOutcome {
     int status = 0;
     QByteArray body;
+    QByteArray location; // the Location header, as sent (a redirect's target)
     std::optional<HttpsFailure> failure;
 };
 

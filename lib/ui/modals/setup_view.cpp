@@ -7,6 +7,7 @@
 #include "models/setup_templates.h"
 #include "qt_text.h"
 #include "widgets/flow_layout.h"
+#include "widgets/update_tile.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -342,6 +343,8 @@ void SetupView::buildChoices(QWidget* content, QBoxLayout* column)
 
     // Where the update tile goes.
     addPlace(content, column, "setup-update-tile-place");
+    AppUpdateTile::fillPlace(content->findChild<QWidget*>(QStringLiteral("setup-update-tile-place")),
+                             _controller.updates());
 }
 
 void SetupView::buildTemplateDoc(QWidget* content, QBoxLayout* column)

@@ -56,6 +56,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
     buildAppHeader();
+    wireUpdateBanner(); // between the header and the cards
 
     _scroll = new QScrollArea(_page);
     _scroll->setObjectName(QStringLiteral("page-scroll"));
@@ -94,6 +95,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     wireNumismatics(); // the coin picker view
     wirePrices();      // the trends view
     wireSetup();       // the setup view
+    wireHelp();        // the help view
 
     // What the controller reports: a failure as an alert, and a field it changed.
     connect(_controller, &CalculatorController::alert, this, &CalculatorScreen::showAlert);

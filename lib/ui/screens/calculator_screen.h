@@ -98,6 +98,10 @@ private:
     void wirePrices();
     // Setup view (calculator_screen_setup.cpp).
     void wireSetup();
+    // Help view (calculator_screen_help.cpp).
+    void wireHelp();
+    // The update banner under the header (calculator_screen_updates.cpp).
+    void wireUpdateBanner();
     // Coin picker (calculator_screen_coins.cpp).
     void wireNumismatics();
     QWidget* buildNumCoinModal();

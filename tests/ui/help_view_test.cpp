@@ -1,0 +1,184 @@
+// The help view opened with the header's "?": its three pages driven through their real
+// widgets, in every language.
+#include "modals/help_view.h"
+#include "models/help_texts.h"
+#include "screens/calculator_screen.h"
+#include "support/screen_services.h"
+#include "support/wait.h"
+#include "theme.h"
+#include "ui_support.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace orlix;
+using namespace orlix::testing;
+
+namespace {
+
+class RecordingLauncher : public platform::Launcher {
+public:
+    void openUrl(const QUrl& url, platform::Done done) override
+    {
+        opened.push_back(url);
+        done(QString());
+    }
+    void composeEmail(const platform::EmailDraft&, platform::Done done) override { done(QStringLiteral("none")); }
+    std::vector<QUrl> opened;
+};
+
+class HelpViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theme::apply(*qApp);
+        platform.launcher = &launcher;
+        window.resize(1000, 720);
+        screen = new CalculatorScreen(platform, services.forScreen(), &window);
+        screen->resize(window.size());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    HelpView* open()
+    {
+        auto* button = find<QPushButton>(screen, "header-help");
+        EXPECT_TRUE(button && button->isEnabled());
+        if (!button)
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto* view = screen->findChild<HelpView*>();
+        EXPECT_NE(view, nullptr);
+        return view;
+    }
+
+    static QStringList texts(const QWidget* root, const char* name)
+    {
+        QStringList list;
+        for (const QLabel* label : root->findChildren<QLabel*>(QString::fromLatin1(name)))
+            list << label->text();
+        return list;
+    }
+
+    ScreenServices services;
+    RecordingLauncher launcher;
+    platform::Platform platform;
+    QWidget window;
+    CalculatorScreen* screen = nullptr;
+};
+
+TEST_F(HelpViewTest, TheHelpPageIsEnglishInEveryLanguage)
+{
+    const QStringList titles = {
+        QStringLiteral("Templates A / B / C / D"),
+        QStringLiteral("Company Name"),
+        QStringLiteral("Company Address"),
+        QStringLiteral("Auction Premium %"),
+        QStringLiteral("Numismatic % (of book value)"),
+        QStringLiteral("Watch % (of melt value)"),
+        QStringLiteral("Weighted % (of melt value)"),
+        QStringLiteral("Flatware sterling %"),
+        QStringLiteral("Knife handle sterling %"),
+        QStringLiteral("Pad %"),
+        QStringLiteral("Retail/Pawn Discount %"),
+        QStringLiteral("Gold Bullion Offset $"),
+        QStringLiteral("Silver Bullion Offset $"),
+        QStringLiteral("Silver Coinage Offset $"),
+        QStringLiteral("Silver Morgan/Peace Offset $"),
+        QStringLiteral("Pay Factors (per metal)"),
+        QStringLiteral("Gold Purity Discount Factors"),
+        QStringLiteral("Creating an Invoice / Purchase Order"),
+    };
+    for (const char* language : {"en", "de", "fr", "es"}) {
+        SCOPED_TRACE(language);
+        screen->controller().applySettings(SettingsMap {{"language", language}});
+        HelpView* view = open();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(textOf(view, "help-title"), QStringLiteral("Help"));
+        EXPECT_EQ(textOf(view, "help-intro"),
+                  QStringLiteral("Descriptions of each Setup field and the math behind special metal types."));
+        EXPECT_EQ(texts(view, "help-item-title"), titles);
+        EXPECT_FALSE(find<QPushButton>(view, "help-back")->isVisible());
+        QTest::mouseClick(find<QPushButton>(view, "help-close"), Qt::LeftButton);
+        EXPECT_FALSE(screen->isViewOpen(CalculatorView::Help));
+        EXPECT_EVENTUALLY(screen->findChild<HelpView*>() == nullptr);
+    }
+    // The formula lines are kept exactly.
+    const HelpLocale& english = helpLocale("en");
+    EXPECT_NE(english.setupItems.at(3).body.find("Auction Value = Melt Value ÷ (1 + Premium%) × (1 − Pad%)"),
+              std::string::npos);
+    EXPECT_NE(english.setupItems.at(14).body.find("Formula:  coins × 0.7734 ozt × (spot + offset) × retail discount"),
+              std::string::npos);
+}
+
+TEST_F(HelpViewTest, TheAboutPageOpensTheMakersSiteAndGoesBack)
+{
+    HelpView* view = open();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(find<QPushButton>(view, "help-open-about"), Qt::LeftButton);
+    ASSERT_EVENTUALLY(view->showsAbout());
+    EXPECT_EQ(textOf(view, "help-title"), QStringLiteral("About Brackenlow"));
+    EXPECT_TRUE(find<QPushButton>(view, "help-back")->isVisible());
+    EXPECT_EQ(find<QPushButton>(view, "help-back")->text(), QStringLiteral("← Help"));
+    EXPECT_FALSE(textOf(view, "help-motto").isEmpty());
+    EXPECT_FALSE(find<QWidget>(view, "help-skills")->findChildren<QLabel*>().isEmpty());
+    auto* link = find<QPushButton>(view, "help-maker-link");
+    EXPECT_EQ(link->text(), QString::fromStdString(makerWebAddress()) + QStringLiteral(" ↗"));
+    QTest::mouseClick(link, Qt::LeftButton);
+    ASSERT_EQ(launcher.opened.size(), 1u);
+    EXPECT_EQ(launcher.opened[0], QUrl(QString::fromStdString(makerWebAddress())));
+
+    QTest::mouseClick(find<QPushButton>(view, "help-back"), Qt::LeftButton);
+    EXPECT_FALSE(view->showsAbout());
+    EXPECT_EQ(textOf(view, "help-title"), QStringLiteral("Help"));
+}
+
+TEST_F(HelpViewTest, TheLogPageShowsTheCopyTakenWhenItOpenedAndClears)
+{
+    for (int i = 0; i < 22; ++i)
+        services.apiLog.add("REQUEST", "call " + std::to_string(i));
+    HelpView* view = open();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(find<QPushButton>(view, "help-open-log"), Qt::LeftButton);
+    ASSERT_EVENTUALLY(view->showsLog());
+    EXPECT_EQ(textOf(view, "help-title"), QStringLiteral("API Log"));
+    EXPECT_EQ(textOf(view, "help-log-count"), QStringLiteral("20 entries"));
+    const QStringList messages = texts(view, "help-log-message");
+    ASSERT_EQ(messages.size(), 20);
+    EXPECT_EQ(messages.front(), QStringLiteral("call 2")) << "oldest first";
+    EXPECT_EQ(messages.back(), QStringLiteral("call 21"));
+    const std::vector<LogEntry> entries = services.apiLog.entries();
+    EXPECT_EQ(texts(view, "help-log-head").front(),
+              QString::fromStdString(entries.front().time) + QStringLiteral("  [REQUEST]"));
+    auto* message = view->findChild<QLabel*>(QStringLiteral("help-log-message"));
+    EXPECT_TRUE(message->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    // Added while the page is open: shown only when it is opened again.
+    services.apiLog.add("ERROR", "late");
+    EXPECT_FALSE(texts(view, "help-log-message").contains(QStringLiteral("late")));
+    QTest::mouseClick(find<QPushButton>(view, "help-back"), Qt::LeftButton);
+    view->openLog();
+    EXPECT_EQ(texts(view, "help-log-message").back(), QStringLiteral("late"));
+
+    QTest::mouseClick(find<QPushButton>(view, "help-log-clear"), Qt::LeftButton);
+    ASSERT_EVENTUALLY(textOf(view, "help-log-count") == QStringLiteral("0 entries"));
+    EXPECT_EQ(textOf(view, "help-log-empty"), QStringLiteral("No log entries. Tap Refresh Prices to generate logs."));
+    EXPECT_TRUE(texts(view, "help-log-message").isEmpty());
+    EXPECT_TRUE(services.apiLog.entries().empty());
+
+    // Closing and opening again starts on the help page.
+    QTest::mouseClick(find<QPushButton>(view, "help-close"), Qt::LeftButton);
+    EXPECT_EVENTUALLY(screen->findChild<HelpView*>() == nullptr);
+    view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->showsLog());
+    EXPECT_EQ(textOf(view, "help-title"), QStringLiteral("Help"));
+}
+
+} // namespace
