@@ -105,6 +105,7 @@ TEST_F(ReadableLayoutTest, CombinationColumnsShowTheLongestBuiltInLinesWhole)
         }
         EXPECT_LE(lines->horizontalHeader()->sectionSizeHint(column), lines->columnWidth(column));
     }
+    EXPECT_FALSE(lines->verticalScrollBar()->isVisible()) << "two lines show without scrolling";
     // The weighted line tells the weight that was weighed.
     const QString tip = lines->model()->index(0, 0).data(Qt::ToolTipRole).toString();
     EXPECT_TRUE(tip.startsWith(QString::fromStdString(label))) << tip.toStdString();

@@ -237,9 +237,10 @@ void CombinationCard::syncFooter()
     _empty->setVisible(s.comboItems.empty());
     // At most 240 high; a short list takes only the room its lines need.
     const int headerHeight = _lines->horizontalHeader()->sizeHint().height();
+    const int frame = 2 * _lines->frameWidth(); // the focus ring's border
     const int rowsHeight =
-        headerHeight + rowHeight * static_cast<int>(std::min<std::size_t>(s.comboItems.size(), 10)) + 2;
-    _lines->setFixedHeight(s.comboItems.empty() ? headerHeight + 2 : std::min(240, rowsHeight));
+        headerHeight + rowHeight * static_cast<int>(std::min<std::size_t>(s.comboItems.size(), 10)) + frame;
+    _lines->setFixedHeight(s.comboItems.empty() ? headerHeight + frame : std::min(240 + frame, rowsHeight));
     setTextIfChanged(_total,
                      _controller.uiText("total") + QLatin1Char(' ') + _controller.displayMoney(_controller.total()));
 }
