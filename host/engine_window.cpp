@@ -1,7 +1,10 @@
 #include "host/engine_window.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -39,6 +42,24 @@ EngineWindow::EngineWindow(QWidget* parent)
     // so the application has all of it.
     move(initialOrigin);
     resize(initialSize);
+}
+
+QRect EngineWindow::fittedGeometry(const QRect& available)
+{
+    const QSize size = initialSize.boundedTo(available.size());
+    const QPoint wanted = available.topLeft() + initialOrigin;
+    const int x = std::clamp(wanted.x(), available.left(), available.left() + available.width() - size.width());
+    const int y = std::clamp(wanted.y(), available.top(), available.top() + available.height() - size.height());
+    return {QPoint(x, y), size};
+}
+
+void EngineWindow::fitIntoScreen()
+{
+    if (const QScreen* shown = screen()) {
+        const QRect fitted = fittedGeometry(shown->availableGeometry());
+        move(fitted.topLeft());
+        resize(fitted.size());
+    }
 }
 
 void EngineWindow::attachContent(QWidget* view)

@@ -16,6 +16,12 @@ public:
 
     explicit EngineWindow(QWidget* parent = nullptr);
 
+    // Keeps the window inside the screen's available area (logical pixels, so at any scale):
+    // the initial size where it fits, else the area's size; the origin moved in as needed.
+    static QRect fittedGeometry(const QRect& available);
+    // Applies fittedGeometry for the screen the window opens on.
+    void fitIntoScreen();
+
     // Makes view the content of the window, filling its client area, with the keyboard focus.
     void attachContent(QWidget* view);
     // Shows the window; the engine calls it after its first frame.

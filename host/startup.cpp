@@ -54,6 +54,7 @@ int runHost(const QString& libraryPath, const std::vector<PluginModule>& modules
     // the plug-ins, which the application may call until it has shut down.
     PluginObjects plugins;
     EngineWindow window;
+    window.fitIntoScreen();
     LoadedEngine loaded = loadEngine(libraryPath, programArguments());
     if (!loaded.engine) {
         reportError(loaded.error);

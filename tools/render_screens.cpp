@@ -1,9 +1,10 @@
 // Renders the application's screens to PNG files without a display, so that they can be
 // looked at in review: render_screens [--out DIR] [--lang en|de|fr|es|all] [--trends]
-// [--setup]
+// [--setup] [--views]
 #include "main.h"
 #include "modals/trends_modal.h"
 #include "price_history.h"
+#include "render_views.h"
 #include "screens/calculator_screen.h"
 #include "screens/splash_screen.h"
 #include "services/numismatic_service.h"
@@ -147,6 +148,9 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("trends"), QStringLiteral("Also render the trends view in its states.")});
     parser.addOption({QStringLiteral("setup"),
                       QStringLiteral("Also render the setup view, scrolled to its top, middle and bottom.")});
+    parser.addOption({QStringLiteral("views"),
+                      QStringLiteral("Also render the math, query, trends and coin views and long combination "
+                                     "lines, at 1280x720 and 1024x700, in each language.")});
     parser.process(app);
     const QString out = parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -182,5 +186,7 @@ int main(int argc, char** argv)
         ok &= renderTrends(out);
     if (parser.isSet(QStringLiteral("setup")))
         ok &= renderSetup(out, languages, platform, {clock, apiLog, numismatic, orlixApi});
+    if (parser.isSet(QStringLiteral("views")))
+        ok &= renderViews(out, platform, {clock, apiLog, numismatic, orlixApi}, languages);
     return ok ? 0 : 1;
 }

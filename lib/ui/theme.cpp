@@ -23,27 +23,28 @@ QLabel#section-title { color: #E0C068; font-size: 13px; font-weight: bold; }
 QWidget#app-header { background: #1A1A2E; }
 QLabel#header-line { color: #E0C068; font-weight: bold; font-size: 13px; }
 QPushButton[role="header"] { background: #616161; color: white; font-weight: bold; font-size: 13px;
-    border: none; border-radius: 6px; padding: 5px 10px; }
+    border: 1px solid transparent; border-radius: 6px; padding: 4px 9px; }
 QPushButton[role="header"]:focus { outline: none; border: 1px solid #E0C068; }
 QPushButton[role="header"]:disabled { background: #424242; color: #9E9E9E; }
 QPushButton#header-help { background: #E0C068; color: #1A1A2E; font-weight: bold; font-size: 13px;
     border: none; border-radius: 14px; min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px; }
 QPushButton#header-exit { background: #D32F2F; color: white; font-size: 13px;
     border: none; border-radius: 14px; min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px; }
-QPushButton#header-help:disabled { background: #8A7A4A; }
+QPushButton#header-help:disabled { background: #E0C068; color: #1A1A2E; }
 QPushButton#header-help:focus, QPushButton#header-exit:focus { border: 2px solid white; }
 QPushButton[role="primary"] { background: #1A73E8; color: white; font-size: 13px; font-weight: bold;
-    border: none; border-radius: 6px; padding: 8px 16px; }
+    border: 2px solid transparent; border-radius: 6px; padding: 6px 14px; }
 QPushButton[role="primary"]:hover { background: #1967D2; }
 QPushButton[role="primary"]:disabled { background: #A8C7FA; }
+QPushButton[role="primary"][busy="true"] { background: #5E97F0; }
 QPushButton[role="primary"]:focus { border: 2px solid #0B3D91; }
 QPushButton[role="small"] { background: #E0E0E0; color: #1C1B1F; font-size: 11px;
-    border: none; border-radius: 4px; padding: 4px 8px; }
+    border: 2px solid transparent; border-radius: 4px; padding: 2px 6px; }
 QPushButton[role="small-coloured"]:disabled { color: #C8D8F0; }
 QPushButton[role="small-coloured"] { color: white; font-size: 11px;
-    border: none; border-radius: 4px; padding: 4px 8px; }
+    border: 2px solid transparent; border-radius: 4px; padding: 2px 6px; }
 QPushButton[role="dialog"] { color: white; font-size: 13px; font-weight: bold;
-    border: none; border-radius: 6px; padding: 8px 24px; }
+    border: 2px solid transparent; border-radius: 6px; padding: 6px 22px; }
 QPushButton[role="dialog"][tone="blue"] { background: #1A73E8; }
 QPushButton[role="dialog"][tone="red"] { background: #D32F2F; }
 QPushButton[role="dialog"][tone="grey"] { background: #757575; }
@@ -53,10 +54,14 @@ QLineEdit { background: white; border: 1px solid #BDBDBD; border-radius: 4px; pa
     font-size: 13px; color: #1C1B1F; }
 QLineEdit:focus { border: 2px solid #1A73E8; padding: 4px 7px; }
 QFrame#picker-box { background: white; border: 1px solid #BDBDBD; border-radius: 6px; }
-QComboBox { background: transparent; border: none; font-size: 13px; padding: 4px 6px; color: #1C1B1F; }
-QComboBox:focus { background: #E8F0FE; }
-QComboBox QAbstractItemView { font-size: 13px; background: white; selection-background-color: #E8F0FE;
-    selection-color: #1C1B1F; }
+QComboBox { background: transparent; border: 2px solid transparent; border-radius: 5px; font-size: 13px;
+    padding: 2px 4px; color: #1C1B1F; }
+QComboBox:focus { background: #E8F0FE; border: 2px solid #1A73E8; }
+QComboBox QAbstractItemView { font-size: 13px; background: white; selection-background-color: #1A73E8;
+    selection-color: white; outline: none; }
+QComboBox QAbstractItemView::item { min-height: 24px; padding: 0px 6px; }
+QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover { background: #1A73E8;
+    color: white; }
 QFrame#dialog-card { background: white; border-radius: 12px; }
 QFrame[role="modal-card"] { background: white; border-radius: 10px; }
 QLabel#dialog-title { font-size: 16px; font-weight: bold; }
@@ -74,6 +79,12 @@ QPushButton#math-close { background: #D32F2F; color: white; border: none; border
 QPushButton#math-close:focus { border: 2px solid white; }
 QLabel#math-empty { color: #9E9E9E; font-size: 13px; }
 QScrollArea#math-scroll, QScrollArea#math-scroll > QWidget > QWidget { background: transparent; }
+QScrollArea#math-scroll QScrollBar:vertical { background: #23233A; width: 8px; margin: 2px 2px 12px 0px; border: none; }
+QScrollArea#math-scroll QScrollBar::handle:vertical { background: #5A5A7A; border-radius: 3px; min-height: 24px; }
+QScrollArea#math-scroll QScrollBar::add-line:vertical, QScrollArea#math-scroll QScrollBar::sub-line:vertical {
+    height: 0px; border: none; background: none; }
+QScrollArea#math-scroll QScrollBar::add-page:vertical, QScrollArea#math-scroll QScrollBar::sub-page:vertical {
+    background: none; }
 QLabel#math-time { color: #9E9E9E; font-size: 11px; }
 QLabel[role="math-row-label"], QLabel#math-formula { color: #BDBDBD; font-size: 13px; }
 QLabel[role="math-row-value"] { color: #EEEEEE; font-size: 13px; }
@@ -228,13 +239,14 @@ QString cardsSheet()
     }
     sheet +=
         QStringLiteral(R"css(
-QPushButton[role="action"] { color: white; font-size: 13px; font-weight: bold; border: none; border-radius: 4px;
-    padding: 6px 14px; }
+QPushButton[role="action"] { color: white; font-size: 13px; font-weight: bold; border: 2px solid transparent;
+    border-radius: 4px; padding: 4px 12px; }
 QPushButton[role="action"]:focus { border: 2px solid %1; }
 QPushButton#cc-add { background: %2; color: white; font-size: 26px; font-weight: bold; border: none;
     border-radius: 18px; min-width: 36px; max-width: 36px; min-height: 36px; max-height: 36px; }
 QPushButton#cc-add:focus { border: 2px solid %1; }
-QTableView#cc-lines { border: none; background: white; }
+QTableView#cc-lines { border: 2px solid transparent; border-radius: 4px; background: white; }
+QTableView#cc-lines:focus { border: 2px solid %1; }
 QTableView#cc-lines QHeaderView::section { background: white; border: none; border-bottom: 1px solid %3;
     font-weight: bold; font-size: 13px; padding: 4px; }
 QLabel#cc-empty { color: %4; padding: 12px; }

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,14 +39,21 @@ public:
         file.write(content);
     }
 
-    // One offscreen screen, large enough for the window, at the given DPI.
-    QString screenConfig(int logicalDpi) const
+    // One offscreen screen of the given size in device pixels (by default large enough for
+    // the window), at the given DPI.
+    QString screenConfig(int logicalDpi, QSize device = {3840, 2160}) const
     {
-        const QJsonObject screen {{"name", "screen"},     {"x", 0},         {"y", 0},
-                                  {"width", 3840},        {"height", 2160}, {"logicalDpi", logicalDpi},
-                                  {"logicalBaseDpi", 96}, {"dpr", 1.0}};
+        const QJsonObject screen {{"name", "screen"},
+                                  {"x", 0},
+                                  {"y", 0},
+                                  {"width", device.width()},
+                                  {"height", device.height()},
+                                  {"logicalDpi", logicalDpi},
+                                  {"logicalBaseDpi", 96},
+                                  {"dpr", 1.0}};
         const QJsonObject config {{"screens", QJsonArray {screen}}};
-        const QString path = _folder.filePath(QStringLiteral("screen-%1.json").arg(logicalDpi));
+        const QString path = _folder.filePath(
+            QStringLiteral("screen-%1-%2x%3.json").arg(logicalDpi).arg(device.width()).arg(device.height()));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(config).toJson());
@@ -64,14 +72,14 @@ struct HostRun {
 };
 
 HostRun runHost(const HostLayout& layout, const QStringList& arguments, const QMap<QString, QString>& variables = {},
-                int logicalDpi = 96)
+                int logicalDpi = 96, QSize screen = {3840, 2160})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name :
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "ORLIX_FAKE_NO_ENGINE", "ORLIX_FAKE_NO_VIEW"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                       QStringLiteral("offscreen:configfile=") + layout.screenConfig(logicalDpi));
+                       QStringLiteral("offscreen:configfile=") + layout.screenConfig(logicalDpi, screen));
     for (auto it = variables.begin(); it != variables.end(); ++it)
         environment.insert(it.key(), it.value());
 
@@ -104,6 +112,9 @@ struct DisplayCase {
     const char* scaleFactor; // QT_SCALE_FACTOR, or null
     const char* devicePixelRatio;
     const char* deviceSize;
+    QSize screen = {3840, 2160}; // in device pixels
+    const char* frame = "10,10"; // where the window opens, in logical pixels
+    const char* client = "1280x720";
 };
 
 void PrintTo(const DisplayCase& display, std::ostream* out)
@@ -124,7 +135,7 @@ TEST_P(Startup, HandsOverArgumentsAndPlugInsThenRevealsTheWindowAfterTheFirstFra
     if (display.scaleFactor)
         variables.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(display.scaleFactor));
 
-    const HostRun run = runHost(layout, arguments, variables, display.logicalDpi);
+    const HostRun run = runHost(layout, arguments, variables, display.logicalDpi, display.screen);
 
     EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
     EXPECT_EQ(run.exitCode, 0);
@@ -136,21 +147,28 @@ TEST_P(Startup, HandsOverArgumentsAndPlugInsThenRevealsTheWindowAfterTheFirstFra
         expected << QStringLiteral("registrar: %1").arg(QLatin1String(kind))
                  << QStringLiteral("registered: %1 ok").arg(QLatin1String(kind));
     expected << QStringLiteral("view: hidden=1 title=orlix_host")
-             << QStringLiteral("frame requested: hidden=1 view=1280x720 focus=fakeView")
-             << QStringLiteral("frame drawn: hidden=1 view=1280x720")
-             << QStringLiteral("revealed: visible=1 title=ORLIX frame=10,10 client=1280x720 dpr=%1 "
+             << QStringLiteral("frame requested: hidden=1 view=%1 focus=fakeView").arg(QLatin1String(display.client))
+             << QStringLiteral("frame drawn: hidden=1 view=%1").arg(QLatin1String(display.client))
+             << QStringLiteral("revealed: visible=1 title=ORLIX frame=%3 client=%4 dpr=%1 "
                                "device=%2")
-                    .arg(QLatin1String(display.devicePixelRatio), QLatin1String(display.deviceSize))
+                    .arg(QLatin1String(display.devicePixelRatio), QLatin1String(display.deviceSize),
+                         QLatin1String(display.frame), QLatin1String(display.client))
              << QStringLiteral("engine destroyed: plug-ins "
                                "file_chooser,secret_store,permissions,printing,share,url_launcher");
     EXPECT_EQ(run.output.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, Startup,
-                         testing::Values(DisplayCase {"Screen96Dpi", 96, nullptr, "1", "1280x720"},
-                                         DisplayCase {"Screen144Dpi", 144, nullptr, "1.5", "1920x1080"},
-                                         DisplayCase {"ScaleFactor1_5", 96, "1.5", "1.5", "1920x1080"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Displays, Startup,
+    testing::Values(
+        DisplayCase {"Screen96Dpi", 96, nullptr, "1", "1280x720"},
+        DisplayCase {"Screen144Dpi", 144, nullptr, "1.5", "1920x1080"},
+        DisplayCase {"ScaleFactor1_5", 96, "1.5", "1.5", "1920x1080"},
+        // The window stays inside a screen that is just its size,
+        // and shrinks to one that is smaller.
+        DisplayCase {"Screen144DpiFullHd", 144, nullptr, "1.5", "1920x1080", {1920, 1080}, "0,0", "1280x720"},
+        DisplayCase {"ScaleFactor1_5Small", 96, "1.5", "1.5", "1599x900", {1599, 900}, "0,0", "1066x600"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {
     const char* name;

@@ -2,6 +2,7 @@
 // 127.0.0.1. Runs with TZ=Asia/Kolkata (UTC+05:30).
 #include "prices_screen_fixture.h"
 
+#include "modals/trends_chart.h"
 #include "modals/trends_modal.h"
 #include "price_history.h"
 
@@ -93,10 +94,9 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
         EXPECT_EQ(textOf(view, "trends-points"), QStringLiteral("%1 data points").arg(n));
         EXPECT_EQ(textOf(view, "trends-date-range"),
                   dateText(static_cast<int>(n) - 1) + QStringLiteral(" — ") + dateText(0));
-        EXPECT_EQ(textOf(view, "trends-chart-high"),
-                  QStringLiteral("$") + QString::fromStdString(fixedDecimals(high, 0)));
-        EXPECT_EQ(textOf(view, "trends-chart-low"),
-                  QStringLiteral("$") + QString::fromStdString(fixedDecimals(low, 0)));
+        // The labels take the decimals they need to differ (chartLabels has its own table).
+        EXPECT_EQ(textOf(view, "trends-chart-high"), chartLabels(high, low)[0]);
+        EXPECT_EQ(textOf(view, "trends-chart-low"), chartLabels(high, low)[2]);
         EXPECT_EQ(find<ChartPainter>(view, "trends-plot")->line().dots, n <= 60) << label;
         EXPECT_EQ(find<ChartPainter>(view, "trends-plot")->line().points.size(), n) << label;
         // Recent prices: the last ten, newest first, each changed against the one below.
@@ -143,7 +143,8 @@ TEST_F(TrendsViewTest, FailuresShowTheirMessageWithRetry)
     const Case cases[] = {
         {"error-page", 15000, "HTTP 502"},
         {"status-500-json", 15000, "HTTP 500"},
-        {"slow-3000", 400, "No answer within 0.4 seconds"},
+        {"slow-3000", 400,
+         "Could not reach the price server (No answer within 0.4 seconds). Check the connection, then press Retry."},
         {"close", 15000, "Connection closed"},
         {"array", 15000, "The answer is not a JSON object"},
         {"records-text", 15000, "\"records\" is not an array of objects"},
@@ -239,7 +240,9 @@ TEST_F(TrendsViewTest, EdgesOfTheData)
         ChartPainter* plot = find<ChartPainter>(view, "trends-plot");
         EXPECT_EQ(plot->line().dots, dots) << scenario;
         EXPECT_EQ(plot->line().points.size(), dots ? 60u : 61u);
-        EXPECT_EQ(plot->line().points.back().x(), plot->width());
+        // The first and the last dot (radius 2) are drawn whole, the line spans the rest.
+        EXPECT_EQ(plot->line().points.front().x(), 3);
+        EXPECT_EQ(plot->line().points.back().x(), plot->width() - 3);
         const QImage image = plot->grab().toImage();
         int coloured = 0;
         for (int y = 0; y < image.height(); ++y) {

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -31,23 +32,43 @@ std::string lineWeight(double weight)
     return std::floor(weight) == weight ? fixedDecimals(weight, 0) : fixedDecimals(weight, 2);
 }
 
-// The view keeps each column's share of the width.
+// The view keeps each column's share of the width, except that Purity and then Metal get
+// the room their texts need from what Wt, Unit and Value do not use of their shares.
 class LinesView : public QTableView {
 public:
     using QTableView::QTableView;
+
+    void fitColumns()
+    {
+        const int width = viewport()->width();
+        int widths[5];
+        int need[5];
+        for (int col = 0; col < 5; ++col) {
+            widths[col] = width * columnWidths[col] / 82;
+            // The cells' texts with a little room, as the header draws its own.
+            need[col] = std::max(horizontalHeader()->sectionSizeHint(col), sizeHintForColumn(col) + 4);
+        }
+        for (const int taker : {1, 0}) {
+            for (const int giver : {4, 2, 3}) {
+                const int spare = std::max(0, widths[giver] - need[giver]);
+                const int moved = std::min(spare, std::max(0, need[taker] - widths[taker]));
+                widths[giver] -= moved;
+                widths[taker] += moved;
+            }
+        }
+        int used = 0;
+        for (int col = 0; col < 4; ++col) {
+            setColumnWidth(col, widths[col]);
+            used += widths[col];
+        }
+        setColumnWidth(4, std::max(0, width - used));
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QTableView::resizeEvent(event);
-        const int width = viewport()->width();
-        int used = 0;
-        for (int col = 0; col < 4; ++col) {
-            const int share = width * columnWidths[col] / 82;
-            setColumnWidth(col, share);
-            used += share;
-        }
-        setColumnWidth(4, std::max(0, width - used));
+        fitColumns();
     }
 };
 
@@ -93,7 +114,10 @@ CombinationCard::CombinationCard(CalculatorController& controller, QWidget* pare
     _lines->setObjectName(QStringLiteral("cc-lines"));
     _lines->setModel(_linesModel);
     _lines->setSelectionMode(QAbstractItemView::NoSelection);
-    _lines->setFocusPolicy(Qt::NoFocus);
+    // Takes the keyboard: Up and Down choose a line, Delete removes the chosen one.
+    _lines->setFocusPolicy(Qt::StrongFocus);
+    _lines->setTabKeyNavigation(false); // Tab leaves the list for the next control
+    _lines->installEventFilter(this);
     _lines->setShowGrid(false);
     _lines->setWordWrap(false);
     _lines->setTextElideMode(Qt::ElideRight);
@@ -141,8 +165,47 @@ CombinationCard::CombinationCard(CalculatorController& controller, QWidget* pare
 
 ComboLinesModel::Line CombinationCard::lineTexts(const ComboItem& item) const
 {
-    return {qtText(item.metal), qtText(item.purity), qtText(lineWeight(item.weight)), qtText(item.unit),
-            _controller.displayMoney(item.valueUsd)};
+    // A weighted line shows the sterling weight; its tooltip keeps the weight that was weighed.
+    QString tip;
+    if (item.weighted) {
+        tip = qtText(item.metal) + QLatin1Char('\n') +
+            _controller.uiText(item.weighted->shell ? "weightedShellWeight" : "weightedGross") + QStringLiteral(": ") +
+            qtText(lineWeight(item.weighted->grossWeight)) + QLatin1Char(' ') + qtText(item.unit);
+    }
+    return {qtText(item.metal),
+            qtText(item.purity),
+            qtText(lineWeight(item.weight)),
+            qtText(item.unit),
+            _controller.displayMoney(item.valueUsd),
+            tip};
+}
+
+bool CombinationCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != _lines || event->type() != QEvent::KeyPress)
+        return SectionWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const std::optional<int> selected = _controller.state().selectedCombo;
+    const int count = static_cast<int>(_controller.state().comboItems.size());
+    switch (key->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (selected)
+            _controller.removeComboItem();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (count == 0)
+            return true;
+        const int step = key->key() == Qt::Key_Down ? 1 : -1;
+        const int row = selected ? std::clamp(*selected + step, 0, count - 1) : (step > 0 ? 0 : count - 1);
+        if (row != selected)
+            _controller.selectComboLine(row);
+        _lines->scrollTo(_linesModel->index(row, 0));
+        return true;
+    }
+    default: return SectionWidget::eventFilter(watched, event);
+    }
 }
 
 void CombinationCard::sync()
@@ -161,6 +224,7 @@ void CombinationCard::sync()
         lines.push_back(lineTexts(item));
     _linesModel->setLines(std::move(lines));
     _linesModel->setSelected(s.selectedCombo.value_or(-1));
+    static_cast<LinesView*>(_lines)->fitColumns();
     setTextIfChanged(_empty, _controller.uiText("noItems"));
     _remove->setText(_controller.uiText("remove"));
     _clearAll->setText(_controller.uiText("clearAll"));
@@ -173,9 +237,10 @@ void CombinationCard::syncFooter()
     _empty->setVisible(s.comboItems.empty());
     // At most 240 high; a short list takes only the room its lines need.
     const int headerHeight = _lines->horizontalHeader()->sizeHint().height();
+    const int frame = 2 * _lines->frameWidth(); // the focus ring's border
     const int rowsHeight =
-        headerHeight + rowHeight * static_cast<int>(std::min<std::size_t>(s.comboItems.size(), 10)) + 2;
-    _lines->setFixedHeight(s.comboItems.empty() ? headerHeight + 2 : std::min(240, rowsHeight));
+        headerHeight + rowHeight * static_cast<int>(std::min<std::size_t>(s.comboItems.size(), 10)) + frame;
+    _lines->setFixedHeight(s.comboItems.empty() ? headerHeight + frame : std::min(240 + frame, rowsHeight));
     setTextIfChanged(_total,
                      _controller.uiText("total") + QLatin1Char(' ') + _controller.displayMoney(_controller.total()));
 }
@@ -183,12 +248,14 @@ void CombinationCard::syncFooter()
 void CombinationCard::insertLine(int index)
 {
     _linesModel->insertLine(index, lineTexts(_controller.state().comboItems.at(static_cast<std::size_t>(index))));
+    static_cast<LinesView*>(_lines)->fitColumns();
     syncFooter();
 }
 
 void CombinationCard::removeLine(int index)
 {
     _linesModel->removeLine(index);
+    static_cast<LinesView*>(_lines)->fitColumns();
     syncFooter();
 }
 

@@ -28,6 +28,9 @@ public:
     // Headings, every line and the footer, in the language and currency in force.
     void sync();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // What follows the number of lines and their sum: the empty note, the list's height, the total.
     void syncFooter();

@@ -75,15 +75,22 @@ ItemInputsCard::ItemInputsCard(CalculatorController& controller, ItemSection sec
     _weightRow = new QGridLayout;
     column->addLayout(_weightRow);
     _weightRow->setHorizontalSpacing(8);
-    _weightCaption = new QLabel(this);
+    // The caption above the field as the pickers beside it have theirs, so that the captions
+    // of the row line up whatever the row's height.
+    auto* weightBox = new QWidget(this);
+    auto* weightColumn = new QVBoxLayout(weightBox);
+    weightColumn->setContentsMargins(0, 0, 0, 0);
+    weightColumn->setSpacing(3);
+    _weightCaption = new QLabel(weightBox);
     _weightCaption->setProperty("role", "caption");
-    _weightRow->addWidget(_weightCaption, 0, 0);
-    _weight = new QLineEdit(this);
+    weightColumn->addWidget(_weightCaption);
+    _weight = new QLineEdit(weightBox);
     _weight->setObjectName(_prefix + QStringLiteral("-weight"));
     _weight->setPlaceholderText(QStringLiteral("0.00"));
     _weight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _weightCaption->setBuddy(_weight);
-    _weightRow->addWidget(_weight, 1, 0);
+    weightColumn->addWidget(_weight);
+    _weightRow->addWidget(weightBox, 0, 0, 2, 1, Qt::AlignBottom);
     const CalculatorField field = combo ? CalculatorField::CcWeight : CalculatorField::MvWeight;
     connect(_weight, &QLineEdit::textChanged, this,
             [this, field](const QString& text) { _controller.setFieldText(field, text.toStdString()); });

@@ -54,6 +54,13 @@ SpotPricesCard::SpotPricesCard(CalculatorController& controller, QWidget* parent
     connect(_trends, &QPushButton::clicked, this, [this] { _controller.setViewOpen(CalculatorView::Trends, true); });
     setTrailing(_trends);
 
+    // Busy from the press until the last answer is applied (the later of two answers wins).
+    connect(&_controller, &CalculatorController::refreshingChanged, this, [this](bool refreshing) {
+        _refreshing = refreshing;
+        theme::setStyleProperty(_refresh, "busy", refreshing);
+        _refresh->setCursor(refreshing ? Qt::BusyCursor : Qt::PointingHandCursor);
+        sync();
+    });
     connect(&_controller, &CalculatorController::pricesChanged, this, &SpotPricesCard::sync);
     connect(&_controller, &CalculatorController::settingsChanged, this, &SpotPricesCard::sync);
     sync();
@@ -77,7 +84,9 @@ void SpotPricesCard::sync()
     setTextIfChanged(_lastUpdated,
                      _controller.uiText("lastUpdated") + QLatin1Char(' ') +
                          (s.lastUpdated ? qtText(*s.lastUpdated) : QStringLiteral("—")));
-    _refresh->setText(_controller.uiText("refreshPrices"));
+    const QString refresh = _controller.uiText("refreshPrices") + (_refreshing ? QStringLiteral(" …") : QString());
+    if (_refresh->text() != refresh)
+        _refresh->setText(refresh);
 }
 
 } // namespace orlix

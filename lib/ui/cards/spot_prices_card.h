@@ -29,6 +29,7 @@ private:
     std::vector<QLabel*> _cells;
     QLabel* _lastUpdated;
     QPushButton* _refresh;
+    bool _refreshing = false; // a refresh is on its way
     QPushButton* _trends;
 };
 

@@ -2,10 +2,11 @@
 
 #include "i18n.h"
 
+#include <algorithm>
+
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -45,7 +46,7 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new QWidget(this);
+    auto* header = _header = new QWidget(this);
     header->setObjectName(QStringLiteral("math-header"));
     header->setAttribute(Qt::WA_StyledBackground);
     auto* headerRow = new QHBoxLayout(header);
@@ -66,6 +67,7 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(24, 24, 24, 24);
         column->addWidget(empty);
+        _body = empty;
         return;
     }
 
@@ -74,7 +76,7 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setObjectName(QStringLiteral("math-scroll"));
-    auto* content = new QWidget(scroll->viewport());
+    auto* content = _content = new QWidget(scroll->viewport());
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(0);
@@ -112,6 +114,21 @@ MathModal::MathModal(bool open, const std::optional<MathDetails>& details, const
     body->addStretch(1);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
+    _body = scroll;
+}
+
+QSize MathModal::sizeHint() const
+{
+    constexpr int most = 600;
+    constexpr int width = 400;
+    if (!_header) // still being built
+        return QFrame::sizeHint();
+    int height = _header->sizeHint().height();
+    if (_content)
+        height += _content->heightForWidth(width) + 2;
+    else if (_body)
+        height += std::max(_body->heightForWidth(width), _body->sizeHint().height());
+    return {width, std::min(height, most)};
 }
 
 void MathModal::showEvent(QShowEvent* event)
@@ -126,15 +143,6 @@ void MathModal::showEvent(QShowEvent* event)
     fade->setEndValue(1.0);
     connect(fade, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
     fade->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void MathModal::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && _onClose) {
-        _onClose();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 } // namespace orlix

@@ -18,12 +18,20 @@ public:
     MathModal(bool open, const std::optional<MathDetails>& details, const std::string& language,
               std::function<void()> onClose, QWidget* parent = nullptr);
 
+    // As tall as the explanation needs, up to 600; the layer gives less when the window
+    // has less, and the explanation scrolls.
+    QSize sizeHint() const override;
+    // The height comes from sizeHint, not from the wrapped texts' height for the width.
+    bool hasHeightForWidth() const override { return false; }
+
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::function<void()> _onClose;
+    QWidget* _header = nullptr;
+    QWidget* _body = nullptr; // the empty-state text, or the scrolled explanation
+    QWidget* _content = nullptr;
 };
 
 } // namespace orlix

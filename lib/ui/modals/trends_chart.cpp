@@ -9,18 +9,42 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <utility>
 
 namespace orlix {
 
 namespace {
 
-QString dollars(double amount)
+QString dollars(double amount, int decimals)
 {
-    return QStringLiteral("$") + QString::fromStdString(fixedDecimals(amount, 0));
+    return QStringLiteral("$") + QString::fromStdString(fixedDecimals(amount, decimals));
+}
+
+// Room at each end of the plot, so that the first and the last dot are drawn whole.
+constexpr double dotRoom = 3;
+
+ChartLine fittedLine(const std::vector<std::optional<double>>& prices, double low, double span, int width)
+{
+    ChartLine line = chartLine(prices, low, span, std::max(0.0, width - 2 * dotRoom));
+    for (QPointF& point : line.points)
+        point.rx() += dotRoom;
+    return line;
 }
 
 } // namespace
+
+std::array<QString, 3> chartLabels(double high, double low)
+{
+    const double middle = (high + low) / 2;
+    std::array<QString, 3> labels;
+    for (int decimals = 0; decimals <= 2; ++decimals) {
+        labels = {dollars(high, decimals), dollars(middle, decimals), dollars(low, decimals)};
+        if (labels[0] != labels[1] && labels[1] != labels[2])
+            break;
+    }
+    return labels;
+}
 
 // ---- Plot ----------------------------------------------------------------------------
 
@@ -42,14 +66,14 @@ void ChartPainter::setLine(const TrendsStats& stats, QColor colour)
     _low = stats.low;
     _span = stats.span;
     _colour = colour;
-    _line = chartLine(_prices, _low, _span, width());
+    _line = fittedLine(_prices, _low, _span, width());
     invalidate();
 }
 
 void ChartPainter::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    _line = chartLine(_prices, _low, _span, width());
+    _line = fittedLine(_prices, _low, _span, width());
     invalidate();
 }
 
@@ -152,9 +176,10 @@ LineChart::LineChart(QWidget* parent)
 
 void LineChart::setData(const TrendsStats& stats, QColor colour)
 {
-    setTextIfChanged(_high, dollars(stats.high));
-    setTextIfChanged(_middle, dollars((stats.high + stats.low) / 2));
-    setTextIfChanged(_low, dollars(stats.low));
+    const std::array<QString, 3> labels = chartLabels(stats.high, stats.low);
+    setTextIfChanged(_high, labels[0]);
+    setTextIfChanged(_middle, labels[1]);
+    setTextIfChanged(_low, labels[2]);
     _painter->setLine(stats, colour);
 }
 

@@ -10,12 +10,18 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 #include <vector>
 
 class QLabel;
 
 namespace orlix {
+
+// The price labels beside the chart, top to bottom: high, middle, low, each "$" and the price
+// with the fewest decimals (0 to 2) that keep the three apart ("$29.4 / $28.8 / $28.2" rather
+// than "$29 / $29 / $28").
+std::array<QString, 3> chartLabels(double high, double low);
 
 class ChartPainter : public QWidget {
     Q_OBJECT

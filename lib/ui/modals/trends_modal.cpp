@@ -293,7 +293,10 @@ void TrendsModal::onTrends(const Outcome<TrendsReply>& outcome)
     std::vector<Json> records;
     std::optional<std::string> message;
     if (const auto* failure = std::get_if<FeedError>(&outcome)) {
-        message = failure->what();
+        // Nothing reached the server: say so in plain words, with the system's reason after.
+        message = failure->kind() == FeedError::Kind::Offline ? "Could not reach the price server (" +
+                std::string(failure->what()) + "). Check the connection, then press Retry."
+                                                              : std::string(failure->what());
     } else {
         const TrendsReply& reply = std::get<TrendsReply>(outcome);
         const auto status = reply.answer.find("status");

@@ -8,6 +8,7 @@
 #include "qt_text.h"
 #include "theme.h"
 #include "widgets/buttons.h"
+#include "widgets/keyboard_walk.h"
 #include "widgets/overlay_layer.h"
 
 #include <QHBoxLayout>
@@ -201,6 +202,11 @@ void CalculatorScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     _page->setGeometry(rect());
+}
+
+bool CalculatorScreen::focusNextPrevChild(bool next)
+{
+    return walkFocus(_overlays->keyboardScope(), next) != nullptr;
 }
 
 // ---- Views -------------------------------------------------------------------------

@@ -81,6 +81,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Tab and Shift+Tab walk the page, or the view or dialog on top, in reading order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildAppHeader();

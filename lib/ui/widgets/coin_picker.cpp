@@ -64,10 +64,13 @@ public:
         font.setBold(selected);
         painter->setFont(font);
         painter->setPen(theme::pickerName);
+        // Names of one series differ at their end ("..., No Motto" and "..., With Motto"):
+        // cut in the middle, so both ends stay.
         const QFontMetrics nameMetrics(font);
         const QRect nameRect(text.left(), text.top(), text.width(), text.height() / 2 + 2);
-        painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
+        painter->drawText(
+            nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+            nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, text.width()));
         QFont small = option.font;
         small.setPixelSize(11);
         painter->setFont(small);
@@ -196,9 +199,11 @@ void CoinPickerCard::setRows(const std::vector<CoinPickerRow>& rows)
         }
         _list->addItem(item);
     }
-    if (QListWidgetItem* highlight = chosen ? chosen : firstCoin) {
-        _list->setCurrentItem(highlight);
-        _list->scrollToItem(highlight);
+    // Nothing is highlighted until the person moves (the chosen coin has its own look); the
+    // keys move on from the chosen coin, else from the first coin, which Enter picks.
+    if (QListWidgetItem* start = chosen ? chosen : firstCoin) {
+        _list->setCurrentItem(start, QItemSelectionModel::NoUpdate);
+        _list->scrollToItem(start);
     }
     _list->setUpdatesEnabled(true);
 }

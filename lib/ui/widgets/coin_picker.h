@@ -36,7 +36,8 @@ public:
 
     void setTexts(const QString& title, const QString& catalogueLine, const QString& searchHint,
                   const QString& closeText);
-    // Replaces the rows; the highlight goes to the selected coin, else the first coin.
+    // Replaces the rows. Nothing is highlighted until a key moves; the keys move on from the
+    // selected coin, else from the first coin, which Enter picks.
     void setRows(const std::vector<CoinPickerRow>& rows);
 
     std::function<void(std::size_t index)> onPicked;

@@ -100,7 +100,10 @@ QVariant ComboLinesModel::data(const QModelIndex& index, int role) const
     const QString& text = _lines[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
     switch (role) {
     case Qt::DisplayRole: return text;
-    case Qt::ToolTipRole: return index.column() == 0 ? QVariant(text) : QVariant();
+    case Qt::ToolTipRole: {
+        const QString& tip = _lines[static_cast<std::size_t>(index.row())][5];
+        return index.column() == 0 ? QVariant(tip.isEmpty() ? text : tip) : QVariant();
+    }
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(index.column()));
     case Qt::BackgroundRole: return index.row() == _selected ? QVariant(theme::chosenLine) : QVariant();
     default: return {};

@@ -1,5 +1,5 @@
 #pragma once
-// The lines of the combination as the list shows them: five texts a line, the selected
+// The lines of the combination as the list shows them: five texts and a tooltip a line, the selected
 // line marked. The list follows the combination line by line: an added line is one
 // inserted row, a removed line one removed row; the other rows keep their texts.
 
@@ -14,7 +14,8 @@ namespace orlix {
 class ComboLinesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using Line = std::array<QString, 5>; // metal, purity, weight, unit, value
+    // metal, purity, weight, unit, value, and the line's tooltip (empty: the metal text)
+    using Line = std::array<QString, 6>;
 
     using QAbstractTableModel::QAbstractTableModel;
 

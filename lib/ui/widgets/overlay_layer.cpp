@@ -3,6 +3,7 @@
 #include "theme.h"
 #include "widgets/buttons.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -48,6 +49,16 @@ void OverlayLayer::paintEvent(QPaintEvent*)
         QPainter(this).fillRect(rect(), theme::scrim);
 }
 
+void OverlayLayer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && onEscape) {
+        const auto close = onEscape; // closing may delete the layer
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void OverlayLayer::mousePressEvent(QMouseEvent* event)
 {
     // Taps on the layer itself do nothing and do not reach the screen below.
@@ -85,6 +96,7 @@ DialogLayer::DialogLayer(QWidget* host, const QString& title, const QString& mes
     : OverlayLayer(host, nullptr)
     , _buttons(std::move(buttons))
     , _cancelButton(cancelButton)
+    , _returnFocus(QApplication::focusWidget())
 {
     auto* card = new QFrame(this);
     setView(card);
@@ -168,7 +180,7 @@ void DialogLayer::keyPressEvent(QKeyEvent* event)
             }
         }
     }
-    OverlayLayer::keyPressEvent(event);
+    QWidget::keyPressEvent(event); // a dialog without a cancel button stays on Escape
 }
 
 } // namespace orlix

@@ -4,6 +4,7 @@
 // separate windows, and taps on the dimmed area reach nothing below.
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -22,8 +23,13 @@ public:
     // Centres view, built as a child of the layer after it was made without one.
     void setView(QWidget* view);
 
+    // What Escape does when no widget of the view takes it for itself (the overlay stack
+    // closes the view with it).
+    std::function<void()> onEscape;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -66,6 +72,8 @@ public:
     QString title() const;
     QString message() const;
     QPushButton* button(int index) const;
+    // The widget that had the keyboard when the dialog came; it gets it back after.
+    QWidget* returnFocus() const { return _returnFocus; }
     // Closes the dialog and runs the button's action, as a click does.
     void press(int index);
 
@@ -80,6 +88,7 @@ private:
     std::vector<QPushButton*> _buttonWidgets;
     int _cancelButton;
     bool _done = false;
+    QPointer<QWidget> _returnFocus;
 };
 
 } // namespace orlix

@@ -1,6 +1,9 @@
 #include "widgets/overlay_stack.h"
 
+#include "widgets/keyboard_walk.h"
 #include "widgets/overlay_layer.h"
+
+#include <QApplication>
 
 namespace orlix {
 
@@ -35,16 +38,37 @@ void OverlayStack::showDialog(DialogLayer* dialog)
     if (_dialog)
         _dialog->deleteLater();
     _dialog = dialog;
+    if (!_dialogReturnFocus)
+        _dialogReturnFocus = dialog->returnFocus();
     connect(dialog, &DialogLayer::closed, this, [this, dialog] {
-        if (_dialog == dialog)
+        QPointer<QWidget> back;
+        if (_dialog == dialog) {
             _dialog = nullptr;
+            back = _dialogReturnFocus;
+            _dialogReturnFocus = nullptr;
+        }
         sync();
+        if (back && back->isVisible() && back->isEnabled() && keyboardScope()->isAncestorOf(back))
+            back->setFocus(Qt::OtherFocusReason);
     });
     sync();
 }
 
+QWidget* OverlayStack::keyboardScope() const
+{
+    if (_dialog)
+        return _dialog;
+    for (int i = calculatorViewCount - 1; i >= 0; --i) {
+        if (QWidget* open = _layers[static_cast<std::size_t>(i)])
+            return open;
+    }
+    return _page;
+}
+
 void OverlayStack::sync()
 {
+    QWidget* const focusBefore = QApplication::focusWidget();
+    QPointer<QWidget> back; // where the focus was when a layer that now goes came
     bool anyOpen = false;
     for (int i = 0; i < calculatorViewCount; ++i) {
         const auto view = static_cast<CalculatorView>(i);
@@ -53,6 +77,7 @@ void OverlayStack::sync()
         const bool open = _controller.isViewOpen(view) && builder;
         if (open && !layer) {
             layer = builder();
+            _returnFocus[slot(view)] = focusBefore;
             if (layer) {
                 if (layer->parentWidget() != _host) // a builder that made it elsewhere
                     layer->setParent(_host);
@@ -60,12 +85,19 @@ void OverlayStack::sync()
                 layer->show();
             }
         } else if (!open && layer) {
+            layer->hide();
             layer->deleteLater();
             layer = nullptr;
+            if (!back)
+                back = _returnFocus[slot(view)];
+            _returnFocus[slot(view)] = nullptr;
         }
         if (layer) {
             layer->raise(); // later views cover earlier ones
             anyOpen = true;
+            // Escape closes the view, unless a widget of the view uses it for itself.
+            if (auto* overlay = qobject_cast<OverlayLayer*>(layer.data()); overlay && !overlay->onEscape)
+                overlay->onEscape = [this, view] { _controller.setViewOpen(view, false); };
         }
     }
     if (_dialog) {
@@ -74,6 +106,19 @@ void OverlayStack::sync()
     }
     // The page below a layer takes no keyboard input either.
     _page->setEnabled(!anyOpen);
+
+    QWidget* scope = keyboardScope();
+    QWidget* focused = QApplication::focusWidget();
+    if (back && back->isVisible() && back->isEnabled() && scope->isAncestorOf(back)) {
+        back->setFocus(Qt::OtherFocusReason);
+    } else if (scope != _page && !(focused && scope->isAncestorOf(focused))) {
+        // A view that came takes the keyboard: its first stop, or the layer itself.
+        const std::vector<QWidget*> stops = tabStops(scope);
+        if (stops.empty())
+            scope->setFocus(Qt::OtherFocusReason);
+        else
+            stops.front()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 } // namespace orlix

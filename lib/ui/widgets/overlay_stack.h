@@ -40,8 +40,13 @@ public:
     void showDialog(DialogLayer* dialog);
     DialogLayer* dialog() const { return _dialog; }
 
-    // Builds, deletes and orders the layers as the controller's views say.
+    // Builds, deletes and orders the layers as the controller's views say. The keyboard
+    // follows: a new layer takes the focus, and when a layer or dialog goes, the focus goes
+    // back to where it was when that layer or dialog came.
     void sync();
+
+    // Where the keyboard works now: the dialog, else the topmost view's layer, else the page.
+    QWidget* keyboardScope() const;
 
 Q_SIGNALS:
     // A view got or lost its builder.
@@ -55,6 +60,8 @@ private:
     QWidget* _page;
     std::array<Builder, calculatorViewCount> _builders;
     std::array<QPointer<QWidget>, calculatorViewCount> _layers;
+    std::array<QPointer<QWidget>, calculatorViewCount> _returnFocus; // focused when the layer came
+    QPointer<QWidget> _dialogReturnFocus;
     QPointer<DialogLayer> _dialog;
 };
 

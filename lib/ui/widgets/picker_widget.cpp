@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -85,6 +86,9 @@ PickerWidget::PickerWidget(QWidget* parent)
     boxLayout->setContentsMargins(1, 1, 1, 1);
     boxLayout->addWidget(_combo);
     column->addWidget(box);
+    // Rows drawn as list rows, so that the theme's highlight marks the current one (the menu
+    // look draws no highlight under the application's style sheet).
+    _combo->setItemDelegate(new QStyledItemDelegate(_combo));
     _combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _combo->setMinimumContentsLength(4);
     _caption->setBuddy(_combo);
