@@ -2,7 +2,8 @@
 # Builds Orlix and starts it: installs missing Debian packages, configures, builds, runs.
 #   bash scripts/run.sh           the real price feed when feed credentials are configured;
 #                                 otherwise the local sample servers, as --demo
-#   bash scripts/run.sh --demo    the local sample servers (prices, history, coin catalogue)
+#   bash scripts/run.sh --demo    the local sample servers (prices, history, coin catalogue,
+#                                 update channel)
 #                                 started beside the application; the title says "sample prices"
 # Feed credentials are configured by exporting ORLIX_FEED_CREDENTIALS (form-encoded,
 # "name=value&...") before the first run, or in the build folder's CMake cache.
@@ -54,6 +55,7 @@ port=${ORLIX_DEMO_PORT:-8443}
 base="https://127.0.0.1:$port"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLIX_BUILD_TESTS=ON \
   -DORLIX_FEED_BASE_URL="$base" -DORLIX_CATALOGUE_BASE_URL="$base" -DORLIX_SAMPLE_PRICES=ON \
+  -DORLIX_UPDATE_HOST="127.0.0.1:$port" \
   -DORLIX_TRUSTED_CA_FILE="$PWD/$build_dir/tests/fixtures/pki/ca.pem" >/dev/null
 cmake --build "$build_dir" --target orlix_host app orlix_sample_server
 "$build_dir/tests/fixtures/orlix_sample_server" --port "$port" >/dev/null &

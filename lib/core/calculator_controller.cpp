@@ -194,8 +194,10 @@ std::optional<WeightedEstimate> CalculatorController::weightedEstimateForItem(st
     return weightedEstimateFor(choice, purity, unit, selection, weight);
 }
 
-void CalculatorController::say(const char* titleKey, const char* messageKey)
+void CalculatorController::say(const char* titleKey, const char* messageKey, std::optional<CalculatorField> field)
 {
+    if (field)
+        Q_EMIT fieldToFix(*field);
     Q_EMIT alert(uiText(titleKey), uiText(messageKey));
 }
 

@@ -161,6 +161,9 @@ public:
 
 Q_SIGNALS:
     void alert(const QString& title, const QString& message);
+    // Sent just before an alert that a typed field caused: the screen puts the focus there,
+    // so that it returns to that field when the alert closes.
+    void fieldToFix(CalculatorField field);
     // What a field shows changed (an edit handed in, or the controller cleared it).
     void fieldTextChanged(CalculatorField field);
     void settingsChanged();
@@ -185,7 +188,8 @@ private:
     std::string& fieldRef(CalculatorField field);
     void clearField(CalculatorField field);
     void appendLine(ComboItem line);
-    void say(const char* titleKey, const char* messageKey);
+    // An alert from the text table; field names the typed field that caused it.
+    void say(const char* titleKey, const char* messageKey, std::optional<CalculatorField> field = std::nullopt);
 
     CalculatorState _state;
     const Clock& _clock;

@@ -77,7 +77,7 @@ void CalculatorController::calcMeltValue()
     CalculatorState& s = _state;
     const auto weight = parseNumber(s.mvWeight);
     if (!weight) {
-        say("alertInvalidInput", "alertValidWeight");
+        say("alertInvalidInput", "alertValidWeight", CalculatorField::MvWeight);
         return;
     }
     const bool coin = metalRule(s.mvMetal).kind == RuleKind::Numismatic;
@@ -134,7 +134,7 @@ void CalculatorController::calcQueryPercentage()
     const CalculatorState& s = _state;
     const auto offer = parseNumber(s.queryOffer);
     if (!offer) {
-        say("alertInvalidInput", "alertValidValue");
+        say("alertInvalidInput", "alertValidValue", CalculatorField::QueryOffer);
         return;
     }
     const auto weight = parseNumber(s.mvWeight);
@@ -179,7 +179,7 @@ void CalculatorController::addComboItem()
     CalculatorState& s = _state;
     const auto weight = parseNumber(s.ccWeight);
     if (!weight) {
-        say("alertInvalidInput", "alertValidWeight");
+        say("alertInvalidInput", "alertValidWeight", CalculatorField::CcWeight);
         return;
     }
     const MetalRule& rule = metalRule(s.ccMetal);
@@ -243,12 +243,12 @@ void CalculatorController::addOtherItem()
     const CalculatorState& s = _state;
     const QString name = qtText(s.otherName).trimmed();
     if (name.isEmpty()) {
-        say("alertInvalidInput", "alertMetalName");
+        say("alertInvalidInput", "alertMetalName", CalculatorField::OtherName);
         return;
     }
     const auto value = parseNumber(s.otherValue);
     if (!value) {
-        say("alertInvalidInput", "alertValidValue");
+        say("alertInvalidInput", "alertValidValue", CalculatorField::OtherValue);
         return;
     }
     const double weight = parseNumber(s.ccWeight).value_or(0);

@@ -71,8 +71,8 @@ protected:
 
 TEST_F(KeyboardTest, TabWalksTheScreenInReadingOrderShowingTheFocusAtEveryStop)
 {
-    const QStringList expected {// header ("?" waits for its view)
-                                "header-setup", "header-exit",
+    const QStringList expected {// header
+                                "header-setup", "header-help", "header-exit",
                                 // spot prices
                                 "trends-button", "refresh-prices",
                                 // melt value: title bar, metal and purity, weight and unit, actions
@@ -147,20 +147,28 @@ TEST_F(KeyboardTest, AfterAnAlertTheFocusReturnsToTheFieldThatCausedIt)
     struct Case {
         const char* field;
         std::function<void(CalculatorController&)> prepare;
+        const char* button; // pressed with the mouse instead of Enter in the field
     };
     const Case cases[] = {
-        {"mv-weight", [](CalculatorController&) {}},                     // Enter calculates: no weight
-        {"cc-weight", [](CalculatorController&) {}},                     // Enter adds: no weight
-        {"query-offer", [](CalculatorController& c) { c.openQuery(); }}, // over a view: no offer
+        {"mv-weight", [](CalculatorController&) {}, nullptr}, // Enter calculates: no weight
+        {"cc-weight", [](CalculatorController&) {}, nullptr}, // Enter adds: no weight
+        {"mv-weight", [](CalculatorController&) {}, "mv-calculate"},
+        {"cc-weight", [](CalculatorController&) {}, "cc-add"},
+        {"query-offer", [](CalculatorController& c) { c.openQuery(); }, nullptr}, // over a view: no offer
+        {"query-offer", [](CalculatorController&) {}, "query-calculate"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "Enter");
         c.prepare(controller());
         QTest::qWait(0);
         auto* field = find<QLineEdit>(screen, c.field);
         ASSERT_TRUE(field && field->isVisible()) << c.field;
         field->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(field, QStringLiteral("x"));
-        press(Qt::Key_Return);
+        if (c.button)
+            QTest::mouseClick(find<QPushButton>(screen, c.button), Qt::LeftButton);
+        else
+            press(Qt::Key_Return);
         ASSERT_NE(screen->openDialog(), nullptr) << c.field << ": an alert";
         EXPECT_EQ(QApplication::focusWidget(), screen->openDialog()->button(0)) << c.field;
         press(Qt::Key_Return); // OK

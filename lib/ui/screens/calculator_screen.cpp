@@ -100,6 +100,17 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
 
     // What the controller reports: a failure as an alert, and a field it changed.
     connect(_controller, &CalculatorController::alert, this, &CalculatorScreen::showAlert);
+    // The field that caused an alert takes the focus first, so it has it again once the alert
+    // closes, whether Enter in it or a button with the mouse asked.
+    connect(_controller, &CalculatorController::fieldToFix, this, [this](CalculatorField field) {
+        QLineEdit* edit = fieldFor(field);
+        if (!edit && field == CalculatorField::MvWeight)
+            edit = findChild<QLineEdit*>(QStringLiteral("mv-weight"));
+        if (!edit && field == CalculatorField::CcWeight)
+            edit = findChild<QLineEdit*>(QStringLiteral("cc-weight"));
+        if (edit && edit->isVisible())
+            edit->setFocus(Qt::OtherFocusReason);
+    });
     connect(_controller, &CalculatorController::fieldTextChanged, this, [this](CalculatorField field) {
         QLineEdit* edit = fieldFor(field);
         if (!edit)
