@@ -188,7 +188,7 @@ void InvoiceDestinationSection::loadInvoiceSettings()
                               if (!self)
                                   return;
                               self->_loaded = true;
-        self->_invoiceSettings = settings;
+                              self->_invoiceSettings = settings;
                               self->_pairing = self->shop().loadPairing();
                               self->_ownEmailCtrl->setText(qtText(settings.ownerEmail));
                               if (self->_pairing)
