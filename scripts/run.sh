@@ -3,7 +3,7 @@
 #   bash scripts/run.sh           the real price feed when feed credentials are configured;
 #                                 otherwise the local sample servers, as --demo
 #   bash scripts/run.sh --demo    the local sample servers (prices, history, coin catalogue,
-#                                 update channel)
+#                                 update channel, a shop website to pair with)
 #                                 started beside the application; the title says "sample prices"
 # Feed credentials are configured by exporting ORLIX_FEED_CREDENTIALS (form-encoded,
 # "name=value&...") before the first run, or in the build folder's CMake cache.
@@ -58,7 +58,8 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLIX_BU
   -DORLIX_UPDATE_HOST="127.0.0.1:$port" \
   -DORLIX_TRUSTED_CA_FILE="$PWD/$build_dir/tests/fixtures/pki/ca.pem" >/dev/null
 cmake --build "$build_dir" --target orlix_host app orlix_sample_server
-"$build_dir/tests/fixtures/orlix_sample_server" --port "$port" >/dev/null &
+# The sample shop website pairs with the demo's fixed code (README: pairing the demo).
+"$build_dir/tests/fixtures/orlix_sample_server" --port "$port" --shop-code "${ORLIX_DEMO_SHOP_CODE:-123456789}" >/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 # The first price refresh comes right after start-up: let the server listen first.

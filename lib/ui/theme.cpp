@@ -148,6 +148,7 @@ QScrollArea#setup-scroll, QWidget#setup-content { background: white; border: non
     border-bottom-left-radius: 12px; border-bottom-right-radius: 12px; }
 QLabel[role="setup-label"] { color: #1C1B1F; font-size: 13px; font-weight: bold; }
 QLabel[role="setup-hint"] { color: #757575; font-size: 11px; }
+QLabel#setup-shop-paired { color: #2E7D32; font-weight: bold; }
 QLabel[role="setup-factor-label"] { color: #1C1B1F; font-size: 13px; }
 QTextEdit[role="setup-input"] { background: white; border: 1px solid #BDBDBD; border-radius: 4px; padding: 1px 3px;
     font-size: 13px; color: #1C1B1F; }

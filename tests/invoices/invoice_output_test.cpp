@@ -1,6 +1,7 @@
 // Delivery of a finished PDF through the desktop's plug-ins: the print preview, an e-mail
 // draft with the written file, the share fallback, and the file in the temporary folder.
 #include "documents/invoice_output.h"
+#include "recording_platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,50 +15,7 @@
 namespace orlix {
 namespace {
 
-using platform::Done;
-
-struct RecordingPreview : platform::PrintPreview {
-    void showPdf(QWidget*, const QByteArray& pdf, const QString& jobName, Done done) override
-    {
-        shown = pdf;
-        job = jobName;
-        done(QString());
-    }
-    QByteArray shown;
-    QString job;
-};
-
-struct RecordingLauncher : platform::Launcher {
-    void openUrl(const QUrl&, Done done) override { done(QStringLiteral("not used here")); }
-    void composeEmail(const platform::EmailDraft& given, Done done) override
-    {
-        draft = given;
-        attachmentWhenOpened = QFile::exists(given.attachmentPath) ? readAll(given.attachmentPath) : QByteArray();
-        done(error);
-    }
-    static QByteArray readAll(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    QString error; // what the draft answers
-    std::optional<platform::EmailDraft> draft;
-    QByteArray attachmentWhenOpened;
-};
-
-struct RecordingShare : platform::Share {
-    void shareFile(QWidget*, const QString& givenPath, const QString& givenMime, const QString& givenSubject,
-                   const QString& givenText, Done done) override
-    {
-        path = givenPath;
-        mime = givenMime;
-        subject = givenSubject;
-        text = givenText;
-        done(error);
-    }
-    QString error;
-    QString path, mime, subject, text;
-};
+using namespace orlix::testing;
 
 class InvoiceOutputTest : public ::testing::Test {
 protected:
@@ -112,7 +70,7 @@ TEST_F(InvoiceOutputTest, EmailWritesTheFileWholeAndOpensADraftWithIt)
     // The same name again replaces the file.
     const QByteArray second("%PDF-1.4 second");
     EXPECT_EQ(email(second).way, QStringLiteral("mail"));
-    EXPECT_EQ(RecordingLauncher::readAll(temp.filePath(QStringLiteral("Invoice-1001.pdf"))), second);
+    EXPECT_EQ(readAll(temp.filePath(QStringLiteral("Invoice-1001.pdf"))), second);
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files), QStringList {QStringLiteral("Invoice-1001.pdf")})
         << "nothing left beside it";
 }

@@ -164,7 +164,7 @@ TEST_F(SetupViewTest, OpeningShowsTheSettingsInForce)
     EXPECT_TRUE(find<QPushButton>(view, "setup-business-MetalsDealer")->property("chosen").toBool());
     EXPECT_FALSE(find<QWidget>(view, "setup-pawn-extension-row")->isVisible());
     // The sections still to come are empty places, not controls.
-    for (const char* place : {"setup-invoice-destination-place", "setup-update-tile-place"}) {
+    for (const char* place : {"setup-update-tile-place"}) {
         QWidget* widget = find<QWidget>(view, place);
         ASSERT_NE(widget, nullptr);
         EXPECT_TRUE(widget->children().isEmpty()) << place;

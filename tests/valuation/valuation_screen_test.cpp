@@ -370,6 +370,7 @@ TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
     press("cc-invoice");
     EXPECT_EQ(screen->state().invoiceDocType, "invoice");
     EXPECT_TRUE(screen->state().showInvoice);
+    ctl().setViewOpen(CalculatorView::Invoice, false); // the invoice view covers the page
 
     press("cc-clear");
     EXPECT_TRUE(screen->state().comboItems.empty());

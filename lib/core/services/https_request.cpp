@@ -46,6 +46,23 @@ QList<QSslCertificate> buildCaCertificates()
 HttpsRequest::HttpsRequest(std::shared_ptr<QNetworkAccessManager> manager, const QUrl& url,
                            const std::optional<QByteArray>& form, const HttpsOptions& options, QObject* owner,
                            std::function<void(HttpsOutcome&)> done)
+    : HttpsRequest(
+          std::move(manager), url,
+          form ? std::optional<HttpsPost>(HttpsPost {QByteArrayLiteral("application/x-www-form-urlencoded"), *form, {}})
+               : std::nullopt,
+          options, owner, std::move(done), true)
+{
+}
+
+HttpsRequest::HttpsRequest(std::shared_ptr<QNetworkAccessManager> manager, const QUrl& url, const HttpsPost& post,
+                           const HttpsOptions& options, QObject* owner, std::function<void(HttpsOutcome&)> done)
+    : HttpsRequest(std::move(manager), url, std::optional<HttpsPost>(post), options, owner, std::move(done), true)
+{
+}
+
+HttpsRequest::HttpsRequest(std::shared_ptr<QNetworkAccessManager> manager, const QUrl& url,
+                           const std::optional<HttpsPost>& post, const HttpsOptions& options, QObject* owner,
+                           std::function<void(HttpsOutcome&)> done, bool)
     : QObject(owner)
     , _manager(std::move(manager))
     , _done(std::move(done))
@@ -54,8 +71,11 @@ HttpsRequest::HttpsRequest(std::shared_ptr<QNetworkAccessManager> manager, const
     , _transportErrorsFail(options.transportErrorsFail)
 {
     QNetworkRequest request(url);
-    if (form)
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    if (post) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, post->contentType);
+        for (const auto& [name, value] : post->headers)
+            request.setRawHeader(name, value);
+    }
     // A form may carry credentials, and each service is asked only where configured:
     // a redirect is an answer, not followed.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -64,7 +84,7 @@ HttpsRequest::HttpsRequest(std::shared_ptr<QNetworkAccessManager> manager, const
         tls.setCaCertificates(options.caCertificates);
     request.setSslConfiguration(tls);
 
-    _reply = form ? _manager->post(request, *form) : _manager->get(request);
+    _reply = post ? _manager->post(request, post->body) : _manager->get(request);
     // Bounds what the client buffers ahead of us, so a huge answer is refused early.
     _reply->setReadBufferSize(64 * 1024);
     connect(_reply, &QNetworkReply::metaDataChanged, this, &HttpsRequest::onHeaders);
@@ -129,6 +149,7 @@ void HttpsRequest::onFinished()
             return;
         _outcome.status = status.toInt();
         _outcome.location = _reply->rawHeader("Location");
+        _outcome.contentType = _reply->rawHeader("Content-Type");
         _outcome.body = std::move(_body);
         end();
     } else {

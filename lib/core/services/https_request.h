@@ -31,6 +31,7 @@ struct HttpsOutcome {
     int status = 0;
     QByteArray body;
     QByteArray location; // the Location header, as sent (a redirect's target)
+    QByteArray contentType; // as the answer declared it
     std::optional<HttpsFailure> failure;
 };
 
@@ -43,21 +44,32 @@ struct HttpsOptions {
     bool transportErrorsFail = false;
 };
 
+// A POST body of any type, with headers of its own.
+struct HttpsPost {
+    QByteArray contentType;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+};
+
 // The build's trust: empty for the system's own, or that plus a demo build's extra
 // authority (ORLIX_TRUSTED_CA_FILE). Reading the system's authorities loads the TLS
 // library, so services ask for it on their first request, not when they are made.
 QList<QSslCertificate> buildCaCertificates();
 
-// One GET (no form) or form POST on its service's manager, a child of its owner: the owner
+// One GET (no form), form POST or other POST (HttpsPost) on its service's manager, a child of its owner: the owner
 // going away aborts it and drops its outcome. Redirects are not followed. The request
 // holds the manager until it ends, and closes its reply when it ends.
 class HttpsRequest : public QObject {
 public:
     HttpsRequest(std::shared_ptr<QNetworkAccessManager> manager, const QUrl& url, const std::optional<QByteArray>& form,
                  const HttpsOptions& options, QObject* owner, std::function<void(HttpsOutcome&)> done);
+    HttpsRequest(std::shared_ptr<QNetworkAccessManager> manager, const QUrl& url, const HttpsPost& post,
+                 const HttpsOptions& options, QObject* owner, std::function<void(HttpsOutcome&)> done);
     ~HttpsRequest() override;
 
 private:
+    HttpsRequest(std::shared_ptr<QNetworkAccessManager> manager, const QUrl& url, const std::optional<HttpsPost>& post,
+                 const HttpsOptions& options, QObject* owner, std::function<void(HttpsOutcome&)> done, bool);
     void onHeaders();
     void onData();
     void onFinished();

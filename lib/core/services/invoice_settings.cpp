@@ -1,5 +1,8 @@
 #include "services/invoice_settings.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace orlix {
 
 nlohmann::ordered_json dropLegacyInvoiceUrl(const nlohmann::ordered_json& map)
@@ -12,6 +15,117 @@ nlohmann::ordered_json dropLegacyInvoiceUrl(const nlohmann::ordered_json& map)
             copy[key] = value;
     }
     return copy;
+}
+
+std::string destinationValue(InvoiceDestination destination)
+{
+    switch (destination) {
+    case InvoiceDestination::orlixShop: return "orlixshop";
+    case InvoiceDestination::email: return "email";
+    case InvoiceDestination::device: return "device";
+    }
+    return "email";
+}
+
+std::optional<InvoiceDestination> destinationFromValue(const std::string& value)
+{
+    if (value == "orlixshop")
+        return InvoiceDestination::orlixShop;
+    if (value == "email")
+        return InvoiceDestination::email;
+    if (value == "device")
+        return InvoiceDestination::device;
+    return std::nullopt;
+}
+
+std::string recipientsValue(EmailRecipients recipients)
+{
+    switch (recipients) {
+    case EmailRecipients::owner: return "owner";
+    case EmailRecipients::customer: return "customer";
+    case EmailRecipients::both: return "both";
+    }
+    return "both";
+}
+
+EmailRecipients recipientsFromValue(const std::string& value)
+{
+    if (value == "owner")
+        return EmailRecipients::owner;
+    if (value == "customer")
+        return EmailRecipients::customer;
+    return EmailRecipients::both;
+}
+
+namespace {
+
+std::string textOf(const Json& json, const char* key)
+{
+    const auto it = json.find(key);
+    return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string trimmed(const std::string& text)
+{
+    return QString::fromStdString(text).trimmed().toStdString();
+}
+
+} // namespace
+
+Json InvoiceSettings::toJson() const
+{
+    Json json = Json::object();
+    json["destination"] = chosen ? destinationValue(*chosen) : std::string();
+    json["ownerEmail"] = ownerEmail;
+    json["recipients"] = recipientsValue(recipients);
+    return json;
+}
+
+InvoiceSettings InvoiceSettings::fromJson(const Json& json)
+{
+    if (!json.is_object())
+        return {};
+    return InvoiceSettings {destinationFromValue(textOf(json, "destination")), trimmed(textOf(json, "ownerEmail")),
+                            recipientsFromValue(textOf(json, "recipients"))};
+}
+
+InvoiceSettings InvoiceSettings::copyWith(std::optional<InvoiceDestination> newChosen,
+                                          std::optional<std::string> newOwnerEmail,
+                                          std::optional<EmailRecipients> newRecipients) const
+{
+    return InvoiceSettings {newChosen ? newChosen : chosen, newOwnerEmail ? *newOwnerEmail : ownerEmail,
+                            newRecipients ? *newRecipients : recipients};
+}
+
+InvoiceSettings InvoiceSettings::loadNow(const Preferences& store)
+{
+    const Preferences::Text stored = store.readText(QString::fromLatin1(invoiceSettingsKey));
+    if (!stored.value)
+        return {};
+    const std::optional<Json> json = readJsonText<Json>(stored.value->toStdString());
+    return json ? fromJson(*json) : InvoiceSettings {};
+}
+
+void InvoiceSettings::load(const Preferences& store, std::function<void(const InvoiceSettings&)> done)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [settings = loadNow(store), done = std::move(done)] { done(settings); });
+}
+
+void InvoiceSettings::save(Preferences& store, std::function<void(const QString& error)> done) const
+{
+    const QString error =
+        store.writeText(QString::fromLatin1(invoiceSettingsKey), QString::fromStdString(toJson().dump()));
+    QTimer::singleShot(0, QCoreApplication::instance(), [error, done = std::move(done)] { done(error); });
+}
+
+InvoiceDestination effectiveDestination(const InvoiceSettings& settings, bool paired)
+{
+    if (!settings.chosen)
+        return paired ? InvoiceDestination::orlixShop : InvoiceDestination::email;
+    if (*settings.chosen == InvoiceDestination::orlixShop && !paired)
+        return InvoiceDestination::email;
+    return *settings.chosen;
 }
 
 } // namespace orlix

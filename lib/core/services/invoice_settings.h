@@ -1,11 +1,58 @@
 #pragma once
-// Invoice settings and the clean-up of a legacy key of the settings map.
+// Invoice settings (where finished documents go, the owner's address, who gets the e-mail),
+// stored under "BKLInvoiceSettings" apart from the settings map, and the clean-up of a legacy
+// key of the settings map.
+
+#include "services/answer_json.h"
+#include "services/preferences.h"
 
 #include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace orlix {
 
 // The map without "invoiceUrl", a key older versions wrote; the given map is not changed.
 nlohmann::ordered_json dropLegacyInvoiceUrl(const nlohmann::ordered_json& map);
+
+enum class InvoiceDestination { orlixShop, email, device };
+enum class EmailRecipients { owner, customer, both };
+
+inline constexpr const char* invoiceSettingsKey = "BKLInvoiceSettings";
+
+// The stored texts: "orlixshop", "email", "device"; "owner", "customer", "both".
+std::string destinationValue(InvoiceDestination destination);
+std::optional<InvoiceDestination> destinationFromValue(const std::string& value);
+std::string recipientsValue(EmailRecipients recipients);
+EmailRecipients recipientsFromValue(const std::string& value);
+
+struct InvoiceSettings {
+    std::optional<InvoiceDestination> chosen; // absent: never chosen, the default rule applies
+    std::string ownerEmail;
+    EmailRecipients recipients = EmailRecipients::both;
+
+    Json toJson() const;
+    // Anything unreadable reads as its default.
+    static InvoiceSettings fromJson(const Json& json);
+    // A copy with the given fields replaced (chosen cannot go back to absent this way).
+    InvoiceSettings copyWith(std::optional<InvoiceDestination> newChosen = std::nullopt,
+                             std::optional<std::string> newOwnerEmail = std::nullopt,
+                             std::optional<EmailRecipients> newRecipients = std::nullopt) const;
+
+    // The stored settings, or the default when none or unreadable; answers on a later turn
+    // of the event loop.
+    static void load(const Preferences& store, std::function<void(const InvoiceSettings&)> done);
+    static InvoiceSettings loadNow(const Preferences& store);
+    // Writes the stored form; done gets an empty text on success.
+    void save(Preferences& store, std::function<void(const QString& error)> done) const;
+
+    bool operator==(const InvoiceSettings&) const = default;
+};
+
+// Where a finished document goes: the choice, except that the shop needs a pairing; with no
+// choice the shop when paired, otherwise e-mail.
+InvoiceDestination effectiveDestination(const InvoiceSettings& settings, bool paired);
 
 } // namespace orlix

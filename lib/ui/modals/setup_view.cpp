@@ -3,6 +3,7 @@
 #include "calculator_controller.h"
 #include "constants.h"
 #include "i18n.h"
+#include "modals/invoice_destination_section.h"
 #include "modals/setup_rows.h"
 #include "models/setup_templates.h"
 #include "qt_text.h"
@@ -290,8 +291,12 @@ void SetupView::buildCompany(QWidget* content, QBoxLayout* column)
     bindText(disclaimer, _drafts.disclaimer);
     column->addWidget(disclaimer);
 
-    // Where the invoice destination and the shop pairing go.
-    addPlace(content, column, "setup-invoice-destination-place");
+    _invoiceSection = new InvoiceDestinationSection(
+        content, _controller.preferences(), [this] { return _drafts.language; },
+        [this](const QString& message) { _alert(message); }, [this](const QString& message) { showToast(message); });
+    _invoiceSection->setObjectName(QStringLiteral("setup-invoice-destination"));
+    _texts.push_back([this] { _invoiceSection->retranslate(); });
+    column->addWidget(_invoiceSection);
     addSeparator(content, column);
 }
 
@@ -524,6 +529,7 @@ void SetupView::handleExit()
     SettingsMap map = _drafts.buildData();
     map["activeTemplateLabel"] = _drafts.templateLabel;
     _controller.handleSetupSave(map);
+    _invoiceSection->saveInvoiceSettings({}); // not waited for
     if (_onClose)
         _onClose();
 }

@@ -23,6 +23,7 @@ namespace orlix {
 class CalculatorController;
 class ChipRow;
 class GrowingTextEdit;
+class InvoiceDestinationSection;
 
 class SetupView : public QFrame {
     Q_OBJECT
@@ -46,6 +47,8 @@ public:
     void handleLoadTemplate(const std::string& name);
     // The passing notice shown now, empty when none.
     QString toast() const;
+    // Where finished documents go, with the shop pairing.
+    InvoiceDestinationSection* invoiceSection() const { return _invoiceSection; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -92,6 +95,7 @@ private:
     ChipRow* _languageChips = nullptr;
     ChipRow* _businessChips = nullptr;
     QWidget* _pawnRow = nullptr;
+    InvoiceDestinationSection* _invoiceSection = nullptr;
     QLabel* _toast = nullptr;
 };
 

@@ -97,6 +97,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     wirePrices();      // the trends view
     wireSetup();       // the setup view
     wireHelp();        // the help view
+    wireInvoice();     // the invoice view
 
     // What the controller reports: a failure as an alert, and a field it changed.
     connect(_controller, &CalculatorController::alert, this, &CalculatorScreen::showAlert);

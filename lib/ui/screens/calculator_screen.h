@@ -10,6 +10,9 @@
 #include "widgets/overlay_layer.h"
 #include "widgets/overlay_stack.h"
 
+#include <QList>
+#include <QPointer>
+#include <QSslCertificate>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +28,7 @@ class QScrollArea;
 namespace orlix {
 
 class CombinationCard;
+class OrlixShopClient;
 class MeltValueCard;
 class SpotPricesCard;
 class UnitConverterCard;
@@ -70,6 +74,10 @@ public:
     QLabel* modalLabel(QWidget* parent, const QString& caption);
 
     platform::Platform& platform() const { return _platform; }
+    // The client of the paired shop website the documents are posted to, made on first use.
+    OrlixShopClient* shopClient();
+    // Authorities the shop client trusts besides the build's (a test's sample shop).
+    void setShopTrust(const QList<QSslCertificate>& authorities) { _shopTrust = authorities; }
     const Clock& clock() const { return _controller->clock(); }
     ApiLog& apiLog() const { return _controller->apiLog(); }
     // The open modal dialog (alert or exit confirmation), if any.
@@ -102,6 +110,8 @@ private:
     void wireSetup();
     // Help view (calculator_screen_help.cpp).
     void wireHelp();
+    // Invoice view (calculator_screen_invoice.cpp).
+    void wireInvoice();
     // The update banner under the header (calculator_screen_updates.cpp).
     void wireUpdateBanner();
     // Coin picker (calculator_screen_coins.cpp).
@@ -129,7 +139,9 @@ private:
     MeltValueCard* _meltValue = nullptr;
     CombinationCard* _combination = nullptr;
     UnitConverterCard* _converter = nullptr;
-    std::optional<std::string> _shownNumSearch; // the search the open picker's list was built for
+    std::optional<std::string> _shownNumSearch;
+    QPointer<OrlixShopClient> _shopClient;
+    QList<QSslCertificate> _shopTrust; // the search the open picker's list was built for
 };
 
 } // namespace orlix

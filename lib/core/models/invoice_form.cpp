@@ -1,0 +1,112 @@
+#include "models/invoice_form.h"
+
+#include "i18n.h"
+#include "models/invoice_texts.h"
+#include "shop/shop_lines.h"
+
+#include <QString>
+
+namespace orlix {
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    return QString::fromStdString(text).trimmed().toStdString();
+}
+
+} // namespace
+
+std::string invoiceDocumentType(const std::string& kind, bool purchaseOrder)
+{
+    if (kind == "pawn")
+        return "pawn";
+    return purchaseOrder ? "purchase_order" : "invoice";
+}
+
+std::optional<FormAlert> validateInvoiceForm(const InvoiceForm& form, const std::string& kind,
+                                             const std::string& language)
+{
+    const auto required = [&language](const char* key) {
+        return FormAlert {tr(language, "alertRequired"), tr(language, key)};
+    };
+    if (trimmed(form.name).empty())
+        return required("alertNameRequired");
+    if (trimmed(form.email).empty())
+        return required("alertEmailRequired");
+    if (!isEmailAddress(form.email))
+        return FormAlert {tr(language, "alertInvalidEmail"), tr(language, "alertValidEmail")};
+    if (trimmed(form.phone).empty())
+        return required("alertPhoneRequired");
+    if (form.purchaseOrder) {
+        // These two are English in every language.
+        const std::string word = kind == "pawn" ? "Pawn Ticket" : "Purchase Order";
+        if (trimmed(form.birthdate).empty())
+            return FormAlert {"Required", "Customer Birthdate is required for a " + word + "."};
+        if (trimmed(form.itemsFrom).empty())
+            return FormAlert {"Required", "Items Purchased Came From is required for a " + word + "."};
+    }
+    return std::nullopt;
+}
+
+InvoiceDoc invoiceDoc(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& number,
+                      const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo,
+                      const std::string& notice)
+{
+    InvoiceDoc doc;
+    doc.kind = inputs.kind == "pawn" ? "pawn" : "invoice";
+    doc.purchaseOrder = form.purchaseOrder;
+    doc.number = number;
+    doc.language = inputs.language;
+    doc.companyName = inputs.companyName;
+    doc.companyAddress = inputs.companyAddress;
+    doc.disclaimer = inputs.disclaimer;
+    doc.customerName = trimmed(form.name);
+    doc.customerAddress = trimmed(form.address);
+    doc.customerEmail = trimmed(form.email);
+    doc.customerPhone = trimmed(form.phone);
+    doc.idNumber = trimmed(form.idNumber);
+    doc.birthdate = trimmed(form.birthdate);
+    doc.itemsFrom = trimmed(form.itemsFrom);
+    doc.items = inputs.items;
+    doc.total = inputs.total;
+    doc.formatMoney = inputs.formatMoney;
+    doc.signaturePng = signature;
+    doc.photo = photo;
+    doc.notice = notice;
+    return doc;
+}
+
+Json shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& idem,
+              const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo)
+{
+    Json customer = Json::object();
+    customer["name"] = trimmed(form.name);
+    customer["address"] = trimmed(form.address);
+    customer["email"] = trimmed(form.email);
+    customer["phone"] = trimmed(form.phone);
+    if (form.purchaseOrder)
+        customer["dob"] = trimmed(form.birthdate);
+    if (!trimmed(form.idNumber).empty())
+        customer["id_number"] = trimmed(form.idNumber);
+    Json lines = Json::array();
+    for (const ComboItem& item : inputs.items)
+        lines.push_back(toShopLine(item));
+
+    Json body = Json::object();
+    body["idem"] = idem;
+    body["doc"] = invoiceDocumentType(inputs.kind, form.purchaseOrder);
+    body["customer"] = customer;
+    body["items"] = lines;
+    body["total"] = roundedTo(inputs.total, 2);
+    body["currency"] = "USD";
+    if (form.purchaseOrder)
+        body["items_from"] = trimmed(form.itemsFrom);
+    if (signature)
+        body["signature"] = "data:image/png;base64," + signature->toBase64().toStdString();
+    if (photo)
+        body["photo"] = photo->toBase64().toStdString();
+    return body;
+}
+
+} // namespace orlix

@@ -1,0 +1,63 @@
+#pragma once
+// The invoice view's form without its widgets: the customer's details as typed, the
+// choices, the check that a document may be made, and the document record built from it.
+
+#include "models/invoice_doc.h"
+#include "services/answer_json.h"
+
+#include <optional>
+#include <string>
+
+namespace orlix {
+
+struct InvoiceForm {
+    std::string name;
+    std::string address;
+    std::string email;
+    std::string phone;
+    std::string idNumber;
+    std::string birthdate;
+    std::string itemsFrom;
+    bool purchaseOrder = false;
+    bool collectSignature = false;
+};
+
+struct FormAlert {
+    std::string title;
+    std::string message;
+    bool operator==(const FormAlert&) const = default;
+};
+
+// The first reason the form cannot make a document, in the view's language, or nothing:
+// name, e-mail (present, then well formed), phone, and for purchase orders and pawn tickets
+// the birth date and where the items came from. Values are trimmed first.
+std::optional<FormAlert> validateInvoiceForm(const InvoiceForm& form, const std::string& kind,
+                                             const std::string& language);
+
+// What the calculator hands the view for one document.
+struct InvoiceInputs {
+    std::string kind = "invoice"; // "pawn" for the pawn-ticket button
+    std::vector<ComboItem> items;
+    double total = 0;
+    std::string companyName;
+    std::string companyAddress;
+    std::string disclaimer;
+    std::string language = "en";
+    std::function<std::string(double usd)> formatMoney;
+};
+
+// The document type of the form's choices: "pawn", "purchase_order" or "invoice".
+std::string invoiceDocumentType(const std::string& kind, bool purchaseOrder);
+
+// The document record: the form's texts trimmed, the calculator's list and settings.
+InvoiceDoc invoiceDoc(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& number,
+                      const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo,
+                      const std::string& notice);
+
+// The body the paired shop website receives for the document, in its key order: the
+// idempotency key, the type, the customer, the lines, the total in US dollars, and the
+// purchase order's origin, signature and photo where there are any.
+Json shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& idem,
+              const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo);
+
+} // namespace orlix

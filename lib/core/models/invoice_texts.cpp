@@ -1,0 +1,87 @@
+#include "models/invoice_texts.h"
+
+#include "i18n.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+namespace orlix {
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    return QString::fromStdString(text).trimmed().toStdString();
+}
+
+// The first character in upper case, whatever its script.
+std::string capitalised(const std::string& text)
+{
+    QString q = QString::fromStdString(text);
+    if (!q.isEmpty())
+        q = q.left(1).toUpper() + q.mid(1);
+    return q.toStdString();
+}
+
+std::string shopOrDefault(const std::string& language, const std::string& name)
+{
+    const std::string shop = trimmed(name);
+    return shop.empty() ? tr(language, "theShop") : shop;
+}
+
+} // namespace
+
+bool isEmailAddress(const std::string& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
+    return pattern.match(QString::fromStdString(text).trimmed()).hasMatch();
+}
+
+std::vector<std::string> emailRecipients(EmailRecipients recipients, const std::string& ownerEmail,
+                                         const std::string& customerEmail)
+{
+    std::vector<std::string> list;
+    if (recipients != EmailRecipients::owner && isEmailAddress(customerEmail))
+        list.push_back(trimmed(customerEmail));
+    if (recipients != EmailRecipients::customer && isEmailAddress(ownerEmail))
+        list.push_back(trimmed(ownerEmail));
+    return list;
+}
+
+std::string docWord(const std::string& language, const std::string& documentType)
+{
+    const char* key = documentType == "pawn" ? "docPawnTicket"
+        : documentType == "purchase_order"   ? "docPurchaseOrder"
+                                             : "docInvoice";
+    return tr(language, key);
+}
+
+std::string destinationNotice(InvoiceDestination destination, const std::string& documentType,
+                              const std::string& language, EmailRecipients recipients, const std::string& shopName)
+{
+    const char* key = "noticeDevice";
+    switch (destination) {
+    case InvoiceDestination::device: key = "noticeDevice"; break;
+    case InvoiceDestination::orlixShop: key = "noticeShop"; break;
+    case InvoiceDestination::email:
+        key = recipients == EmailRecipients::owner    ? "noticeEmailOwner"
+            : recipients == EmailRecipients::customer ? "noticeEmailCustomer"
+                                                      : "noticeEmailBoth";
+        break;
+    }
+    return capitalised(
+        tr(language, key, {{"doc", docWord(language, documentType)}, {"shop", shopOrDefault(language, shopName)}}));
+}
+
+EmailText emailText(const std::string& language, const std::string& documentType, const std::string& number,
+                    const std::string& companyName, const std::string& pairedShopName)
+{
+    const std::string company = trimmed(companyName);
+    const std::string shop = shopOrDefault(language, company.empty() ? pairedShopName : company);
+    const TextArgs args {{"doc", capitalised(docWord(language, documentType))},
+                         {"number", "#" + number},
+                         {"shop", shop}};
+    return {tr(language, "emailSubject", args), tr(language, "emailBody", args)};
+}
+
+} // namespace orlix

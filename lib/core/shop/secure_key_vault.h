@@ -1,0 +1,34 @@
+#pragma once
+// The device key's seed in the desktop's protected secret store, and only there: one entry,
+// "bkl_orlixshop_seed", holding the 32 seed bytes as 43 characters of unpadded base64url.
+// Without a store nothing is kept anywhere else.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace orlix {
+
+namespace platform {
+class SecretStore;
+}
+
+class SecureKeyVault {
+public:
+    // store may be null (no secret store on this desktop): reads give no seed, writes fail.
+    explicit SecureKeyVault(platform::SecretStore* store);
+
+    // The seed, or nothing when there is none, it cannot be read, or it is not a seed.
+    using Seed = std::function<void(const std::optional<QByteArray>& seed)>;
+    void readSeed(Seed done) const;
+    // done gets an empty text on success, otherwise why the store refused.
+    void writeSeed(const QByteArray& seed, std::function<void(const QString& error)> done);
+    void deleteSeed(std::function<void(const QString& error)> done);
+
+private:
+    platform::SecretStore* _store;
+};
+
+} // namespace orlix

@@ -1,0 +1,68 @@
+#include "shop/shop_lines.h"
+
+#include "conversions.h"
+
+#include <cmath>
+
+namespace orlix {
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+double roundedTo(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    return parseNumber(fixedDecimals(value, decimals)).value_or(value);
+}
+
+Json toJson(const WeightedLine& line)
+{
+    Json json = Json::object();
+    json["style"] = line.style;
+    json["share"] = roundedTo(line.share, 4);
+    json["pieces"] = line.pieces;
+    json["shell"] = line.shell;
+    return json;
+}
+
+Json toShopLine(const ComboItem& item)
+{
+    Json line = Json::object();
+    line["metal"] = item.shopMetal ? *item.shopMetal : item.metal;
+    line["purity"] = item.purity;
+    line["weight"] = item.weighted ? roundedTo(item.weight, 4) : item.weight;
+    line["unit"] = item.unit;
+    line["value"] = roundedTo(item.valueUsd, 2);
+    if (item.weighted) {
+        line["description"] = trimmed(item.metal + " " + item.purity + " - " + weightedNote(item).value_or(""));
+        line["gross_weight"] = roundedTo(item.weighted->grossWeight, 4);
+        line["weighted"] = toJson(*item.weighted);
+    } else {
+        line["description"] = trimmed(item.metal + " " + item.purity + " " + fmtWeight(item.weight) + " " + item.unit);
+    }
+    return line;
+}
+
+Json invoiceRequest(const Json& body)
+{
+    Json request = Json::object();
+    request["v"] = 1;
+    if (body.is_object()) {
+        for (const auto& [key, value] : body.items())
+            request[key] = value;
+    }
+    return request;
+}
+
+} // namespace orlix

@@ -1,0 +1,98 @@
+// The invoice form's check, in order, and the document record it makes.
+#include "models/invoice_form.h"
+
+#include <gtest/gtest.h>
+
+namespace orlix {
+namespace {
+
+InvoiceForm filled()
+{
+    InvoiceForm form;
+    form.name = "Zoë Ægir";
+    form.email = "zoe@example.com";
+    form.phone = "(555) 555-5555";
+    form.birthdate = "01/02/1980";
+    form.itemsFrom = "Estate";
+    return form;
+}
+
+TEST(InvoiceFormTest, TheFirstMissingOrWrongFieldIsReported)
+{
+    const struct {
+        const char* name;
+        std::function<void(InvoiceForm&)> change;
+        const char* kind;
+        const char* language;
+        std::optional<FormAlert> alert;
+    } cases[] = {
+        {"complete", [](InvoiceForm&) {}, "invoice", "en", std::nullopt},
+        {"blank name", [](InvoiceForm& f) { f.name = "   "; }, "invoice", "en",
+         FormAlert {"Required", "Customer name is required."}},
+        {"name before e-mail", [](InvoiceForm& f) { f.name.clear(), f.email.clear(); }, "invoice", "en",
+         FormAlert {"Required", "Customer name is required."}},
+        {"no e-mail", [](InvoiceForm& f) { f.email = " "; }, "invoice", "en",
+         FormAlert {"Required", "Customer email is required."}},
+        {"no dot after the at sign", [](InvoiceForm& f) { f.email = "zoe@example"; }, "invoice", "en",
+         FormAlert {"Invalid Email", "Please enter a valid email address."}},
+        {"a dot and a letter make it valid", [](InvoiceForm& f) { f.email = "zoe@example.c"; }, "invoice", "en",
+         std::nullopt},
+        {"no phone", [](InvoiceForm& f) { f.phone.clear(); }, "invoice", "en",
+         FormAlert {"Required", "Customer phone is required."}},
+        {"in German", [](InvoiceForm& f) { f.phone.clear(); }, "invoice", "de",
+         FormAlert {"Pflichtfeld", "Die Telefonnummer des Kunden ist erforderlich."}},
+        // Birth date and origin are asked only of purchase orders and pawn tickets, in English.
+        {"invoice without birth date", [](InvoiceForm& f) { f.birthdate.clear(); }, "invoice", "en", std::nullopt},
+        {"purchase order without birth date",
+         [](InvoiceForm& f) {
+             f.purchaseOrder = true;
+             f.birthdate.clear();
+         },
+         "invoice", "de", FormAlert {"Required", "Customer Birthdate is required for a Purchase Order."}},
+        {"pawn ticket without origin",
+         [](InvoiceForm& f) {
+             f.purchaseOrder = true;
+             f.itemsFrom = " ";
+         },
+         "pawn", "fr", FormAlert {"Required", "Items Purchased Came From is required for a Pawn Ticket."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InvoiceForm form = filled();
+        c.change(form);
+        EXPECT_EQ(validateInvoiceForm(form, c.kind, c.language), c.alert);
+    }
+}
+
+TEST(InvoiceFormTest, TheDocumentTakesTheTrimmedTextsAndTheCalculatorsList)
+{
+    InvoiceInputs inputs;
+    inputs.kind = "pawn";
+    inputs.items = {ComboItem {}};
+    inputs.items[0].metal = "Gold";
+    inputs.total = 12.5;
+    inputs.companyName = "Main Street Gold";
+    inputs.language = "es";
+    InvoiceForm form = filled();
+    form.name = "  Zoë Ægir \n";
+    form.idNumber = " D123 ";
+    form.purchaseOrder = true;
+    const InvoiceDoc doc = invoiceDoc(inputs, form, "1001", QByteArray("sig"), std::nullopt, "Notice.");
+    EXPECT_EQ(doc.kind, "pawn");
+    EXPECT_EQ(doc.documentType(), "pawn");
+    EXPECT_EQ(doc.customerName, "Zoë Ægir");
+    EXPECT_EQ(doc.idNumber, "D123");
+    EXPECT_EQ(doc.number, "1001");
+    EXPECT_EQ(doc.language, "es");
+    ASSERT_EQ(doc.items.size(), 1u);
+    EXPECT_EQ(doc.items[0].metal, "Gold");
+    EXPECT_EQ(doc.total, 12.5);
+    EXPECT_EQ(doc.signaturePng, QByteArray("sig"));
+    EXPECT_FALSE(doc.photo.has_value());
+    EXPECT_EQ(doc.notice, "Notice.");
+    EXPECT_EQ(invoiceDocumentType("invoice", true), "purchase_order");
+    EXPECT_EQ(invoiceDocumentType("pawn", false), "pawn");
+}
+
+} // namespace
+} // namespace orlix

@@ -1,0 +1,171 @@
+// The invoice view with a paired shop website (the sample shop over HTTPS on 127.0.0.1):
+// the document is posted there and numbered by it; a shop that cannot be reached asks what
+// to do, retries with the same idempotency key, and loses nothing when e-mail is chosen.
+#include "modals/invoice_view.h"
+#include "recording_platform.h"
+#include "sample_server_process.h"
+#include "screens/calculator_screen.h"
+#include "shop/orlix_shop_client.h"
+#include "support/recording_secret_store.h"
+#include "support/screen_services.h"
+#include "support/wait.h"
+#include "theme.h"
+#include "ui/ui_support.h"
+
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QPushButton>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace orlix {
+namespace {
+
+using namespace orlix::testing;
+
+constexpr int waitMs = 30000;
+
+class InvoiceShopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theme::apply(*qApp);
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(server.started());
+        qputenv("TMPDIR", dir.path().toLocal8Bit());
+        platform.printPreview = &preview;
+        platform.launcher = &launcher;
+        platform.secretStore = &secrets;
+        window.resize(1280, 720);
+        screen = new CalculatorScreen(platform, services.forScreen(), &window);
+        screen->controller().setPreferences(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))));
+        screen->controller().applySettings({{"companyName", "Main Street Gold"}});
+        screen->controller().applyPrices({{"Gold", 2000}}, std::nullopt, std::nullopt);
+        screen->controller().setFieldText(CalculatorField::CcWeight, "10");
+        screen->controller().addComboItem();
+        screen->setShopTrust(SampleServerProcess::testAuthority());
+        screen->resize(window.size());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override { qunsetenv("TMPDIR"); }
+
+    void pair(const QString& scenario = QString())
+    {
+        bool paired = false;
+        screen->shopClient()->pair(server.baseUrl(scenario).toStdString(), "123 456 789",
+                                   [&paired](const ShopOutcome<ShopPairing>& outcome) {
+                                       paired = std::holds_alternative<ShopPairing>(outcome);
+                                   });
+        ASSERT_TRUE(ORLIX_WAIT_FOR(paired, waitMs)) << "pairing failed";
+    }
+
+    InvoiceView* openAndFill()
+    {
+        QTest::mouseClick(find<QPushButton>(screen, "cc-invoice"), Qt::LeftButton);
+        auto* view = screen->findChild<InvoiceView*>();
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return nullptr;
+        EXPECT_TRUE(ORLIX_WAIT_FOR(view->destination() == InvoiceDestination::orlixShop, waitMs));
+        EXPECT_EQ(view->notice(), QStringLiteral("This invoice will be saved in Main Street Gold's records."));
+        find<QLineEdit>(view, "invoice-name")->setText(QStringLiteral("Zoë Ægir"));
+        find<QLineEdit>(view, "invoice-email")->setText(QStringLiteral("zoe@example.com"));
+        find<QLineEdit>(view, "invoice-phone")->setText(QStringLiteral("555-0100"));
+        return view;
+    }
+
+    // What the sample shop keeps, read back over HTTPS.
+    nlohmann::ordered_json shopState()
+    {
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(server.baseUrl() + QStringLiteral("/sample-shop/state")));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(SampleServerProcess::testAuthority());
+        request.setSslConfiguration(tls);
+        QNetworkReply* reply = manager.get(request);
+        EXPECT_TRUE(ORLIX_WAIT_FOR(reply->isFinished(), waitMs));
+        const QByteArray body = reply->readAll();
+        delete reply;
+        return nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
+    }
+
+    bool viewOpen() const { return screen->findChild<InvoiceView*>() != nullptr; }
+
+    QTemporaryDir dir;
+    SampleServerProcess server {{QStringLiteral("--shop-code"), QStringLiteral("123456789")}};
+    ScreenServices services;
+    RecordingPreview preview;
+    RecordingLauncher launcher;
+    RecordingSecretStore secrets;
+    platform::Platform platform;
+    QWidget window;
+    CalculatorScreen* screen = nullptr;
+};
+
+TEST_F(InvoiceShopTest, ThePairedShopKeepsAndNumbersTheDocument)
+{
+    pair();
+    InvoiceView* view = openAndFill();
+    ASSERT_NE(view, nullptr);
+    const std::string idem = view->idem();
+    EXPECT_EQ(idem.size(), 32u);
+    QTest::mouseClick(find<QPushButton>(view, "invoice-generate"), Qt::LeftButton);
+    ASSERT_TRUE(ORLIX_WAIT_FOR(!viewOpen(), waitMs));
+    EXPECT_EQ(preview.count, 1);
+    EXPECT_EQ(preview.job, QStringLiteral("Invoice-1001.pdf"));
+    const auto state = shopState();
+    ASSERT_EQ(state["documents"].size(), 1u) << state.dump();
+    const std::string payload = state["documents"][0]["payload"].dump();
+    EXPECT_NE(payload.find("\"idem\":\"" + idem + "\""), std::string::npos) << payload;
+    EXPECT_NE(payload.find("Zoë Ægir"), std::string::npos) << payload;
+    EXPECT_FALSE(launcher.draft.has_value());
+}
+
+// Every attempt carries the same body, so the same key; e-mail then numbers the document
+// on this computer and opens the draft.
+TEST_F(InvoiceShopTest, AShopThatCannotBeReachedAsksAndRetriesWithTheSameKey)
+{
+    pair(QStringLiteral("shop-skew-always"));
+    InvoiceView* view = openAndFill();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(find<QPushButton>(view, "invoice-generate"), Qt::LeftButton);
+    ASSERT_TRUE(ORLIX_WAIT_FOR(screen->openDialog() != nullptr, waitMs));
+    EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("OrlixShop not reached"));
+    EXPECT_TRUE(screen->openDialog()->message().startsWith(
+        QStringLiteral("The invoice could not be saved in Sample Gold & Pawn:\n")))
+        << screen->openDialog()->message().toStdString();
+    QPointer<DialogLayer> first = screen->openDialog();
+    first->press(0); // Try again
+    // The same question again once the retry has failed too.
+    ASSERT_TRUE(
+        ORLIX_WAIT_FOR(first.isNull() && screen->openDialog() != nullptr && screen->openDialog()->isVisible(), waitMs));
+    std::set<std::string> hashes;
+    int attempts = 0;
+    const auto state = shopState();
+    for (const auto& attempt : state["attempts"]) {
+        if (attempt["route"].get<std::string>().find("invoices") != std::string::npos) {
+            hashes.insert(attempt["hash"].get<std::string>());
+            ++attempts;
+        }
+    }
+    EXPECT_GE(attempts, 2) << state.dump();
+    EXPECT_EQ(hashes.size(), 1u) << "a retry sent another body";
+
+    screen->openDialog()->press(1); // E-mail instead
+    ASSERT_TRUE(ORLIX_WAIT_FOR(!viewOpen(), waitMs));
+    ASSERT_TRUE(launcher.draft.has_value());
+    EXPECT_EQ(launcher.draft->subject, QStringLiteral("Invoice #1001 - Main Street Gold"));
+    EXPECT_TRUE(launcher.attachmentWhenOpened.startsWith("%PDF-"));
+    EXPECT_EQ(shopState()["documents"].size(), 0u);
+}
+
+} // namespace
+} // namespace orlix

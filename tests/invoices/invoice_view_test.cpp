@@ -1,0 +1,361 @@
+// The invoice view driven through the calculator as the buyer does: the form of each
+// document kind, its checks, the notice and recipients, the signature and photo steps, and
+// one document made and delivered per opening.
+#include "modals/invoice_view.h"
+#include "recording_platform.h"
+#include "screens/calculator_screen.h"
+#include "services/invoice_counter.h"
+#include "services/invoice_settings.h"
+#include "support/screen_services.h"
+#include "support/wait.h"
+#include "theme.h"
+#include "ui/ui_support.h"
+#include "widgets/signature_pad.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace orlix {
+namespace {
+
+using namespace orlix::testing;
+
+class InvoiceViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theme::apply(*qApp);
+        ASSERT_TRUE(dir.isValid());
+        qputenv("TMPDIR", dir.path().toLocal8Bit());
+        platform.printPreview = &preview;
+        platform.launcher = &launcher;
+        platform.share = &share;
+        platform.fileChooser = &chooser;
+        window.resize(1280, 720);
+        screen = new CalculatorScreen(platform, services.forScreen(), &window);
+        screen->controller().setPreferences(Preferences(storePath()));
+        screen->controller().applySettings({{"companyName", "Main Street Gold"}});
+        screen->controller().applyPrices({{"Gold", 2000}}, std::nullopt, std::nullopt);
+        screen->controller().setFieldText(CalculatorField::CcWeight, "10");
+        screen->controller().addComboItem();
+        screen->resize(window.size());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override { qunsetenv("TMPDIR"); }
+
+    QString storePath() const { return dir.filePath(QStringLiteral("Orlix.conf")); }
+
+    void chooseDestination(InvoiceDestination destination, const std::string& ownerEmail = "owner@shop.com")
+    {
+        expectedNotice = destination == InvoiceDestination::device
+            ? QStringLiteral("This invoice will be kept on this device only.")
+            : QStringLiteral("This invoice will be e-mailed to you and to Main Street Gold.");
+        InvoiceSettings settings;
+        settings.chosen = destination;
+        settings.ownerEmail = ownerEmail;
+        QString error = QStringLiteral("not saved");
+        settings.save(*std::make_unique<Preferences>(storePath()), [&error](const QString& e) { error = e; });
+        ASSERT_EVENTUALLY(error.isEmpty());
+    }
+
+    // Opens the view with the combination's button for kind.
+    InvoiceView* open(const char* button = "cc-invoice")
+    {
+        QTest::mouseClick(find<QPushButton>(screen, button), Qt::LeftButton);
+        auto* view = screen->findChild<InvoiceView*>();
+        EXPECT_NE(view, nullptr) << button << " opened no view";
+        if (view) {
+            EXPECT_TRUE(ORLIX_WAIT_FOR(view->isVisible(), 5000));
+        }
+        return view;
+    }
+
+    static void type(QWidget* view, const char* name, const QString& text)
+    {
+        if (auto* line = view->findChild<QLineEdit*>(QString::fromLatin1(name))) {
+            line->setFocus();
+            line->selectAll();
+            QTest::keyClick(line, Qt::Key_Delete);
+            line->insert(text); // as typed, letters beyond ASCII too
+            return;
+        }
+        auto* edit = view->findChild<QTextEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        edit->insertPlainText(text);
+    }
+
+    // Fills the required fields once the stored destination has been read.
+    void fill(InvoiceView* view)
+    {
+        EXPECT_EVENTUALLY(view->notice() == expectedNotice);
+        type(view, "invoice-name", QStringLiteral("Zoë Ægir"));
+        type(view, "invoice-email", QStringLiteral("zoe@example.com"));
+        type(view, "invoice-phone", QStringLiteral("(555) 555-0100"));
+    }
+
+    static void press(QWidget* view, const char* name)
+    {
+        QTest::mouseClick(find<QPushButton>(view, name), Qt::LeftButton);
+    }
+
+    // The text of the PDF the preview was handed.
+    QString previewText()
+    {
+        bytes = preview.shown;
+        buffer.close();
+        buffer.setBuffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        pdf.load(&buffer);
+        return pdf.pageCount() == 1 ? pdf.getAllText(0).text().simplified() : QString();
+    }
+
+    QString expectedNotice = QStringLiteral("This invoice will be e-mailed to you and to Main Street Gold.");
+
+    bool viewOpen() const { return screen->findChild<InvoiceView*>() != nullptr; }
+
+    QTemporaryDir dir;
+    ScreenServices services;
+    RecordingPreview preview;
+    RecordingLauncher launcher;
+    RecordingShare share;
+    RecordingChooser chooser;
+    platform::Platform platform;
+    QWidget window;
+    CalculatorScreen* screen = nullptr;
+    QByteArray bytes;
+    QBuffer buffer;
+    QPdfDocument pdf;
+};
+
+TEST_F(InvoiceViewTest, EachKindShowsItsForm)
+{
+    const struct {
+        const char* button;
+        QString heading;
+        bool purchaseChoice;
+        bool purchaseFieldsAtOnce;
+    } cases[] = {
+        {"cc-invoice", QStringLiteral("Create Invoice/Purchase Order"), true, false},
+        {"cc-pawn-ticket", QStringLiteral("Create Pawn Ticket"), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        InvoiceView* view = open(c.button);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(textOf(view, "invoice-heading"), c.heading);
+        EXPECT_EQ(view->findChild<QCheckBox*>(QStringLiteral("invoice-purchase-order")) != nullptr, c.purchaseChoice);
+        EXPECT_EQ(find<QWidget>(view, "invoice-purchase-block")->isVisible(), c.purchaseFieldsAtOnce);
+        if (c.purchaseChoice) {
+            // The purchase order's licence, birth date and origin appear with the choice.
+            auto* choice = find<QCheckBox>(view, "invoice-purchase-order");
+            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
+            EXPECT_TRUE(find<QWidget>(view, "invoice-birthdate")->isVisible());
+            EXPECT_TRUE(find<QWidget>(view, "invoice-licence")->isVisible());
+        }
+        press(view, "invoice-cancel");
+        ASSERT_EVENTUALLY(!viewOpen());
+    }
+}
+
+// The first problem is named, and the focus goes back to its field once the alert closes.
+TEST_F(InvoiceViewTest, ChecksTheFormInOrderAndReturnsToTheField)
+{
+    InvoiceView* view = open("cc-pawn-ticket");
+    ASSERT_NE(view, nullptr);
+    const struct {
+        const char* field;
+        QString text;
+        QString message;     // the alert when Generate PDF is pressed before typing text
+        const char* focused; // where the focus is after OK
+    } steps[] = {
+        {"invoice-name", QStringLiteral("Zoë"), QStringLiteral("Customer name is required."), "invoice-name"},
+        {"invoice-email", QStringLiteral("zoe@example"), QStringLiteral("Customer email is required."),
+         "invoice-email"},
+        {"invoice-email", QStringLiteral("zoe@example.com"), QStringLiteral("Please enter a valid email address."),
+         "invoice-email"},
+        {"invoice-phone", QStringLiteral("555"), QStringLiteral("Customer phone is required."), "invoice-phone"},
+        {"invoice-birthdate", QStringLiteral("01/02/1980"),
+         QStringLiteral("Customer Birthdate is required for a Pawn Ticket."), "invoice-birthdate"},
+        {"invoice-items-from", QStringLiteral("Estate"),
+         QStringLiteral("Items Purchased Came From is required for a Pawn Ticket."), "invoice-items-from"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.field);
+        press(view, "invoice-generate");
+        ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
+        EXPECT_EQ(screen->openDialog()->message(), s.message);
+        screen->openDialog()->press(0);
+        ASSERT_EVENTUALLY(screen->openDialog() == nullptr);
+        EXPECT_EVENTUALLY(QApplication::focusWidget() &&
+                          QApplication::focusWidget()->objectName() == QString::fromLatin1(s.focused));
+        type(view, s.field, s.text);
+    }
+    EXPECT_EQ(view->step(), InvoiceView::Step::Form);
+}
+
+TEST_F(InvoiceViewTest, NoticeAndRecipientsFollowTheChoices)
+{
+    InvoiceView* view = open();
+    ASSERT_NE(view, nullptr);
+    // Never paired, nothing chosen: the document goes by e-mail, to both.
+    EXPECT_EVENTUALLY(view->notice() ==
+                      QStringLiteral("This invoice will be e-mailed to you and to Main Street Gold."));
+    EXPECT_TRUE(find<QWidget>(view, "invoice-recipients-row")->isVisible());
+    press(view, "invoice-recipients-owner");
+    EXPECT_EQ(view->notice(), QStringLiteral("This invoice will be e-mailed to Main Street Gold."));
+    auto* choice = find<QCheckBox>(view, "invoice-purchase-order");
+    QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2));
+    EXPECT_EQ(view->notice(), QStringLiteral("This purchase order will be e-mailed to Main Street Gold."));
+    // The choice is for this document only.
+    EXPECT_EQ(InvoiceSettings::loadNow(Preferences(storePath())).recipients, EmailRecipients::both);
+}
+
+// Kept on the device: numbered locally, shown once however often the button is pressed.
+TEST_F(InvoiceViewTest, OneDocumentPerOpeningShownForPrinting)
+{
+    chooseDestination(InvoiceDestination::device);
+    InvoiceView* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EVENTUALLY(view->notice() == QStringLiteral("This invoice will be kept on this device only."));
+    EXPECT_FALSE(find<QWidget>(view, "invoice-recipients-row")->isVisible());
+    fill(view);
+    press(view, "invoice-generate");
+    view->onFormNext(); // a second press before the first has finished
+    ASSERT_EVENTUALLY(!viewOpen());
+    EXPECT_EQ(preview.count, 1);
+    EXPECT_EQ(preview.job, QStringLiteral("Invoice-1001.pdf"));
+    const QString text = previewText();
+    EXPECT_TRUE(text.contains(QStringLiteral("INVOICE #1001"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Zoë Ægir")));
+    EXPECT_TRUE(text.contains(QStringLiteral("This invoice will be kept on this device only.")));
+    EXPECT_EQ(Preferences(storePath()).readNumber(QStringLiteral("BKLInvoiceCounter")).value, 1002);
+}
+
+TEST_F(InvoiceViewTest, ByEmailTheDraftCarriesTheDocumentAndAFailureStillShowsIt)
+{
+    chooseDestination(InvoiceDestination::email);
+    InvoiceView* view = open();
+    ASSERT_NE(view, nullptr);
+    fill(view);
+    press(view, "invoice-generate");
+    ASSERT_EVENTUALLY(!viewOpen());
+    ASSERT_TRUE(launcher.draft.has_value());
+    EXPECT_EQ(launcher.draft->subject, QStringLiteral("Invoice #1001 - Main Street Gold"));
+    EXPECT_EQ(launcher.draft->body, QStringLiteral("Attached: Invoice #1001 from Main Street Gold."));
+    EXPECT_EQ(launcher.draft->recipients,
+              (QStringList {QStringLiteral("zoe@example.com"), QStringLiteral("owner@shop.com")}));
+    EXPECT_TRUE(launcher.attachmentWhenOpened.startsWith("%PDF-"));
+    EXPECT_EQ(preview.count, 0);
+
+    // No draft and no share: the document is shown instead, never lost.
+    launcher.error = QStringLiteral("No e-mail program.");
+    share.error = QStringLiteral("Sharing was cancelled.");
+    view = open();
+    ASSERT_NE(view, nullptr);
+    fill(view);
+    press(view, "invoice-generate");
+    ASSERT_EVENTUALLY(!viewOpen());
+    EXPECT_EQ(preview.count, 1);
+    EXPECT_EQ(preview.job, QStringLiteral("Invoice-1002.pdf"));
+}
+
+QString pictureFile(const QString& path)
+{
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    image.save(path, "PNG");
+    return path;
+}
+
+void sign(SignaturePad* pad)
+{
+    QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(20, 100));
+    for (int x = 40; x < 300; x += 20)
+        QTest::mouseMove(pad, QPoint(x, 100 + (x % 40)));
+    QTest::mouseRelease(pad, Qt::LeftButton, {}, QPoint(300, 100));
+}
+
+TEST_F(InvoiceViewTest, SignatureAndAChosenPictureReachTheDocument)
+{
+    chooseDestination(InvoiceDestination::device);
+    chooser.answer = pictureFile(dir.filePath(QStringLiteral("id.png")));
+    InvoiceView* view = open();
+    ASSERT_NE(view, nullptr);
+    fill(view);
+    auto* collect = find<QCheckBox>(view, "invoice-collect");
+    QTest::mouseClick(collect, Qt::LeftButton, {}, QPoint(8, collect->height() / 2));
+    press(view, "invoice-generate");
+    ASSERT_EQ(view->step(), InvoiceView::Step::Signature);
+
+    press(view, "signature-done"); // nothing signed yet
+    ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
+    EXPECT_EQ(screen->openDialog()->message(), QStringLiteral("Please sign before continuing."));
+    screen->openDialog()->press(0);
+    EXPECT_EQ(view->step(), InvoiceView::Step::Signature);
+
+    sign(find<SignaturePad>(view, "signature-pad"));
+    press(view, "signature-done");
+    ASSERT_EQ(view->step(), InvoiceView::Step::Photo);
+    EXPECT_EQ(chooser.titles, QStringList {QStringLiteral("Choose a picture…")});
+    ASSERT_EVENTUALLY(find<QWidget>(view, "photo-accept")->isVisible());
+    press(view, "photo-accept");
+    ASSERT_EVENTUALLY(!viewOpen());
+    EXPECT_EQ(screen->openDialog(), nullptr)
+        << (screen->openDialog() ? screen->openDialog()->message().toStdString() : "");
+    EXPECT_EQ(preview.count, 1);
+    const QString text = previewText();
+    EXPECT_TRUE(text.contains(QStringLiteral("CUSTOMER SIGNATURE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("PHOTO ID")));
+}
+
+// No picture chosen, or a file that is not one: the document goes on without a photo.
+TEST_F(InvoiceViewTest, WithoutAPictureTheDocumentKeepsTheSignatureOnly)
+{
+    chooseDestination(InvoiceDestination::device);
+    QFile notAPicture(dir.filePath(QStringLiteral("notes.png")));
+    ASSERT_TRUE(notAPicture.open(QIODevice::WriteOnly));
+    notAPicture.write("not a picture");
+    notAPicture.close();
+    const struct {
+        const char* name;
+        std::optional<QString> chosen;
+        bool alert;
+    } cases[] = {{"cancelled", std::nullopt, false}, {"not a picture", notAPicture.fileName(), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooser.answer = c.chosen;
+        InvoiceView* view = open();
+        ASSERT_NE(view, nullptr);
+        fill(view);
+        auto* collect = find<QCheckBox>(view, "invoice-collect");
+        QTest::mouseClick(collect, Qt::LeftButton, {}, QPoint(8, collect->height() / 2));
+        press(view, "invoice-generate");
+        sign(find<SignaturePad>(view, "signature-pad"));
+        press(view, "signature-done");
+        if (c.alert) {
+            ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
+            EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("Camera Error"));
+            screen->openDialog()->press(0);
+        }
+        ASSERT_EVENTUALLY(!viewOpen());
+        const QString text = previewText();
+        EXPECT_TRUE(text.contains(QStringLiteral("CUSTOMER SIGNATURE"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("PHOTO ID")));
+    }
+}
+
+} // namespace
+} // namespace orlix
