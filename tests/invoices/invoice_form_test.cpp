@@ -94,5 +94,46 @@ TEST(InvoiceFormTest, TheDocumentTakesTheTrimmedTextsAndTheCalculatorsList)
     EXPECT_EQ(invoiceDocumentType("pawn", false), "pawn");
 }
 
+// The body the shop receives: its keys in their order, the purchase order's extras only for
+// purchase orders and pawn tickets, the pictures only when there are any.
+TEST(InvoiceFormTest, TheShopBodyKeepsItsKeyOrderAndLeavesOutWhatIsAbsent)
+{
+    const auto keys = [](const Json& object) {
+        std::vector<std::string> names;
+        for (const auto& [key, value] : object.items())
+            names.push_back(key);
+        return names;
+    };
+    InvoiceInputs inputs;
+    inputs.items = {ComboItem {}};
+    inputs.items[0].metal = "Gold";
+    inputs.items[0].unit = "g";
+    inputs.total = 12.345;
+    InvoiceForm form = filled();
+    form.address = " 1 Main St ";
+
+    Json body = shopBody(inputs, form, "00ff", std::nullopt, std::nullopt);
+    EXPECT_EQ(keys(body), (std::vector<std::string> {"idem", "doc", "customer", "items", "total", "currency"}));
+    EXPECT_EQ(keys(body["customer"]), (std::vector<std::string> {"name", "address", "email", "phone"}));
+    EXPECT_EQ(body["doc"], "invoice");
+    EXPECT_EQ(body["customer"]["address"], "1 Main St");
+    EXPECT_EQ(body["total"].get<double>(), 12.35);
+    EXPECT_EQ(body["currency"], "USD");
+    ASSERT_EQ(body["items"].size(), 1u);
+
+    form.purchaseOrder = true;
+    form.idNumber = " D1 ";
+    body = shopBody(inputs, form, "00ff", QByteArray("png"), QByteArray("jpg"));
+    EXPECT_EQ(keys(body),
+              (std::vector<std::string> {"idem", "doc", "customer", "items", "total", "currency", "items_from",
+                                         "signature", "photo"}));
+    EXPECT_EQ(keys(body["customer"]),
+              (std::vector<std::string> {"name", "address", "email", "phone", "dob", "id_number"}));
+    EXPECT_EQ(body["doc"], "purchase_order");
+    EXPECT_EQ(body["customer"]["id_number"], "D1");
+    EXPECT_EQ(body["signature"], "data:image/png;base64,cG5n");
+    EXPECT_EQ(body["photo"], "anBn");
+}
+
 } // namespace
 } // namespace orlix

@@ -2,20 +2,12 @@
 
 #include "i18n.h"
 #include "models/invoice_texts.h"
+#include "qt_strings.h"
 #include "shop/shop_lines.h"
 
 #include <QString>
 
 namespace orlix {
-
-namespace {
-
-std::string trimmed(const std::string& text)
-{
-    return QString::fromStdString(text).trimmed().toStdString();
-}
-
-} // namespace
 
 std::string invoiceDocumentType(const std::string& kind, bool purchaseOrder)
 {
@@ -30,20 +22,20 @@ std::optional<FormAlert> validateInvoiceForm(const InvoiceForm& form, const std:
     const auto required = [&language](const char* key) {
         return FormAlert {tr(language, "alertRequired"), tr(language, key)};
     };
-    if (trimmed(form.name).empty())
+    if (trimmedText(form.name).empty())
         return required("alertNameRequired");
-    if (trimmed(form.email).empty())
+    if (trimmedText(form.email).empty())
         return required("alertEmailRequired");
     if (!isEmailAddress(form.email))
         return FormAlert {tr(language, "alertInvalidEmail"), tr(language, "alertValidEmail")};
-    if (trimmed(form.phone).empty())
+    if (trimmedText(form.phone).empty())
         return required("alertPhoneRequired");
     if (form.purchaseOrder) {
         // These two are English in every language.
         const std::string word = kind == "pawn" ? "Pawn Ticket" : "Purchase Order";
-        if (trimmed(form.birthdate).empty())
+        if (trimmedText(form.birthdate).empty())
             return FormAlert {"Required", "Customer Birthdate is required for a " + word + "."};
-        if (trimmed(form.itemsFrom).empty())
+        if (trimmedText(form.itemsFrom).empty())
             return FormAlert {"Required", "Items Purchased Came From is required for a " + word + "."};
     }
     return std::nullopt;
@@ -61,13 +53,13 @@ InvoiceDoc invoiceDoc(const InvoiceInputs& inputs, const InvoiceForm& form, cons
     doc.companyName = inputs.companyName;
     doc.companyAddress = inputs.companyAddress;
     doc.disclaimer = inputs.disclaimer;
-    doc.customerName = trimmed(form.name);
-    doc.customerAddress = trimmed(form.address);
-    doc.customerEmail = trimmed(form.email);
-    doc.customerPhone = trimmed(form.phone);
-    doc.idNumber = trimmed(form.idNumber);
-    doc.birthdate = trimmed(form.birthdate);
-    doc.itemsFrom = trimmed(form.itemsFrom);
+    doc.customerName = trimmedText(form.name);
+    doc.customerAddress = trimmedText(form.address);
+    doc.customerEmail = trimmedText(form.email);
+    doc.customerPhone = trimmedText(form.phone);
+    doc.idNumber = trimmedText(form.idNumber);
+    doc.birthdate = trimmedText(form.birthdate);
+    doc.itemsFrom = trimmedText(form.itemsFrom);
     doc.items = inputs.items;
     doc.total = inputs.total;
     doc.formatMoney = inputs.formatMoney;
@@ -81,14 +73,14 @@ Json shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::s
               const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo)
 {
     Json customer = Json::object();
-    customer["name"] = trimmed(form.name);
-    customer["address"] = trimmed(form.address);
-    customer["email"] = trimmed(form.email);
-    customer["phone"] = trimmed(form.phone);
+    customer["name"] = trimmedText(form.name);
+    customer["address"] = trimmedText(form.address);
+    customer["email"] = trimmedText(form.email);
+    customer["phone"] = trimmedText(form.phone);
     if (form.purchaseOrder)
-        customer["dob"] = trimmed(form.birthdate);
-    if (!trimmed(form.idNumber).empty())
-        customer["id_number"] = trimmed(form.idNumber);
+        customer["dob"] = trimmedText(form.birthdate);
+    if (!trimmedText(form.idNumber).empty())
+        customer["id_number"] = trimmedText(form.idNumber);
     Json lines = Json::array();
     for (const ComboItem& item : inputs.items)
         lines.push_back(toShopLine(item));
@@ -101,7 +93,7 @@ Json shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::s
     body["total"] = roundedTo(inputs.total, 2);
     body["currency"] = "USD";
     if (form.purchaseOrder)
-        body["items_from"] = trimmed(form.itemsFrom);
+        body["items_from"] = trimmedText(form.itemsFrom);
     if (signature)
         body["signature"] = "data:image/png;base64," + signature->toBase64().toStdString();
     if (photo)

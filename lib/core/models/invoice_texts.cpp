@@ -1,6 +1,7 @@
 #include "models/invoice_texts.h"
 
 #include "i18n.h"
+#include "qt_strings.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -8,11 +9,6 @@
 namespace orlix {
 
 namespace {
-
-std::string trimmed(const std::string& text)
-{
-    return QString::fromStdString(text).trimmed().toStdString();
-}
 
 // The first character in upper case, whatever its script.
 std::string capitalised(const std::string& text)
@@ -25,7 +21,7 @@ std::string capitalised(const std::string& text)
 
 std::string shopOrDefault(const std::string& language, const std::string& name)
 {
-    const std::string shop = trimmed(name);
+    const std::string shop = trimmedText(name);
     return shop.empty() ? tr(language, "theShop") : shop;
 }
 
@@ -42,9 +38,9 @@ std::vector<std::string> emailRecipients(EmailRecipients recipients, const std::
 {
     std::vector<std::string> list;
     if (recipients != EmailRecipients::owner && isEmailAddress(customerEmail))
-        list.push_back(trimmed(customerEmail));
+        list.push_back(trimmedText(customerEmail));
     if (recipients != EmailRecipients::customer && isEmailAddress(ownerEmail))
-        list.push_back(trimmed(ownerEmail));
+        list.push_back(trimmedText(ownerEmail));
     return list;
 }
 
@@ -76,7 +72,7 @@ std::string destinationNotice(InvoiceDestination destination, const std::string&
 EmailText emailText(const std::string& language, const std::string& documentType, const std::string& number,
                     const std::string& companyName, const std::string& pairedShopName)
 {
-    const std::string company = trimmed(companyName);
+    const std::string company = trimmedText(companyName);
     const std::string shop = shopOrDefault(language, company.empty() ? pairedShopName : company);
     const TextArgs args {{"doc", capitalised(docWord(language, documentType))},
                          {"number", "#" + number},
