@@ -9,8 +9,10 @@
 #include "screens/splash_screen.h"
 #include "services/numismatic_service.h"
 #include "services/orlix_api.h"
+#include "services/preferences.h"
 #include "theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cstdio>
 
@@ -132,6 +135,57 @@ bool renderSetup(const QString& out, const QStringList& languages, platform::Pla
     return ok;
 }
 
+// The invoice view: the invoice's form (plain, then as a purchase order), the pawn ticket's
+// form and the signature step, in each language asked for.
+bool renderInvoice(const QString& out, const QStringList& languages, platform::Platform& platform,
+                   const CalculatorServices& services)
+{
+    bool ok = true;
+    for (const QString& language : languages) {
+        QTemporaryDir store;
+        CalculatorScreen screen(platform, services);
+        screen.controller().setPreferences(Preferences(store.filePath(QStringLiteral("Orlix.conf"))));
+        screen.controller().applySettings({{"language", language.toStdString()}, {"companyName", "Main Street Gold"}});
+        screen.controller().applyPrices({{"Gold", 2650.4}}, std::nullopt, std::nullopt);
+        screen.controller().setFieldText(CalculatorField::CcWeight, "10");
+        screen.controller().addComboItem();
+        screen.resize(1280, 720);
+        screen.show();
+        const auto grabView = [&](const char* name) {
+            QTest::qWait(50);
+            ok &= saveView(screen, out + QStringLiteral("/invoice_%1_%2.png").arg(QString::fromLatin1(name), language));
+        };
+        const auto press = [&](const char* name) {
+            if (auto* button = screen.findChild<QAbstractButton*>(QString::fromLatin1(name)))
+                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+            else
+                ok = false;
+        };
+        press("cc-invoice");
+        grabView("form");
+        press("invoice-purchase-order");
+        press("invoice-collect");
+        grabView("purchase_order");
+        screen.controller().setViewOpen(CalculatorView::Invoice, false);
+        press("cc-pawn-ticket");
+        grabView("pawn");
+        if (auto* name = screen.findChild<QLineEdit*>(QStringLiteral("invoice-name")))
+            name->setText(QStringLiteral("Zoë Ægir"));
+        if (auto* email = screen.findChild<QLineEdit*>(QStringLiteral("invoice-email")))
+            email->setText(QStringLiteral("zoe@example.com"));
+        if (auto* phone = screen.findChild<QLineEdit*>(QStringLiteral("invoice-phone")))
+            phone->setText(QStringLiteral("555-0100"));
+        if (auto* birth = screen.findChild<QLineEdit*>(QStringLiteral("invoice-birthdate")))
+            birth->setText(QStringLiteral("01/02/1980"));
+        if (auto* from = screen.findChild<QTextEdit*>(QStringLiteral("invoice-items-from")))
+            from->setPlainText(QStringLiteral("Estate"));
+        press("invoice-collect");
+        press("invoice-generate");
+        grabView("signature");
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,6 +202,7 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("trends"), QStringLiteral("Also render the trends view in its states.")});
     parser.addOption({QStringLiteral("setup"),
                       QStringLiteral("Also render the setup view, scrolled to its top, middle and bottom.")});
+    parser.addOption({QStringLiteral("invoice"), QStringLiteral("Also render the invoice view's steps.")});
     parser.addOption({QStringLiteral("views"),
                       QStringLiteral("Also render the math, query, trends and coin views and long combination "
                                      "lines, at 1280x720 and 1024x700, in each language.")});
@@ -186,6 +241,8 @@ int main(int argc, char** argv)
         ok &= renderTrends(out);
     if (parser.isSet(QStringLiteral("setup")))
         ok &= renderSetup(out, languages, platform, {clock, apiLog, numismatic, orlixApi});
+    if (parser.isSet(QStringLiteral("invoice")))
+        ok &= renderInvoice(out, languages, platform, {clock, apiLog, numismatic, orlixApi});
     if (parser.isSet(QStringLiteral("views")))
         ok &= renderViews(out, platform, {clock, apiLog, numismatic, orlixApi}, languages);
     return ok ? 0 : 1;

@@ -186,6 +186,19 @@ QLabel#update-status[tone="error"] { color: #D32F2F; }
 QProgressBar#update-busy { background: #E8F0FE; border: none; border-radius: 3px; }
 QProgressBar#update-busy::chunk { background: #1A73E8; }
 
+QFrame#invoice-view { background: white; border-radius: 12px; }
+QScrollArea#invoice-scroll, QWidget#invoice-content { background: white; border: none;
+    border-top-left-radius: 12px; border-top-right-radius: 12px; }
+QLabel[role="invoice-heading"] { font-size: 16px; font-weight: bold; color: #1A1A2E; padding-bottom: 6px; }
+QLabel#invoice-notice { background: #E8F0FE; color: #1C1B1F; font-size: 13px; border-radius: 6px; padding: 8px; }
+QLabel#invoice-status { color: #757575; font-size: 13px; }
+QCheckBox { color: #1C1B1F; font-size: 13px; spacing: 8px; }
+QCheckBox::indicator { width: 20px; height: 20px; }
+QCheckBox:focus { color: #0B3D91; }
+QPushButton[role="text-button"] { background: transparent; border: none; color: #1A73E8; font-size: 13px;
+    padding: 4px 8px; }
+QPushButton[role="text-button"]:focus { border: 1px solid #0B3D91; }
+
 QFrame#help-view { background: white; border-radius: 12px; }
 QWidget#help-header { background: white; border-top-left-radius: 12px; border-top-right-radius: 12px;
     border-bottom: 1px solid #E0E0E0; }

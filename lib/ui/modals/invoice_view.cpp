@@ -217,7 +217,7 @@ void InvoiceView::buildForm(QWidget* page)
                             &InvoiceForm::itemsFrom);
     column->addWidget(_purchaseBlock);
 
-    QCheckBox* collect = checkBox(content, QStringLiteral("Collect signature & photo ID"), "invoice-collect");
+    QCheckBox* collect = checkBox(content, QStringLiteral("Collect signature && photo ID"), "invoice-collect");
     connect(collect, &QCheckBox::toggled, this, [this](bool on) { _form.collectSignature = on; });
     column->addSpacing(6);
     column->addWidget(collect);

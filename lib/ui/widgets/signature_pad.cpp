@@ -17,6 +17,7 @@ SignaturePad::SignaturePad(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumHeight(220);
     setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void SignaturePad::clear()
@@ -64,6 +65,17 @@ void SignaturePad::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    // The frame and the hint are the pad's, not the signature's: the PNG holds strokes only.
+    painter.setPen(QColor(0xBD, 0xBD, 0xBD));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (_strokes.empty()) {
+        painter.setPen(QColor(0x9E, 0x9E, 0x9E));
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Sign here"));
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor(0x0B, 0x3D, 0x91), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
     paintStrokes(painter);
 }
 
