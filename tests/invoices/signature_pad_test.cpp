@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace orlix {
 namespace {
 
@@ -71,7 +73,9 @@ TEST_F(SignaturePadTest, AMouseStrokeIsInkedAndClearEmptiesThePad)
 
 TEST_F(SignaturePadTest, AFingerDrawsAsTheMouseDoes)
 {
-    QPointingDevice* screen = QTest::createTouchDevice();
+    // The test owns the touch screen it makes; deleting it takes it off the system's list.
+    const std::unique_ptr<QPointingDevice> owned(QTest::createTouchDevice());
+    QPointingDevice* screen = owned.get();
     QTest::touchEvent(&window, screen).press(0, QPoint(40, 60), pad);
     for (int x = 60; x <= 260; x += 20)
         QTest::touchEvent(&window, screen).move(0, QPoint(x, 60), pad);
