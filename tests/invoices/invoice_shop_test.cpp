@@ -7,17 +7,15 @@
 #include "screens/calculator_screen.h"
 #include "shop/orlix_shop_client.h"
 #include "support/recording_secret_store.h"
+#include "support/sample_shop_state.h"
 #include "support/screen_services.h"
 #include "support/wait.h"
 #include "theme.h"
 #include "ui/ui_support.h"
 
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
-#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,20 +80,7 @@ protected:
         return view;
     }
 
-    // What the sample shop keeps, read back over HTTPS.
-    nlohmann::ordered_json shopState()
-    {
-        QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(server.baseUrl() + QStringLiteral("/sample-shop/state")));
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setCaCertificates(SampleServerProcess::testAuthority());
-        request.setSslConfiguration(tls);
-        QNetworkReply* reply = manager.get(request);
-        EXPECT_TRUE(ORLIX_WAIT_FOR(reply->isFinished(), waitMs));
-        const QByteArray body = reply->readAll();
-        delete reply;
-        return nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
-    }
+    nlohmann::ordered_json shopState() const { return sampleShopState(server, waitMs); }
 
     bool viewOpen() const { return screen->findChild<InvoiceView*>() != nullptr; }
 

@@ -6,6 +6,7 @@
 #include "shop/orlix_shop_client.h"
 #include "shop/shop_lines.h"
 #include "support/recording_secret_store.h"
+#include "support/sample_shop_state.h"
 #include "support/settable_clock.h"
 #include "support/wait.h"
 
@@ -46,16 +47,7 @@ template <class T> const OrlixShopException* failure(const std::optional<ShopOut
 // What the sample shop keeps, read back over HTTPS.
 nlohmann::ordered_json shopState(const SampleServerProcess& server)
 {
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(server.baseUrl() + QStringLiteral("/sample-shop/state")));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setCaCertificates(SampleServerProcess::testAuthority());
-    request.setSslConfiguration(tls);
-    QNetworkReply* reply = manager.get(request);
-    EXPECT_TRUE(ORLIX_WAIT_FOR(reply->isFinished(), waitMs));
-    const QByteArray body = reply->readAll();
-    delete reply;
-    return nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
+    return testing::sampleShopState(server, waitMs);
 }
 
 class ShopClient : public ::testing::Test {
