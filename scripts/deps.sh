@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-pdf-dev qtkeychain-qt6-dev
+  qt6-multimedia-dev gstreamer1.0-plugins-good
   qt6-l10n-tools libqt6svg6
   libsodium-dev nlohmann-json3-dev libgl-dev libxkbcommon-dev
   googletest libgtest-dev libbenchmark-dev

@@ -86,6 +86,32 @@ void SecretStoreProxy::remove(const QString& key, platform::Done done)
         replyLater(std::move(done), _unavailable());
 }
 
+CameraProxy::CameraProxy(const QString& modulePath)
+    : _module(modulePath, orlixCameraPluginEntry)
+{
+}
+
+QString CameraProxy::_unavailable() const
+{
+    return QStringLiteral("The camera is not available: %1").arg(_module.error());
+}
+
+QList<platform::CameraDevice> CameraProxy::cameras(QString& error)
+{
+    if (platform::Camera* camera = _module.get())
+        return camera->cameras(error);
+    error = _unavailable();
+    return {};
+}
+
+std::unique_ptr<platform::CameraSession> CameraProxy::open(const QString& id, QString& error)
+{
+    if (platform::Camera* camera = _module.get())
+        return camera->open(id, error);
+    error = _unavailable();
+    return nullptr;
+}
+
 QString registerPrintingModule(platform::Registrar* registrar, PluginObjects& owned)
 {
     return handOver(registrar, std::make_unique<PrintPreviewProxy>(moduleBesideProgram(ORLIX_PRINT_MODULE)), owned);
@@ -94,6 +120,11 @@ QString registerPrintingModule(platform::Registrar* registrar, PluginObjects& ow
 QString registerSecretStoreModule(platform::Registrar* registrar, PluginObjects& owned)
 {
     return handOver(registrar, std::make_unique<SecretStoreProxy>(moduleBesideProgram(ORLIX_SECRETS_MODULE)), owned);
+}
+
+QString registerCameraModule(platform::Registrar* registrar, PluginObjects& owned)
+{
+    return handOver(registrar, std::make_unique<CameraProxy>(moduleBesideProgram(ORLIX_CAMERA_MODULE)), owned);
 }
 
 } // namespace orlix::host

@@ -1,6 +1,6 @@
 #pragma once
-// The print preview and the secret store bring large libraries into the process (QtPdf and
-// QtPrintSupport; QtKeychain with QtDBus) that the application needs long after start-up, if
+// The print preview, the secret store and the camera bring large libraries into the process
+// (QtPdf and QtPrintSupport; QtKeychain with QtDBus; Qt Multimedia with GStreamer) that the application needs long after start-up, if
 // at all. Each lives in a module library of its own in the folder "plugins" beside the program;
 // the host registers these stand-ins, which load the module on the first call and forward every
 // call to the plug-in it creates.
@@ -77,8 +77,22 @@ private:
     ModulePlugin<platform::SecretStore> _module;
 };
 
+class CameraProxy : public platform::Camera {
+public:
+    explicit CameraProxy(const QString& modulePath);
+
+    QList<platform::CameraDevice> cameras(QString& error) override;
+    std::unique_ptr<platform::CameraSession> open(const QString& id, QString& error) override;
+
+private:
+    QString _unavailable() const;
+
+    ModulePlugin<platform::Camera> _module;
+};
+
 // Register the stand-ins for the modules in plugins/ beside the program.
 QString registerPrintingModule(platform::Registrar* registrar, PluginObjects& owned);
 QString registerSecretStoreModule(platform::Registrar* registrar, PluginObjects& owned);
+QString registerCameraModule(platform::Registrar* registrar, PluginObjects& owned);
 
 } // namespace orlix::host

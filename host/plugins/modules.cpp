@@ -18,6 +18,7 @@ std::vector<PluginModule> defaultPluginModules()
         {kinds::printing, registerPrintingModule},
         {kinds::share, registerShareModule},
         {kinds::launcher, registerLauncherModule},
+        {kinds::camera, registerCameraModule},
     };
 }
 

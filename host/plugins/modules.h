@@ -1,5 +1,5 @@
 #pragma once
-// The six platform modules of the desktop, in the order the application expects them.
+// The seven platform modules of the desktop, in the order the application expects them.
 
 #include "host/plugin_modules.h"
 

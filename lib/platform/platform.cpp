@@ -22,6 +22,8 @@ bool Platform::install(Plugin* plugin)
         share = static_cast<Share*>(plugin);
     else if (is(kinds::launcher))
         launcher = static_cast<Launcher*>(plugin);
+    else if (is(kinds::camera))
+        camera = static_cast<Camera*>(plugin);
     else
         return false;
     return true;

@@ -1,5 +1,5 @@
 #pragma once
-// The six services the application takes from the desktop: the host program supplies
+// The seven services the application takes from the desktop: the host program supplies
 // the real ones, tests supply recording ones. The application reaches the operating
 // system only through a Platform instance handed to it; it owns none of the plug-ins.
 
@@ -8,9 +8,13 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <QList>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QImage;
 class QWidget;
 
 namespace orlix::platform {
@@ -32,6 +36,7 @@ inline constexpr const char* permissions = "permissions";
 inline constexpr const char* printing = "printing";
 inline constexpr const char* share = "share";
 inline constexpr const char* launcher = "url_launcher";
+inline constexpr const char* camera = "camera";
 } // namespace kinds
 
 class FileChooser : public Plugin {
@@ -95,6 +100,36 @@ public:
     virtual void composeEmail(const EmailDraft& draft, Done done) = 0;
 };
 
+struct CameraDevice {
+    QString id;   // what open() takes
+    QString name; // as the system names it, for the user
+    bool rear = false;
+};
+
+// One camera switched on: live pictures for a view and still pictures on request. Deleting
+// the session switches the camera off; no callback runs after that.
+class CameraSession {
+public:
+    virtual ~CameraSession() = default;
+    using Frame = std::function<void(const QImage& frame)>;
+    // frames gets every live picture on the GUI thread; failed runs once if the camera stops
+    // on its own (unplugged, taken by another program, refused).
+    virtual void start(Frame frames, Done failed) = 0;
+    // One still picture: done gets it, or a null image and the reason, once.
+    using Still = std::function<void(const QImage& picture, const QString& error)>;
+    virtual void capture(Still done) = 0;
+};
+
+class Camera : public Plugin {
+public:
+    const char* kind() const override { return kinds::camera; }
+    // The cameras attached now, the system's default first. Empty with an empty error when
+    // none is attached; empty with the reason when the computer's cameras cannot be used.
+    virtual QList<CameraDevice> cameras(QString& error) = 0;
+    // Null with the reason in error when that camera cannot be opened.
+    virtual std::unique_ptr<CameraSession> open(const QString& id, QString& error) = 0;
+};
+
 // Hands one plug-in to the application. The host asks the engine for the registrar of
 // each kind and passes it to the module that provides that kind.
 class Registrar {
@@ -113,6 +148,7 @@ struct Platform {
     PrintPreview* printPreview = nullptr;
     Share* share = nullptr;
     Launcher* launcher = nullptr;
+    Camera* camera = nullptr;
 
     // Stores the plug-in in the slot of its kind; false for an unknown kind.
     bool install(Plugin* plugin);

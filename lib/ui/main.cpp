@@ -146,7 +146,7 @@ public:
     {
         for (const char* kind :
              {platform::kinds::fileChooser, platform::kinds::secretStore, platform::kinds::permissions,
-              platform::kinds::printing, platform::kinds::share, platform::kinds::launcher})
+              platform::kinds::printing, platform::kinds::share, platform::kinds::launcher, platform::kinds::camera})
             _registrars.push_back(std::make_unique<AppRegistrar>(kind, _platform));
     }
 

@@ -1,6 +1,7 @@
-// The stand-ins the host registers for the print preview and the secret store, when their module
-// cannot be loaded: every call is answered, on a later turn, with the reason, and nothing crashes.
-// (With their modules in place they are what print_preview_test and secret_store_test drive.)
+// The stand-ins the host registers for the print preview, the secret store and the camera, when
+// their module cannot be loaded: every call is answered with the reason (the first two on a later
+// turn), and nothing crashes. (With their modules in place they are what print_preview_test,
+// secret_store_test and camera_module_test drive.)
 
 #include "host/plugins/module_proxies.h"
 #include "support/wait.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using orlix::host::CameraProxy;
 using orlix::host::PrintPreviewProxy;
 using orlix::host::SecretStoreProxy;
 
@@ -108,6 +110,21 @@ TEST_P(UnloadableModule, SecretStoreAnswersEveryCallWithTheReasonAndNoSecret)
     expectReason(answerOf([&](auto done) { store.remove(key, done); }), unavailable, orlixSecretsPluginEntry);
     expectReason(answerOf([&](auto done) { store.write(key, QByteArray("seed"), done); }), unavailable,
                  orlixSecretsPluginEntry);
+}
+
+TEST_P(UnloadableModule, CameraHasNoCameraAndSaysWhy)
+{
+    CameraProxy camera(modulePath());
+    const QString unavailable = QStringLiteral("The camera is not available: ");
+    for (int call = 1; call <= 2; ++call) {
+        SCOPED_TRACE(call);
+        QString error;
+        EXPECT_TRUE(camera.cameras(error).isEmpty());
+        expectReason(error, unavailable, orlixCameraPluginEntry);
+        error.clear();
+        EXPECT_EQ(camera.open(QStringLiteral("/dev/video0"), error), nullptr);
+        expectReason(error, unavailable, orlixCameraPluginEntry);
+    }
 }
 
 void writeFile(const QString& path, const QByteArray& content)

@@ -143,7 +143,7 @@ TEST_P(Startup, HandsOverArgumentsAndPlugInsThenRevealsTheWindowAfterTheFirstFra
     QStringList expected;
     for (const QString& argument : arguments)
         expected << QStringLiteral("argument: ") + argument;
-    for (const char* kind : {"file_chooser", "secret_store", "permissions", "printing", "share", "url_launcher"})
+    for (const char* kind : {"file_chooser", "secret_store", "permissions", "printing", "share", "url_launcher", "camera"})
         expected << QStringLiteral("registrar: %1").arg(QLatin1String(kind))
                  << QStringLiteral("registered: %1 ok").arg(QLatin1String(kind));
     expected << QStringLiteral("view: hidden=1 title=orlix_host")
@@ -154,7 +154,7 @@ TEST_P(Startup, HandsOverArgumentsAndPlugInsThenRevealsTheWindowAfterTheFirstFra
                     .arg(QLatin1String(display.devicePixelRatio), QLatin1String(display.deviceSize),
                          QLatin1String(display.frame), QLatin1String(display.client))
              << QStringLiteral("engine destroyed: plug-ins "
-                               "file_chooser,secret_store,permissions,printing,share,url_launcher");
+                               "file_chooser,secret_store,permissions,printing,share,url_launcher,camera");
     EXPECT_EQ(run.output.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 

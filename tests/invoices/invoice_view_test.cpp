@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPushButton>
@@ -125,6 +126,7 @@ protected:
     QString expectedNotice = QStringLiteral("This invoice will be e-mailed to you and to Main Street Gold.");
 
     bool viewOpen() const { return screen->findChild<InvoiceView*>() != nullptr; }
+    InvoiceView* toPhotoStep();
 
     QTemporaryDir dir;
     ScreenServices services;
@@ -132,6 +134,7 @@ protected:
     RecordingLauncher launcher;
     RecordingShare share;
     RecordingChooser chooser;
+    RecordingCamera camera;
     platform::Platform platform;
     QWidget window;
     CalculatorScreen* screen = nullptr;
@@ -309,8 +312,8 @@ TEST_F(InvoiceViewTest, SignatureAndAChosenPictureReachTheDocument)
     sign(find<SignaturePad>(view, "signature-pad"));
     press(view, "signature-done");
     ASSERT_EQ(view->step(), InvoiceView::Step::Photo);
-    EXPECT_EQ(chooser.titles, QStringList {QStringLiteral("Choose a picture…")});
     ASSERT_EVENTUALLY(find<QWidget>(view, "photo-accept")->isVisible());
+    EXPECT_EQ(chooser.titles, QStringList {QStringLiteral("Choose a picture…")}) << "no camera: a file at once";
     press(view, "photo-accept");
     ASSERT_EVENTUALLY(!viewOpen());
     EXPECT_EQ(screen->openDialog(), nullptr)
@@ -321,40 +324,199 @@ TEST_F(InvoiceViewTest, SignatureAndAChosenPictureReachTheDocument)
     EXPECT_TRUE(text.contains(QStringLiteral("PHOTO ID")));
 }
 
-// No picture chosen, or a file that is not one: the document goes on without a photo.
-TEST_F(InvoiceViewTest, WithoutAPictureTheDocumentKeepsTheSignatureOnly)
+// Opens the view, fills the form, asks for a signature and signs: the photo step begins.
+InvoiceView* InvoiceViewTest::toPhotoStep()
+{
+    InvoiceView* view = open();
+    if (!view)
+        return nullptr;
+    fill(view);
+    auto* collect = find<QCheckBox>(view, "invoice-collect");
+    QTest::mouseClick(collect, Qt::LeftButton, {}, QPoint(8, collect->height() / 2));
+    press(view, "invoice-generate");
+    sign(find<SignaturePad>(view, "signature-pad"));
+    press(view, "signature-done");
+    EXPECT_EQ(view->step(), InvoiceView::Step::Photo);
+    return view;
+}
+
+// Closes the alert that must be open, with its text.
+#define EXPECT_CAMERA_ERROR(text)                                                                                      \
+    do {                                                                                                               \
+        ASSERT_EVENTUALLY(screen->openDialog() != nullptr);                                                            \
+        EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("Camera Error"));                                    \
+        EXPECT_EQ(screen->openDialog()->message(), QString(text));                                                     \
+        screen->openDialog()->press(0);                                                                                \
+    } while (false)
+
+// No camera on the computer: the picture is chosen from a file. No picture chosen, or a file
+// that is not one: the document goes on without a photo, after saying why.
+TEST_F(InvoiceViewTest, WithoutACameraOrAPictureTheDocumentKeepsTheSignatureOnly)
 {
     chooseDestination(InvoiceDestination::device);
     QFile notAPicture(dir.filePath(QStringLiteral("notes.png")));
     ASSERT_TRUE(notAPicture.open(QIODevice::WriteOnly));
     notAPicture.write("not a picture");
     notAPicture.close();
+    const QString unavailable = QStringLiteral("The camera is not available: its module is missing");
     const struct {
         const char* name;
+        QString cameraUnavailable;
         std::optional<QString> chosen;
-        bool alert;
-    } cases[] = {{"cancelled", std::nullopt, false}, {"not a picture", notAPicture.fileName(), true}};
+        QString alert;
+    } cases[] = {
+        {"cancelled", QString(), std::nullopt,
+         QStringLiteral("No camera was found on this computer. No picture was chosen.")},
+        {"camera service missing, cancelled", unavailable, std::nullopt, unavailable + " No picture was chosen."},
+        {"not a picture", QString(), notAPicture.fileName(), notAPicture.fileName() + " is not a picture."},
+    };
+    platform.camera = &camera;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         chooser.answer = c.chosen;
-        InvoiceView* view = open();
+        camera.unavailable = c.cameraUnavailable;
+        InvoiceView* view = toPhotoStep();
         ASSERT_NE(view, nullptr);
-        fill(view);
-        auto* collect = find<QCheckBox>(view, "invoice-collect");
-        QTest::mouseClick(collect, Qt::LeftButton, {}, QPoint(8, collect->height() / 2));
-        press(view, "invoice-generate");
-        sign(find<SignaturePad>(view, "signature-pad"));
-        press(view, "signature-done");
-        if (c.alert) {
-            ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
-            EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("Camera Error"));
-            screen->openDialog()->press(0);
-        }
+        EXPECT_CAMERA_ERROR(c.alert);
         ASSERT_EVENTUALLY(!viewOpen());
         const QString text = previewText();
         EXPECT_TRUE(text.contains(QStringLiteral("CUSTOMER SIGNATURE"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("PHOTO ID")));
     }
+    EXPECT_TRUE(camera.opened.isEmpty());
+}
+
+QImage filled(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// With a camera: its live picture, Take, the picture shown for Accept or Retake, and the
+// photo in the document; the camera is on only while its picture is shown.
+TEST_F(InvoiceViewTest, TheCameraTakesThePhotoIDFromItsLivePicture)
+{
+    chooseDestination(InvoiceDestination::device);
+    platform.camera = &camera;
+    camera.attached = {{QStringLiteral("usb-front"), QStringLiteral("Webcam"), false},
+                       {QStringLiteral("usb-rear"), QStringLiteral("Document camera"), true}};
+    camera.still = filled({4000, 3000}, Qt::blue);
+    InvoiceView* view = toPhotoStep();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EVENTUALLY(camera.session != nullptr);
+    EXPECT_EQ(camera.opened, QStringList {QStringLiteral("usb-rear")}) << "the rear camera, as for an ID card";
+    auto* live = find<QWidget>(view, "photo-live");
+    auto* take = find<QPushButton>(view, "photo-take");
+    ASSERT_TRUE(live->isVisible());
+    EXPECT_FALSE(take->isEnabled()) << "nothing to take before the camera shows a picture";
+    EXPECT_TRUE(chooser.titles.isEmpty());
+
+    camera.session->show(filled({640, 480}, Qt::red));
+    EXPECT_TRUE(take->isEnabled());
+    EXPECT_TRUE(take->hasFocus()) << "Space takes the picture";
+    const QImage drawn = live->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(drawn.rect().center()), QColor(Qt::red));
+    EXPECT_EQ(drawn.pixelColor(2, 2), QColor(Qt::black)) << "a 4:3 picture in a wider box, centred on black";
+
+    press(view, "photo-take");
+    ASSERT_EVENTUALLY(find<QWidget>(view, "photo-accept")->isVisible());
+    EXPECT_EQ(camera.session, nullptr) << "the camera is switched off once the picture is taken";
+    EXPECT_EQ(camera.captures, 1);
+
+    press(view, "photo-retake");
+    ASSERT_EVENTUALLY(camera.session != nullptr);
+    EXPECT_TRUE(live->isVisible());
+    EXPECT_FALSE(take->isEnabled());
+    camera.session->show(filled({640, 480}, Qt::green));
+    press(view, "photo-take");
+    ASSERT_EVENTUALLY(find<QWidget>(view, "photo-accept")->isVisible());
+    const QImage shown = find<QLabel>(view, "photo-picture")->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    const QColor middle = shown.pixelColor(shown.rect().center());
+    EXPECT_TRUE(middle.blue() > 200 && middle.green() < 60 && middle.red() < 60)
+        << "the still picture, not the last live frame: " << middle.name().toStdString();
+    press(view, "photo-accept");
+    ASSERT_EVENTUALLY(!viewOpen());
+    EXPECT_EQ(camera.session, nullptr);
+    const QString text = previewText();
+    EXPECT_TRUE(text.contains(QStringLiteral("CUSTOMER SIGNATURE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("PHOTO ID")));
+}
+
+// A camera that cannot be opened, stops, or cannot take the picture: "Camera Error" with the
+// reason, then the document without a photo and the camera off.
+TEST_F(InvoiceViewTest, ACameraFailureSaysWhyAndTheDocumentGoesOnWithoutAPhoto)
+{
+    chooseDestination(InvoiceDestination::device);
+    platform.camera = &camera;
+    camera.attached = {{QStringLiteral("usb-1"), QStringLiteral("Webcam"), false}};
+    const struct {
+        const char* name;
+        QString openError;
+        QString stopsWith; // the camera stops on its own after its first picture
+        QString stillError;
+    } cases[] = {
+        {"cannot be opened", QStringLiteral("The camera is no longer attached."), QString(), QString()},
+        {"stops", QString(), QStringLiteral("Camera is in use by another program."), QString()},
+        {"cannot take the picture", QString(), QString(), QStringLiteral("Could not focus.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera.openError = c.openError;
+        camera.stillError = c.stillError;
+        camera.still = QImage();
+        InvoiceView* view = toPhotoStep();
+        ASSERT_NE(view, nullptr);
+        if (c.openError.isEmpty()) {
+            ASSERT_EVENTUALLY(camera.session != nullptr);
+            camera.session->show(filled({64, 48}, Qt::red));
+            if (!c.stopsWith.isEmpty())
+                camera.session->fail(c.stopsWith);
+            else
+                press(view, "photo-take");
+        }
+        EXPECT_CAMERA_ERROR(c.openError + c.stopsWith + c.stillError);
+        ASSERT_EVENTUALLY(!viewOpen());
+        EXPECT_EQ(camera.session, nullptr);
+        const QString text = previewText();
+        EXPECT_TRUE(text.contains(QStringLiteral("CUSTOMER SIGNATURE"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("PHOTO ID")));
+    }
+}
+
+// From the live picture the buyer may instead choose a scan of the ID (cancelling that goes
+// back to the camera), or skip the photo.
+TEST_F(InvoiceViewTest, TheLivePictureOffersAFileOrNoPhoto)
+{
+    chooseDestination(InvoiceDestination::device);
+    platform.camera = &camera;
+    camera.attached = {{QStringLiteral("usb-1"), QStringLiteral("Webcam"), false}};
+    InvoiceView* view = toPhotoStep();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EVENTUALLY(camera.session != nullptr);
+
+    chooser.answer = std::nullopt;
+    press(view, "photo-choose");
+    EXPECT_EQ(chooser.titles, QStringList {QStringLiteral("Choose a picture…")});
+    ASSERT_EVENTUALLY(camera.session != nullptr);
+    EXPECT_EQ(camera.opened.size(), 2) << "the camera was off while the file was chosen, then on again";
+    EXPECT_TRUE(find<QWidget>(view, "photo-live")->isVisible());
+    EXPECT_EQ(screen->openDialog(), nullptr);
+
+    chooser.answer = pictureFile(dir.filePath(QStringLiteral("scan.png")));
+    press(view, "photo-choose");
+    ASSERT_EVENTUALLY(find<QWidget>(view, "photo-accept")->isVisible());
+    EXPECT_EQ(camera.session, nullptr);
+    press(view, "photo-retake");
+    ASSERT_EVENTUALLY(camera.session != nullptr);
+    press(view, "photo-live-skip");
+    ASSERT_EVENTUALLY(!viewOpen());
+    EXPECT_EQ(camera.session, nullptr);
+    EXPECT_EQ(screen->openDialog(), nullptr) << "skipping is no error";
+    const QString text = previewText();
+    EXPECT_TRUE(text.contains(QStringLiteral("CUSTOMER SIGNATURE"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("PHOTO ID")));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "shop/orlix_shop_client.h"
 #include "theme.h"
 #include "widgets/buttons.h"
+#include "widgets/camera_preview.h"
 #include "widgets/overlay_layer.h"
 #include "widgets/signature_pad.h"
 
@@ -26,14 +27,15 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orlix {
 
 namespace {
 
-// A chosen picture is kept as a camera would deliver it: a JPEG of quality 70, at most this
-// many pixels on its longer side.
+// A photo ID is kept as a camera app delivers it: a JPEG of quality 70, at most this many
+// pixels on its longer side, whether it was taken or chosen from a file.
 constexpr int photoLongestSide = 1600;
 constexpr int photoQuality = 70;
 
@@ -73,7 +75,21 @@ QPushButton* textButton(QWidget* parent, const QString& text, const char* name)
     return button;
 }
 
-// The picture bytes as a camera gives them, or nothing and why not.
+// A picture kept as the photo ID: a JPEG of quality 70, at most photoLongestSide pixels on
+// its longer side. Empty when it cannot be encoded.
+QByteArray photoBytes(QImage image)
+{
+    if (std::max(image.width(), image.height()) > photoLongestSide)
+        image = image.scaled(photoLongestSide, photoLongestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", photoQuality))
+        return QByteArray();
+    return bytes;
+}
+
+// The picture bytes of a chosen file, or nothing and why not.
 std::optional<QByteArray> photoFromFile(const QString& path, QString& error)
 {
     QFile file(path);
@@ -81,21 +97,27 @@ std::optional<QByteArray> photoFromFile(const QString& path, QString& error)
         error = QStringLiteral("Could not read %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    QImage image = QImage::fromData(file.readAll());
+    const QImage image = QImage::fromData(file.readAll());
     if (image.isNull()) {
         error = QStringLiteral("%1 is not a picture.").arg(path);
         return std::nullopt;
     }
-    if (std::max(image.width(), image.height()) > photoLongestSide)
-        image = image.scaled(photoLongestSide, photoLongestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", photoQuality)) {
+    QByteArray bytes = photoBytes(image);
+    if (bytes.isEmpty()) {
         error = QStringLiteral("Could not read %1 as a picture.").arg(path);
         return std::nullopt;
     }
     return bytes;
+}
+
+// The camera a photo ID is taken with: the first rear camera, else the system's default.
+const platform::CameraDevice& preferredCamera(const QList<platform::CameraDevice>& cameras)
+{
+    for (const platform::CameraDevice& camera : cameras) {
+        if (camera.rear)
+            return camera;
+    }
+    return cameras.front();
 }
 
 } // namespace
@@ -389,8 +411,6 @@ void InvoiceView::onSignatureDone()
         return;
     }
     _signature = _pad->toPng();
-    _photo.reset();
-    showStep(Step::Photo);
     launchCamera();
 }
 
@@ -406,10 +426,37 @@ void InvoiceView::buildPhoto(QWidget* page)
     progress->setRange(0, 0);
     progress->setTextVisible(false);
     waiting->addWidget(progress);
-    auto* opening = new QLabel(QStringLiteral("Opening camera…"), _photoWaiting);
-    opening->setAlignment(Qt::AlignCenter);
-    waiting->addWidget(opening);
+    _photoWaitingText = new QLabel(_photoWaiting);
+    _photoWaitingText->setObjectName(QStringLiteral("photo-waiting"));
+    _photoWaitingText->setAlignment(Qt::AlignCenter);
+    waiting->addWidget(_photoWaitingText);
     column->addWidget(_photoWaiting);
+
+    _photoLive = new QWidget(page);
+    auto* live = new QVBoxLayout(_photoLive);
+    live->setContentsMargins(0, 0, 0, 0);
+    live->setSpacing(10);
+    live->addWidget(heading(_photoLive, QStringLiteral("Photo ID"), "photo-live-heading"));
+    _cameraPreview = new CameraPreview(_photoLive);
+    _cameraPreview->setObjectName(QStringLiteral("photo-live"));
+    _cameraPreview->setFixedHeight(220);
+    live->addWidget(_cameraPreview);
+    QHBoxLayout* liveRow = buttonRow(live);
+    QPushButton* choose = dialogButton(_photoLive, QStringLiteral("Choose a picture…"), theme::grey);
+    choose->setObjectName(QStringLiteral("photo-choose"));
+    connect(choose, &QPushButton::clicked, this, [this] {
+        stopCamera();
+        choosePicture(QString());
+    });
+    _takeButton = dialogButton(_photoLive, QStringLiteral("Take"), theme::blue);
+    _takeButton->setObjectName(QStringLiteral("photo-take"));
+    connect(_takeButton, &QPushButton::clicked, this, &InvoiceView::takePicture);
+    liveRow->addWidget(choose, 1);
+    liveRow->addWidget(_takeButton, 1);
+    QPushButton* liveSkip = textButton(_photoLive, QStringLiteral("Skip Photo"), "photo-live-skip");
+    connect(liveSkip, &QPushButton::clicked, this, [this] { withoutPhoto(QString()); });
+    live->addWidget(liveSkip, 0, Qt::AlignCenter);
+    column->addWidget(_photoLive);
 
     _photoShown = new QWidget(page);
     auto* shown = new QVBoxLayout(_photoShown);
@@ -424,11 +471,7 @@ void InvoiceView::buildPhoto(QWidget* page)
     QHBoxLayout* row = buttonRow(shown);
     QPushButton* retake = dialogButton(_photoShown, QStringLiteral("Retake"), theme::red);
     retake->setObjectName(QStringLiteral("photo-retake"));
-    connect(retake, &QPushButton::clicked, this, [this] {
-        _photo.reset();
-        showStep(Step::Photo);
-        launchCamera();
-    });
+    connect(retake, &QPushButton::clicked, this, &InvoiceView::launchCamera);
     QPushButton* accept = dialogButton(_photoShown, QStringLiteral("Accept"), theme::green);
     accept->setObjectName(QStringLiteral("photo-accept"));
     connect(accept, &QPushButton::clicked, this, [this] { finalize(_signature, _photo); });
@@ -441,42 +484,134 @@ void InvoiceView::buildPhoto(QWidget* page)
     column->addStretch(1);
 }
 
-// The desktop form of the camera: a picture of the ID chosen from a file (a scan, or a
-// photo taken beforehand). Cancelling goes on without a photo; a failure says so first.
+void InvoiceView::showPhotoPanel(QWidget* panel)
+{
+    for (QWidget* each : {_photoWaiting, _photoLive, _photoShown})
+        each->setVisible(each == panel);
+}
+
+// The photo step: the computer's camera when it has one (a live picture and Take), a picture
+// chosen from a file otherwise (a scan of the ID, or a photo taken beforehand).
 void InvoiceView::launchCamera()
 {
-    _photoWaiting->show();
-    _photoShown->hide();
-    const platform::Platform* platform = _environment.platform;
-    const auto withoutPhoto = [self = QPointer<InvoiceView>(this)](const QString& failure) {
-        if (!self)
-            return;
-        if (!failure.isEmpty())
-            self->alert(QStringLiteral("Camera Error"), failure);
-        self->finalize(self->_signature, std::nullopt);
-    };
-    if (!platform || !platform->fileChooser) {
-        withoutPhoto(QStringLiteral("No camera and no picture chooser are available on this computer."));
+    stopCamera();
+    _photo.reset();
+    showStep(Step::Photo);
+    _photoWaitingText->setText(QStringLiteral("Opening camera…"));
+    showPhotoPanel(_photoWaiting);
+    // Looking for cameras may load the multimedia libraries: the waiting page is drawn first.
+    QTimer::singleShot(0, this, &InvoiceView::openCamera);
+}
+
+void InvoiceView::openCamera()
+{
+    if (_step != Step::Photo || _busy || _finished)
+        return;
+    platform::Camera* camera = _environment.platform ? _environment.platform->camera : nullptr;
+    QString error;
+    const QList<platform::CameraDevice> cameras = camera ? camera->cameras(error) : QList<platform::CameraDevice>();
+    if (cameras.isEmpty()) {
+        choosePicture(error.isEmpty() ? QStringLiteral("No camera was found on this computer.") : error);
         return;
     }
+    _camera = camera->open(preferredCamera(cameras).id, error);
+    if (!_camera) {
+        withoutPhoto(error);
+        return;
+    }
+    _cameraPreview->clear();
+    _takeButton->setEnabled(false);
+    showPhotoPanel(_photoLive);
+    _camera->start(
+        [this](const QImage& frame) {
+            _cameraPreview->setFrame(frame);
+            if (!_takeButton->isEnabled()) {
+                _takeButton->setEnabled(true);
+                _takeButton->setFocus();
+            }
+        },
+        [this](const QString& failure) {
+            // The session is ended on a later turn, not from inside its own call.
+            QMetaObject::invokeMethod(this, [this, failure] { withoutPhoto(failure); }, Qt::QueuedConnection);
+        });
+}
+
+void InvoiceView::takePicture()
+{
+    if (!_camera || !_takeButton->isEnabled())
+        return;
+    _takeButton->setEnabled(false);
+    _camera->capture([self = QPointer<InvoiceView>(this)](const QImage& picture, const QString& error) {
+        // The session is ended on a later turn, not from inside its own call.
+        QMetaObject::invokeMethod(
+            self,
+            [self, picture, error] {
+                if (!self || !self->_camera)
+                    return;
+                if (picture.isNull()) {
+                    self->withoutPhoto(error);
+                    return;
+                }
+                const QByteArray bytes = photoBytes(picture);
+                if (bytes.isEmpty()) {
+                    self->withoutPhoto(QStringLiteral("The camera's picture could not be kept."));
+                    return;
+                }
+                self->stopCamera();
+                self->showPhoto(bytes);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void InvoiceView::stopCamera()
+{
+    _camera.reset();
+}
+
+// noCamera says why there is no camera; empty when the user left the camera to choose a file,
+// in which case cancelling the choice goes back to the camera.
+void InvoiceView::choosePicture(const QString& noCamera)
+{
+    const platform::Platform* platform = _environment.platform;
+    if (!platform || !platform->fileChooser) {
+        withoutPhoto(noCamera.isEmpty() ? QStringLiteral("No picture chooser is available on this computer.")
+                                        : QStringLiteral("%1 No picture chooser is available either.").arg(noCamera));
+        return;
+    }
+    _photoWaitingText->setText(QStringLiteral("Choose a picture of the ID…"));
+    showPhotoPanel(_photoWaiting);
     platform->fileChooser->openFile(
         this, QStringLiteral("Choose a picture…"),
         {QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)")},
-        [self = QPointer<InvoiceView>(this), withoutPhoto](const std::optional<QString>& path) {
-            if (!self)
+        [self = QPointer<InvoiceView>(this), noCamera](const std::optional<QString>& path) {
+            if (!self || self->_step != Step::Photo || self->_busy)
                 return;
             if (!path) {
-                withoutPhoto(QString()); // cancelled
+                if (noCamera.isEmpty())
+                    self->launchCamera();
+                else
+                    self->withoutPhoto(QStringLiteral("%1 No picture was chosen.").arg(noCamera));
                 return;
             }
             QString error;
             const std::optional<QByteArray> photo = photoFromFile(*path, error);
             if (!photo) {
-                withoutPhoto(error);
+                self->withoutPhoto(error);
                 return;
             }
             self->showPhoto(*photo);
         });
+}
+
+// The camera or the picture failed (failure says why) or the user went on without a photo
+// (failure empty): the document is made with the signature alone.
+void InvoiceView::withoutPhoto(const QString& failure)
+{
+    stopCamera();
+    if (!failure.isEmpty())
+        alert(QStringLiteral("Camera Error"), failure);
+    finalize(_signature, std::nullopt);
 }
 
 void InvoiceView::showPhoto(const QByteArray& photo)
@@ -485,8 +620,7 @@ void InvoiceView::showPhoto(const QByteArray& photo)
     const QImage image = QImage::fromData(photo);
     _photoPicture->setPixmap(QPixmap::fromImage(
         image.scaled(QSize(440, 220) * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    _photoWaiting->hide();
-    _photoShown->show();
+    showPhotoPanel(_photoShown);
 }
 
 // ---- Making the document ------------------------------------------------------------------
@@ -512,6 +646,8 @@ void InvoiceView::buildBusy(QWidget* page)
 void InvoiceView::showStep(Step step)
 {
     _step = step;
+    if (step != Step::Photo)
+        stopCamera();
     _pages->setCurrentIndex(static_cast<int>(step));
     if (step == Step::Form && _nameField)
         _nameField->setFocus();

@@ -14,16 +14,19 @@
 #include <QFrame>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QStackedWidget;
 class QTextEdit;
 
 namespace orlix {
 
+class CameraPreview;
 class ChipRow;
 class OrlixShopClient;
 class SignaturePad;
@@ -80,6 +83,12 @@ private:
 
     void onSignatureDone();
     void launchCamera();
+    void openCamera();
+    void takePicture();
+    void stopCamera();
+    void choosePicture(const QString& noCamera);
+    void withoutPhoto(const QString& failure);
+    void showPhotoPanel(QWidget* panel);
     void showPhoto(const QByteArray& photo);
 
     std::string shopName() const;
@@ -104,6 +113,7 @@ private:
     std::string _idem;
     std::optional<QByteArray> _signature;
     std::optional<QByteArray> _photo;
+    std::unique_ptr<platform::CameraSession> _camera; // while the live picture is shown
     Step _step = Step::Form;
     bool _busy = false;
     bool _finished = false;
@@ -123,6 +133,10 @@ private:
     SignaturePad* _pad = nullptr;
     QLabel* _photoPicture = nullptr;
     QWidget* _photoWaiting = nullptr;
+    QLabel* _photoWaitingText = nullptr;
+    QWidget* _photoLive = nullptr;
+    CameraPreview* _cameraPreview = nullptr;
+    QPushButton* _takeButton = nullptr;
     QWidget* _photoShown = nullptr;
     QLabel* _statusLine = nullptr;
 };

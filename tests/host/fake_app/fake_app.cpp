@@ -66,7 +66,7 @@ public:
             _arguments.emplace_back(argv[i]);
         namespace kinds = orlix::platform::kinds;
         for (const char* kind : {kinds::fileChooser, kinds::secretStore, kinds::permissions, kinds::printing,
-                                 kinds::share, kinds::launcher})
+                                 kinds::share, kinds::launcher, kinds::camera})
             _registrars.push_back(std::make_unique<FakeRegistrar>(kind, _plugins));
     }
 
