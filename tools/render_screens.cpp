@@ -17,6 +17,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -135,8 +136,48 @@ bool renderSetup(const QString& out, const QStringList& languages, platform::Pla
     return ok;
 }
 
+// A camera whose live picture is a drawn ID card, so that the photo step can be looked at on
+// a computer without one.
+class SampleCamera final : public platform::Camera {
+public:
+    class Session final : public platform::CameraSession {
+    public:
+        void start(Frame frames, platform::Done) override { frames(card()); }
+        void capture(Still done) override { done(card(), QString()); }
+    };
+
+    QList<platform::CameraDevice> cameras(QString& error) override
+    {
+        error.clear();
+        return {{QStringLiteral("sample"), QStringLiteral("Sample camera"), true}};
+    }
+    std::unique_ptr<platform::CameraSession> open(const QString&, QString&) override
+    {
+        return std::make_unique<Session>();
+    }
+
+    static QImage card()
+    {
+        QImage image(1280, 720, QImage::Format_RGB32);
+        image.fill(QColor(0x50, 0x48, 0x40)); // a desk
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF card(340, 150, 600, 380);
+        painter.setBrush(QColor(0xE8, 0xEE, 0xF6));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(card, 24, 24);
+        painter.setBrush(QColor(0xB0, 0xBC, 0xCC));
+        painter.drawRect(QRectF(380, 210, 150, 190)); // the holder's picture
+        painter.setBrush(QColor(0x60, 0x6C, 0x80));
+        for (int line = 0; line < 5; ++line)
+            painter.drawRect(QRectF(570, 220 + line * 40, line % 2 ? 220 : 320, 16));
+        return image;
+    }
+};
+
 // The invoice view: the invoice's form (plain, then as a purchase order), the pawn ticket's
-// form and the signature step, in each language asked for.
+// form, the signature step and the photo step (live picture, then the picture taken), in each
+// language asked for.
 bool renderInvoice(const QString& out, const QStringList& languages, platform::Platform& platform,
                    const CalculatorServices& services)
 {
@@ -181,7 +222,23 @@ bool renderInvoice(const QString& out, const QStringList& languages, platform::P
             from->setPlainText(QStringLiteral("Estate"));
         press("invoice-collect");
         press("invoice-generate");
+        if (auto* pad = screen.findChild<QWidget*>(QStringLiteral("signature-pad"))) {
+            QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(40, 140));
+            for (int x = 60; x <= 320; x += 10)
+                QTest::mouseMove(pad, QPoint(x, 120 + (x % 60 < 30 ? x % 30 : 30 - x % 30) * 2));
+            QTest::mouseRelease(pad, Qt::LeftButton, {}, QPoint(320, 140));
+        }
         grabView("signature");
+        SampleCamera camera;
+        platform.camera = &camera;
+        press("signature-done");
+        QTest::qWait(100); // the camera opens on the next turn
+        grabView("camera");
+        press("photo-take");
+        QTest::qWait(100);
+        grabView("photo");
+        screen.controller().setViewOpen(CalculatorView::Invoice, false);
+        platform.camera = nullptr;
     }
     return ok;
 }

@@ -83,17 +83,15 @@ public:
             QObject::disconnect(waiter, nullptr, nullptr, nullptr);
             done(image, error);
         };
-        QObject::connect(&_still, &QImageCapture::imageCaptured, waiter,
-                         [id, answer](int taken, const QImage& image) {
-                             if (taken == id)
-                                 answer(image, image.isNull() ? QStringLiteral("The camera gave an empty picture.")
-                                                              : QString());
-                         });
+        QObject::connect(&_still, &QImageCapture::imageCaptured, waiter, [id, answer](int taken, const QImage& image) {
+            if (taken == id)
+                answer(image, image.isNull() ? QStringLiteral("The camera gave an empty picture.") : QString());
+        });
         QObject::connect(&_still, &QImageCapture::errorOccurred, waiter,
                          [id, answer](int taken, QImageCapture::Error, const QString& text) {
                              if (taken == id || taken < 0)
-                                 answer(QImage(), text.isEmpty() ? QStringLiteral("The camera could not take a picture.")
-                                                                 : text);
+                                 answer(QImage(),
+                                        text.isEmpty() ? QStringLiteral("The camera could not take a picture.") : text);
                          });
     }
 

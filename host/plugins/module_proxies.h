@@ -1,9 +1,9 @@
 #pragma once
 // The print preview, the secret store and the camera bring large libraries into the process
-// (QtPdf and QtPrintSupport; QtKeychain with QtDBus; Qt Multimedia with GStreamer) that the application needs long after start-up, if
-// at all. Each lives in a module library of its own in the folder "plugins" beside the program;
-// the host registers these stand-ins, which load the module on the first call and forward every
-// call to the plug-in it creates.
+// (QtPdf and QtPrintSupport; QtKeychain with QtDBus; Qt Multimedia with GStreamer) that the application needs long
+// after start-up, if at all. Each lives in a module library of its own in the folder "plugins" beside the program; the
+// host registers these stand-ins, which load the module on the first call and forward every call to the plug-in it
+// creates.
 
 #include "host/plugin_modules.h"
 #include "host/plugins/module_entries.h"

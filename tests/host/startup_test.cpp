@@ -143,7 +143,8 @@ TEST_P(Startup, HandsOverArgumentsAndPlugInsThenRevealsTheWindowAfterTheFirstFra
     QStringList expected;
     for (const QString& argument : arguments)
         expected << QStringLiteral("argument: ") + argument;
-    for (const char* kind : {"file_chooser", "secret_store", "permissions", "printing", "share", "url_launcher", "camera"})
+    for (const char* kind :
+         {"file_chooser", "secret_store", "permissions", "printing", "share", "url_launcher", "camera"})
         expected << QStringLiteral("registrar: %1").arg(QLatin1String(kind))
                  << QStringLiteral("registered: %1 ok").arg(QLatin1String(kind));
     expected << QStringLiteral("view: hidden=1 title=orlix_host")

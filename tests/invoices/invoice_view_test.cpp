@@ -344,7 +344,7 @@ InvoiceView* InvoiceViewTest::toPhotoStep()
 #define EXPECT_CAMERA_ERROR(text)                                                                                      \
     do {                                                                                                               \
         ASSERT_EVENTUALLY(screen->openDialog() != nullptr);                                                            \
-        EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("Camera Error"));                                    \
+        EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("Camera Error"));                                      \
         EXPECT_EQ(screen->openDialog()->message(), QString(text));                                                     \
         screen->openDialog()->press(0);                                                                                \
     } while (false)

@@ -118,8 +118,8 @@ struct RecordingCamera : platform::Camera {
     QList<platform::CameraDevice> attached;
     QString unavailable; // the reason no camera can be used
     QString openError;
-    QImage still;        // what Take gets ...
-    QString stillError;  // ... or this failure
+    QImage still;       // what Take gets ...
+    QString stillError; // ... or this failure
     QStringList opened;
     Session* session = nullptr; // the camera switched on, if any
     int stopped = 0;

@@ -120,7 +120,8 @@ TEST(Engine, TheLoadedLibraryTakesPlugInsAndDrawsItsFirstFrameHidden)
     EXPECT_TRUE(engine->registrar("file_chooser")->registerPlugin(&chooser));
     EXPECT_FALSE(engine->registrar("secret_store")->registerPlugin(&chooser)) << "wrong kind";
     EXPECT_EQ(engine->registrar("scanner"), nullptr);
-    for (const char* kind : {"file_chooser", "secret_store", "permissions", "printing", "share", "url_launcher", "camera"})
+    for (const char* kind :
+         {"file_chooser", "secret_store", "permissions", "printing", "share", "url_launcher", "camera"})
         EXPECT_NE(engine->registrar(kind), nullptr) << kind;
 
     QWidget window;

@@ -532,7 +532,8 @@ void InvoiceView::openCamera()
         },
         [this](const QString& failure) {
             // The session is ended on a later turn, not from inside its own call.
-            QMetaObject::invokeMethod(this, [this, failure] { withoutPhoto(failure); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, failure] { withoutPhoto(failure); }, Qt::QueuedConnection);
         });
 }
 
@@ -581,27 +582,27 @@ void InvoiceView::choosePicture(const QString& noCamera)
     }
     _photoWaitingText->setText(QStringLiteral("Choose a picture of the ID…"));
     showPhotoPanel(_photoWaiting);
-    platform->fileChooser->openFile(
-        this, QStringLiteral("Choose a picture…"),
-        {QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)")},
-        [self = QPointer<InvoiceView>(this), noCamera](const std::optional<QString>& path) {
-            if (!self || self->_step != Step::Photo || self->_busy)
-                return;
-            if (!path) {
-                if (noCamera.isEmpty())
-                    self->launchCamera();
-                else
-                    self->withoutPhoto(QStringLiteral("%1 No picture was chosen.").arg(noCamera));
-                return;
-            }
-            QString error;
-            const std::optional<QByteArray> photo = photoFromFile(*path, error);
-            if (!photo) {
-                self->withoutPhoto(error);
-                return;
-            }
-            self->showPhoto(*photo);
-        });
+    platform->fileChooser->openFile(this, QStringLiteral("Choose a picture…"),
+                                    {QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)")},
+                                    [self = QPointer<InvoiceView>(this), noCamera](const std::optional<QString>& path) {
+                                        if (!self || self->_step != Step::Photo || self->_busy)
+                                            return;
+                                        if (!path) {
+                                            if (noCamera.isEmpty())
+                                                self->launchCamera();
+                                            else
+                                                self->withoutPhoto(
+                                                    QStringLiteral("%1 No picture was chosen.").arg(noCamera));
+                                            return;
+                                        }
+                                        QString error;
+                                        const std::optional<QByteArray> photo = photoFromFile(*path, error);
+                                        if (!photo) {
+                                            self->withoutPhoto(error);
+                                            return;
+                                        }
+                                        self->showPhoto(*photo);
+                                    });
 }
 
 // The camera or the picture failed (failure says why) or the user went on without a photo
