@@ -1,5 +1,7 @@
 #include "services/invoice_settings.h"
 
+#include "qt_strings.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -65,11 +67,6 @@ std::string textOf(const Json& json, const char* key)
     return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string trimmed(const std::string& text)
-{
-    return QString::fromStdString(text).trimmed().toStdString();
-}
-
 } // namespace
 
 Json InvoiceSettings::toJson() const
@@ -85,7 +82,7 @@ InvoiceSettings InvoiceSettings::fromJson(const Json& json)
 {
     if (!json.is_object())
         return {};
-    return InvoiceSettings {destinationFromValue(textOf(json, "destination")), trimmed(textOf(json, "ownerEmail")),
+    return InvoiceSettings {destinationFromValue(textOf(json, "destination")), trimmedText(textOf(json, "ownerEmail")),
                             recipientsFromValue(textOf(json, "recipients"))};
 }
 

@@ -1,5 +1,6 @@
 #include "services/orlix_api.h"
 
+#include "qt_strings.h"
 #include "services/https_request.h"
 
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 
@@ -74,16 +74,6 @@ QDate rolledDate(int year, int month, int day)
     const sys_days days = sys_days {first / 1} + std::chrono::days {day - 1};
     constexpr qint64 julianDayOf1970 = 2440588;
     return QDate::fromJulianDay(days.time_since_epoch().count() + julianDayOf1970);
-}
-
-std::string trimmed(std::string_view text)
-{
-    const auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
 }
 
 const Json* memberOf(const Json& object, const char* key)
@@ -240,7 +230,7 @@ Json unwrapJson(std::string_view body)
 
 std::optional<QDate> parseEndDate(const Json& value)
 {
-    const std::string text = trimmed(value.is_null() ? std::string() : jsonText(value));
+    const std::string text = trimmedText(value.is_null() ? std::string() : jsonText(value));
     if (text.empty())
         return std::nullopt;
 

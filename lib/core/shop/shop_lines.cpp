@@ -1,23 +1,11 @@
 #include "shop/shop_lines.h"
 
 #include "conversions.h"
+#include "qt_strings.h"
 
 #include <cmath>
 
 namespace orlix {
-
-namespace {
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-} // namespace
 
 double roundedTo(double value, int decimals)
 {
@@ -45,11 +33,12 @@ Json toShopLine(const ComboItem& item)
     line["unit"] = item.unit;
     line["value"] = roundedTo(item.valueUsd, 2);
     if (item.weighted) {
-        line["description"] = trimmed(item.metal + " " + item.purity + " - " + weightedNote(item).value_or(""));
+        line["description"] = trimmedText(item.metal + " " + item.purity + " - " + weightedNote(item).value_or(""));
         line["gross_weight"] = roundedTo(item.weighted->grossWeight, 4);
         line["weighted"] = toJson(*item.weighted);
     } else {
-        line["description"] = trimmed(item.metal + " " + item.purity + " " + fmtWeight(item.weight) + " " + item.unit);
+        line["description"] =
+            trimmedText(item.metal + " " + item.purity + " " + fmtWeight(item.weight) + " " + item.unit);
     }
     return line;
 }
