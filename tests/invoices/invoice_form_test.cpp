@@ -28,19 +28,19 @@ TEST(InvoiceFormTest, TheFirstMissingOrWrongFieldIsReported)
     } cases[] = {
         {"complete", [](InvoiceForm&) {}, "invoice", "en", std::nullopt},
         {"blank name", [](InvoiceForm& f) { f.name = "   "; }, "invoice", "en",
-         FormAlert {"Required", "Customer name is required."}},
+         FormAlert {"Required", "Customer name is required.", FormField::name}},
         {"name before e-mail", [](InvoiceForm& f) { f.name.clear(), f.email.clear(); }, "invoice", "en",
-         FormAlert {"Required", "Customer name is required."}},
+         FormAlert {"Required", "Customer name is required.", FormField::name}},
         {"no e-mail", [](InvoiceForm& f) { f.email = " "; }, "invoice", "en",
-         FormAlert {"Required", "Customer email is required."}},
+         FormAlert {"Required", "Customer email is required.", FormField::email}},
         {"no dot after the at sign", [](InvoiceForm& f) { f.email = "zoe@example"; }, "invoice", "en",
-         FormAlert {"Invalid Email", "Please enter a valid email address."}},
+         FormAlert {"Invalid Email", "Please enter a valid email address.", FormField::email}},
         {"a dot and a letter make it valid", [](InvoiceForm& f) { f.email = "zoe@example.c"; }, "invoice", "en",
          std::nullopt},
         {"no phone", [](InvoiceForm& f) { f.phone.clear(); }, "invoice", "en",
-         FormAlert {"Required", "Customer phone is required."}},
+         FormAlert {"Required", "Customer phone is required.", FormField::phone}},
         {"in German", [](InvoiceForm& f) { f.phone.clear(); }, "invoice", "de",
-         FormAlert {"Pflichtfeld", "Die Telefonnummer des Kunden ist erforderlich."}},
+         FormAlert {"Pflichtfeld", "Die Telefonnummer des Kunden ist erforderlich.", FormField::phone}},
         // Birth date and origin are asked only of purchase orders and pawn tickets, in English.
         {"invoice without birth date", [](InvoiceForm& f) { f.birthdate.clear(); }, "invoice", "en", std::nullopt},
         {"purchase order without birth date",
@@ -48,13 +48,15 @@ TEST(InvoiceFormTest, TheFirstMissingOrWrongFieldIsReported)
              f.purchaseOrder = true;
              f.birthdate.clear();
          },
-         "invoice", "de", FormAlert {"Required", "Customer Birthdate is required for a Purchase Order."}},
+         "invoice", "de",
+         FormAlert {"Required", "Customer Birthdate is required for a Purchase Order.", FormField::birthdate}},
         {"pawn ticket without origin",
          [](InvoiceForm& f) {
              f.purchaseOrder = true;
              f.itemsFrom = " ";
          },
-         "pawn", "fr", FormAlert {"Required", "Items Purchased Came From is required for a Pawn Ticket."}},
+         "pawn", "fr",
+         FormAlert {"Required", "Items Purchased Came From is required for a Pawn Ticket.", FormField::itemsFrom}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

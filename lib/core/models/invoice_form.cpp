@@ -19,24 +19,25 @@ std::string invoiceDocumentType(const std::string& kind, bool purchaseOrder)
 std::optional<FormAlert> validateInvoiceForm(const InvoiceForm& form, const std::string& kind,
                                              const std::string& language)
 {
-    const auto required = [&language](const char* key) {
-        return FormAlert {tr(language, "alertRequired"), tr(language, key)};
+    const auto required = [&language](const char* key, FormField field) {
+        return FormAlert {tr(language, "alertRequired"), tr(language, key), field};
     };
     if (trimmedText(form.name).empty())
-        return required("alertNameRequired");
+        return required("alertNameRequired", FormField::name);
     if (trimmedText(form.email).empty())
-        return required("alertEmailRequired");
+        return required("alertEmailRequired", FormField::email);
     if (!isEmailAddress(form.email))
-        return FormAlert {tr(language, "alertInvalidEmail"), tr(language, "alertValidEmail")};
+        return FormAlert {tr(language, "alertInvalidEmail"), tr(language, "alertValidEmail"), FormField::email};
     if (trimmedText(form.phone).empty())
-        return required("alertPhoneRequired");
+        return required("alertPhoneRequired", FormField::phone);
     if (form.purchaseOrder) {
         // These two are English in every language.
         const std::string word = kind == "pawn" ? "Pawn Ticket" : "Purchase Order";
         if (trimmedText(form.birthdate).empty())
-            return FormAlert {"Required", "Customer Birthdate is required for a " + word + "."};
+            return FormAlert {"Required", "Customer Birthdate is required for a " + word + ".", FormField::birthdate};
         if (trimmedText(form.itemsFrom).empty())
-            return FormAlert {"Required", "Items Purchased Came From is required for a " + word + "."};
+            return FormAlert {"Required", "Items Purchased Came From is required for a " + word + ".",
+                              FormField::itemsFrom};
     }
     return std::nullopt;
 }

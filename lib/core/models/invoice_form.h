@@ -22,9 +22,13 @@ struct InvoiceForm {
     bool collectSignature = false;
 };
 
+// The field a form alert is about, to be given the focus once the alert is closed.
+enum class FormField { name, email, phone, birthdate, itemsFrom };
+
 struct FormAlert {
     std::string title;
     std::string message;
+    FormField field = FormField::name;
     bool operator==(const FormAlert&) const = default;
 };
 

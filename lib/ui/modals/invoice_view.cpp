@@ -355,19 +355,8 @@ void InvoiceView::onFormNext()
     if (_busy)
         return;
     if (const std::optional<FormAlert> problem = validateInvoiceForm(_form, _inputs.kind, _inputs.language)) {
-        QWidget* field = nullptr;
-        const QString message = qtText(problem->message);
-        if (message == t("alertNameRequired"))
-            field = _nameField;
-        else if (message == t("alertPhoneRequired"))
-            field = _phoneField;
-        else if (message == t("alertEmailRequired") || message == t("alertValidEmail"))
-            field = _emailField;
-        else if (message.startsWith(QStringLiteral("Customer Birthdate")))
-            field = _birthdateField;
-        else
-            field = _itemsFromField;
-        alert(qtText(problem->title), message, field);
+        QWidget* const fields[] = {_nameField, _emailField, _phoneField, _birthdateField, _itemsFromField};
+        alert(qtText(problem->title), qtText(problem->message), fields[static_cast<int>(problem->field)]);
         return;
     }
     if (_form.collectSignature) {
@@ -507,7 +496,7 @@ void InvoiceView::openCamera()
 {
     if (_step != Step::Photo || _busy || _finished)
         return;
-    platform::Camera* camera = _environment.platform ? _environment.platform->camera : nullptr;
+    platform::Camera* camera = desktop().camera;
     QString error;
     const QList<platform::CameraDevice> cameras = camera ? camera->cameras(error) : QList<platform::CameraDevice>();
     if (cameras.isEmpty()) {
@@ -574,35 +563,34 @@ void InvoiceView::stopCamera()
 // in which case cancelling the choice goes back to the camera.
 void InvoiceView::choosePicture(const QString& noCamera)
 {
-    const platform::Platform* platform = _environment.platform;
-    if (!platform || !platform->fileChooser) {
+    platform::FileChooser* chooser = desktop().fileChooser;
+    if (!chooser) {
         withoutPhoto(noCamera.isEmpty() ? QStringLiteral("No picture chooser is available on this computer.")
                                         : QStringLiteral("%1 No picture chooser is available either.").arg(noCamera));
         return;
     }
     _photoWaitingText->setText(QStringLiteral("Choose a picture of the ID…"));
     showPhotoPanel(_photoWaiting);
-    platform->fileChooser->openFile(this, QStringLiteral("Choose a picture…"),
-                                    {QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)")},
-                                    [self = QPointer<InvoiceView>(this), noCamera](const std::optional<QString>& path) {
-                                        if (!self || self->_step != Step::Photo || self->_busy)
-                                            return;
-                                        if (!path) {
-                                            if (noCamera.isEmpty())
-                                                self->launchCamera();
-                                            else
-                                                self->withoutPhoto(
-                                                    QStringLiteral("%1 No picture was chosen.").arg(noCamera));
-                                            return;
-                                        }
-                                        QString error;
-                                        const std::optional<QByteArray> photo = photoFromFile(*path, error);
-                                        if (!photo) {
-                                            self->withoutPhoto(error);
-                                            return;
-                                        }
-                                        self->showPhoto(*photo);
-                                    });
+    chooser->openFile(this, QStringLiteral("Choose a picture…"),
+                      {QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)")},
+                      [self = QPointer<InvoiceView>(this), noCamera](const std::optional<QString>& path) {
+                          if (!self || self->_step != Step::Photo || self->_busy)
+                              return;
+                          if (!path) {
+                              if (noCamera.isEmpty())
+                                  self->launchCamera();
+                              else
+                                  self->withoutPhoto(QStringLiteral("%1 No picture was chosen.").arg(noCamera));
+                              return;
+                          }
+                          QString error;
+                          const std::optional<QByteArray> photo = photoFromFile(*path, error);
+                          if (!photo) {
+                              self->withoutPhoto(error);
+                              return;
+                          }
+                          self->showPhoto(*photo);
+                      });
 }
 
 // The camera or the picture failed (failure says why) or the user went on without a photo
@@ -764,8 +752,7 @@ void InvoiceView::numberAndDeliver(const std::string& number, InvoiceDestination
 void InvoiceView::deliver(const QByteArray& pdf, const QString& fileName, InvoiceDestination destination,
                           const std::string& number)
 {
-    const platform::Platform empty;
-    const InvoiceOutput output(_environment.platform ? *_environment.platform : empty);
+    const InvoiceOutput output(desktop());
     QWidget* window = this->window();
     const auto shown = [self = QPointer<InvoiceView>(this)](const QString& error) {
         if (self)
@@ -780,20 +767,18 @@ void InvoiceView::deliver(const QByteArray& pdf, const QString& fileName, Invoic
     QStringList recipients;
     for (const std::string& address : emailRecipients(_recipients, _settings.ownerEmail, _form.email))
         recipients << qtText(address);
-    const platform::Platform* platform = _environment.platform;
-    output.email(window, pdf, fileName, qtText(text.body), qtText(text.subject), recipients,
-                 [self = QPointer<InvoiceView>(this), platform, window, pdf, fileName, shown](const QString&,
-                                                                                              const QString& error) {
-                     if (!self)
-                         return;
-                     if (error.isEmpty()) {
-                         self->finish();
-                         return;
-                     }
-                     // E-mail and sharing both failed: the document is shown, never lost.
-                     const platform::Platform none;
-                     InvoiceOutput(platform ? *platform : none).show(window, pdf, fileName, shown);
-                 });
+    output.email(
+        window, pdf, fileName, qtText(text.body), qtText(text.subject), recipients,
+        [self = QPointer<InvoiceView>(this), window, pdf, fileName, shown](const QString&, const QString& error) {
+            if (!self)
+                return;
+            if (error.isEmpty()) {
+                self->finish();
+                return;
+            }
+            // E-mail and sharing both failed: the document is shown, never lost.
+            InvoiceOutput(self->desktop()).show(window, pdf, fileName, shown);
+        });
 }
 
 void InvoiceView::finish(const QString& failure)

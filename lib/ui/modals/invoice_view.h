@@ -72,6 +72,8 @@ protected:
 
 private:
     QString t(const char* key) const;
+    // The plug-ins in force; none at all when the view was given no platform.
+    const platform::Platform& desktop() const { return _environment.platform ? *_environment.platform : _noPlatform; }
     void buildForm(QWidget* page);
     void buildSignature(QWidget* page);
     void buildPhoto(QWidget* page);
@@ -104,6 +106,7 @@ private:
 
     InvoiceInputs _inputs;
     InvoiceEnvironment _environment;
+    const platform::Platform _noPlatform;
     std::function<void()> _onClose;
 
     InvoiceForm _form;
