@@ -1,6 +1,7 @@
 // The invoice view driven through the calculator as the buyer does: the form of each
 // document kind, its checks, the notice and recipients, the signature and photo steps, and
 // one document made and delivered per opening.
+#include "host/plugins/module_proxies.h"
 #include "modals/invoice_view.h"
 #include "recording_platform.h"
 #include "screens/calculator_screen.h"
@@ -349,8 +350,9 @@ InvoiceView* InvoiceViewTest::toPhotoStep()
         screen->openDialog()->press(0);                                                                                \
     } while (false)
 
-// No camera on the computer: the picture is chosen from a file. No picture chosen, or a file
-// that is not one: the document goes on without a photo, after saying why.
+// No camera on the computer (the host's camera module on a machine without one), or no camera
+// module at all: the picture is chosen from a file. No picture chosen, or a file that is not
+// one: the document goes on without a photo, after saying why.
 TEST_F(InvoiceViewTest, WithoutACameraOrAPictureTheDocumentKeepsTheSignatureOnly)
 {
     chooseDestination(InvoiceDestination::device);
@@ -358,23 +360,26 @@ TEST_F(InvoiceViewTest, WithoutACameraOrAPictureTheDocumentKeepsTheSignatureOnly
     ASSERT_TRUE(notAPicture.open(QIODevice::WriteOnly));
     notAPicture.write("not a picture");
     notAPicture.close();
-    const QString unavailable = QStringLiteral("The camera is not available: its module is missing");
+    host::CameraProxy computersCamera {QStringLiteral(ORLIX_CAMERA_MODULE)};
+    const QString missingModule = dir.filePath(QStringLiteral("plugins/orlix_camera_plugin.so"));
+    host::CameraProxy noCameraModule {missingModule};
     const struct {
         const char* name;
-        QString cameraUnavailable;
+        platform::Camera* camera;
         std::optional<QString> chosen;
         QString alert;
     } cases[] = {
-        {"cancelled", QString(), std::nullopt,
+        {"cancelled", &computersCamera, std::nullopt,
          QStringLiteral("No camera was found on this computer. No picture was chosen.")},
-        {"camera service missing, cancelled", unavailable, std::nullopt, unavailable + " No picture was chosen."},
-        {"not a picture", QString(), notAPicture.fileName(), notAPicture.fileName() + " is not a picture."},
+        {"camera module missing, cancelled", &noCameraModule, std::nullopt,
+         QStringLiteral("The camera is not available: its module %1 is missing. No picture was chosen.")
+             .arg(missingModule)},
+        {"not a picture", &computersCamera, notAPicture.fileName(), notAPicture.fileName() + " is not a picture."},
     };
-    platform.camera = &camera;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         chooser.answer = c.chosen;
-        camera.unavailable = c.cameraUnavailable;
+        platform.camera = c.camera;
         InvoiceView* view = toPhotoStep();
         ASSERT_NE(view, nullptr);
         EXPECT_CAMERA_ERROR(c.alert);
@@ -383,7 +388,6 @@ TEST_F(InvoiceViewTest, WithoutACameraOrAPictureTheDocumentKeepsTheSignatureOnly
         EXPECT_TRUE(text.contains(QStringLiteral("CUSTOMER SIGNATURE"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("PHOTO ID")));
     }
-    EXPECT_TRUE(camera.opened.isEmpty());
 }
 
 QImage filled(QSize size, QColor colour)

@@ -110,6 +110,12 @@ std::optional<QByteArray> photoFromFile(const QString& path, QString& error)
     return bytes;
 }
 
+// text as a sentence, ending in a full stop, to be followed by another.
+QString sentence(const QString& text)
+{
+    return text.endsWith(u'.') ? text : text + u'.';
+}
+
 // The camera a photo ID is taken with: the first rear camera, else the system's default.
 const platform::CameraDevice& preferredCamera(const QList<platform::CameraDevice>& cameras)
 {
@@ -565,8 +571,9 @@ void InvoiceView::choosePicture(const QString& noCamera)
 {
     platform::FileChooser* chooser = desktop().fileChooser;
     if (!chooser) {
-        withoutPhoto(noCamera.isEmpty() ? QStringLiteral("No picture chooser is available on this computer.")
-                                        : QStringLiteral("%1 No picture chooser is available either.").arg(noCamera));
+        withoutPhoto(noCamera.isEmpty()
+                         ? QStringLiteral("No picture chooser is available on this computer.")
+                         : QStringLiteral("%1 No picture chooser is available either.").arg(sentence(noCamera)));
         return;
     }
     _photoWaitingText->setText(QStringLiteral("Choose a picture of the ID…"));
@@ -580,7 +587,8 @@ void InvoiceView::choosePicture(const QString& noCamera)
                               if (noCamera.isEmpty())
                                   self->launchCamera();
                               else
-                                  self->withoutPhoto(QStringLiteral("%1 No picture was chosen.").arg(noCamera));
+                                  self->withoutPhoto(
+                                      QStringLiteral("%1 No picture was chosen.").arg(sentence(noCamera)));
                               return;
                           }
                           QString error;
