@@ -153,6 +153,28 @@ TEST_F(ShopClient, PairsAndPostsDocumentsTheShopVerifies)
     EXPECT_EQ(_server.count(QStringLiteral("route=app/invoices/create -> 200")), 3);
 }
 
+// A hello or a new document whose answer holds a value of the wrong type is refused, and the
+// document gets no number from it.
+TEST_F(ShopClient, AnswersWithValuesOfTheWrongTypeAreRefused)
+{
+    auto shop = client();
+    ShopPairing pairing = pairWith(*shop);
+    pairing.root = site(QStringLiteral("shop-bad-types")) + "/wp-json/";
+    ASSERT_EQ(shop->savePairing(pairing), QString());
+
+    const auto hello = await<std::optional<ShopPairing>>([&](auto done) { shop->hello(std::move(done)); });
+    ASSERT_TRUE(failure(hello));
+    EXPECT_EQ(failure(hello)->code(), "bad_answer");
+    EXPECT_EQ(failure(hello)->message(), "The shop's answer holds a shop name of the wrong type.");
+
+    const auto made = await<ShopInvoiceResult>(
+        [&](auto done) { shop->createInvoice(invoiceBody("cccccccccccccccccccccccccccccccc"), std::move(done)); });
+    ASSERT_TRUE(failure(made));
+    EXPECT_EQ(failure(made)->code(), "bad_answer");
+    EXPECT_EQ(failure(made)->message(), "The shop's answer holds a \"id\" of the wrong type.");
+    EXPECT_EQ(_server.count(QStringLiteral("route=app/invoices/create -> 200")), 1) << "the shop did answer";
+}
+
 struct PairCase {
     const char* scenario;
     const char* code;
