@@ -1,6 +1,7 @@
 // The texts a document derives from its record: type, title, file name, box labels,
 // weights as printed and the footer.
 #include "models/invoice_doc.h"
+#include "support/combo_line.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,7 @@
 namespace orlix {
 namespace {
 
-// One line of the combination list.
-ComboItem line(std::string metal, std::string purity, double weight, std::string unit, double valueUsd)
-{
-    ComboItem item;
-    item.metal = std::move(metal);
-    item.purity = std::move(purity);
-    item.weight = weight;
-    item.unit = std::move(unit);
-    item.valueUsd = valueUsd;
-    return item;
-}
+using testing::line;
 
 TEST(InvoiceDocTest, TypeTitleAndFileNameFollowKindChoiceAndNumber)
 {

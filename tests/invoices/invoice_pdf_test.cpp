@@ -2,6 +2,7 @@
 // embedded sans face, the grounds of the table's rows, the pictures in their boxes, and
 // the errors that keep a broken document from being delivered.
 #include "documents/invoice_pdf.h"
+#include "support/combo_line.h"
 
 #include "conversions.h"
 
@@ -20,17 +21,7 @@
 namespace orlix {
 namespace {
 
-// One line of the combination list.
-ComboItem line(std::string metal, std::string purity, double weight, std::string unit, double valueUsd)
-{
-    ComboItem item;
-    item.metal = std::move(metal);
-    item.purity = std::move(purity);
-    item.weight = weight;
-    item.unit = std::move(unit);
-    item.valueUsd = valueUsd;
-    return item;
-}
+using testing::line;
 
 const QDateTime fixedNow(QDate(2025, 3, 14), QTime(14, 5));
 

@@ -3,6 +3,7 @@
 // draft, sharing, the file chooser and the camera, each answering as a test sets it.
 
 #include "platform/platform.h"
+#include "support/recording_launcher.h"
 
 #include <QFile>
 #include <QImage>
@@ -29,19 +30,6 @@ inline QByteArray readAll(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-struct RecordingLauncher : platform::Launcher {
-    void openUrl(const QUrl&, platform::Done done) override { done(QStringLiteral("not used here")); }
-    void composeEmail(const platform::EmailDraft& given, platform::Done done) override
-    {
-        draft = given;
-        attachmentWhenOpened = readAll(given.attachmentPath);
-        done(error);
-    }
-    QString error; // what the draft answers
-    std::optional<platform::EmailDraft> draft;
-    QByteArray attachmentWhenOpened;
-};
 
 struct RecordingShare : platform::Share {
     void shareFile(QWidget*, const QString& givenPath, const QString& givenMime, const QString& givenSubject,

@@ -3,6 +3,7 @@
 #include "modals/help_view.h"
 #include "models/help_texts.h"
 #include "screens/calculator_screen.h"
+#include "support/recording_launcher.h"
 #include "support/screen_services.h"
 #include "support/wait.h"
 #include "theme.h"
@@ -21,17 +22,6 @@ using namespace orlix;
 using namespace orlix::testing;
 
 namespace {
-
-class RecordingLauncher : public platform::Launcher {
-public:
-    void openUrl(const QUrl& url, platform::Done done) override
-    {
-        opened.push_back(url);
-        done(QString());
-    }
-    void composeEmail(const platform::EmailDraft&, platform::Done done) override { done(QStringLiteral("none")); }
-    std::vector<QUrl> opened;
-};
 
 class HelpViewTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "sample_server_process.h"
 #include "screens/calculator_screen.h"
 #include "services/update_service.h"
+#include "support/recording_launcher.h"
 #include "support/screen_services.h"
 #include "support/wait.h"
 #include "theme.h"
@@ -29,18 +30,6 @@ using namespace orlix;
 using namespace orlix::testing;
 
 namespace {
-
-// Records the addresses the application asks the desktop to open.
-class RecordingLauncher : public platform::Launcher {
-public:
-    void openUrl(const QUrl& url, platform::Done done) override
-    {
-        opened.push_back(url);
-        done(QString());
-    }
-    void composeEmail(const platform::EmailDraft&, platform::Done done) override { done(QStringLiteral("none")); }
-    std::vector<QUrl> opened;
-};
 
 class UpdateViewsTest : public ::testing::Test {
 protected:
