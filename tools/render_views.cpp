@@ -10,6 +10,7 @@
 #include "screens/calculator_screen.h"
 #include "services/numismatic_service.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -138,6 +139,23 @@ bool renderViews(const QString& out, platform::Platform& platform, const Calcula
             if (auto* scroll = screen.findChild<QScrollArea*>(QStringLiteral("page-scroll")))
                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             ok &= saveScreen(screen, out + QStringLiteral("/view_combination_%1.png").arg(tag));
+
+            // Help, then its about page.
+            const auto click = [&](const char* name) {
+                auto* button = screen.findChild<QAbstractButton*>(QString::fromLatin1(name));
+                if (button)
+                    QTest::mouseClick(button, Qt::LeftButton);
+                else {
+                    std::printf("FAILED no %s\n", name);
+                    ok = false;
+                }
+                QTest::qWait(50);
+            };
+            click("header-help");
+            ok &= saveScreen(screen, out + QStringLiteral("/view_help_%1.png").arg(tag));
+            click("help-open-about");
+            ok &= saveScreen(screen, out + QStringLiteral("/view_about_%1.png").arg(tag));
+            click("help-close");
         }
     }
     return ok;
