@@ -152,5 +152,29 @@ TEST_F(InvoiceShopTest, AShopThatCannotBeReachedAsksAndRetriesWithTheSameKey)
     EXPECT_EQ(shopState()["documents"].size(), 0u);
 }
 
+// The shop's site down altogether: "Keep on this device" numbers the document here and shows
+// it for printing; nothing is e-mailed.
+TEST_F(InvoiceShopTest, WithTheShopDownTheDocumentIsKeptOnThisDevice)
+{
+    pair();
+    std::optional<ShopPairing> down = screen->shopClient()->loadPairing();
+    ASSERT_TRUE(down.has_value());
+    down->site = "https://127.0.0.1:9";
+    down->root = "https://127.0.0.1:9/wp-json/"; // nothing listens there
+    ASSERT_EQ(screen->shopClient()->savePairing(down), QString());
+    InvoiceView* view = openAndFill();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(find<QPushButton>(view, "invoice-generate"), Qt::LeftButton);
+    ASSERT_TRUE(ORLIX_WAIT_FOR(screen->openDialog() != nullptr, waitMs));
+    EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("OrlixShop not reached"));
+    screen->openDialog()->press(2); // Keep on this device
+    ASSERT_TRUE(ORLIX_WAIT_FOR(!viewOpen(), waitMs));
+    EXPECT_EQ(preview.count, 1);
+    EXPECT_EQ(preview.job, QStringLiteral("Invoice-1001.pdf"));
+    EXPECT_TRUE(preview.shown.startsWith("%PDF-"));
+    EXPECT_FALSE(launcher.draft.has_value());
+    EXPECT_EQ(screen->openDialog(), nullptr);
+}
+
 } // namespace
 } // namespace orlix
