@@ -418,12 +418,12 @@ TEST_F(InvoiceViewTest, TheCameraTakesThePhotoIDFromItsLivePicture)
 
     camera.session->show(filled({640, 480}, Qt::red));
     EXPECT_TRUE(take->isEnabled());
-    EXPECT_TRUE(take->hasFocus()) << "Space takes the picture";
+    EXPECT_TRUE(take->hasFocus()) << "Enter takes the picture";
     const QImage drawn = live->grab().toImage();
     EXPECT_EQ(drawn.pixelColor(drawn.rect().center()), QColor(Qt::red));
     EXPECT_EQ(drawn.pixelColor(2, 2), QColor(Qt::black)) << "a 4:3 picture in a wider box, centred on black";
 
-    press(view, "photo-take");
+    QTest::keyClick(take, Qt::Key_Return);
     ASSERT_EVENTUALLY(find<QWidget>(view, "photo-accept")->isVisible());
     EXPECT_EQ(camera.session, nullptr) << "the camera is switched off once the picture is taken";
     EXPECT_EQ(camera.captures, 1);

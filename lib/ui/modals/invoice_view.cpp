@@ -812,6 +812,15 @@ void InvoiceView::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    // Enter presses the button that has the focus (Take, once the camera shows a picture),
+    // as in a dialog.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !_busy) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button && button->isEnabled() && isAncestorOf(button)) {
+            button->click();
+            return;
+        }
+    }
     QFrame::keyPressEvent(event);
 }
 
