@@ -10,6 +10,7 @@
 #include "services/numismatic_service.h"
 #include "services/orlix_api.h"
 #include "services/preferences.h"
+#include "shop/orlix_shop_client.h"
 #include "theme.h"
 
 #include <QAbstractButton>
@@ -132,6 +133,22 @@ bool renderSetup(const QString& out, const QStringList& languages, platform::Pla
             ok &= saveView(screen,
                            out + QStringLiteral("/setup_%1_%2.png").arg(QString::fromLatin1(place.name), language));
         }
+        // The invoice destination once paired with a shop website (the section reads the
+        // pairing each time the view opens).
+        screen.controller().setViewOpen(CalculatorView::Setup, false);
+        screen.shopClient()->savePairing(ShopPairing {"https://shop.example.com", "https://shop.example.com/wp-json/",
+                                                      "dev-1", "Sample Gold & Pawn"});
+        screen.controller().setViewOpen(CalculatorView::Setup, true);
+        QTest::qWait(50);
+        auto* paired = screen.findChild<QWidget*>(QStringLiteral("setup-shop-paired-row"));
+        scroll = screen.findChild<QScrollArea*>(QStringLiteral("setup-scroll"));
+        if (!paired || !scroll) {
+            std::printf("FAILED no paired row\n");
+            ok = false;
+            continue;
+        }
+        scroll->ensureWidgetVisible(paired, 0, 200);
+        ok &= saveView(screen, out + QStringLiteral("/setup_paired_%1.png").arg(language));
     }
     return ok;
 }
