@@ -1,6 +1,7 @@
 // A counter clerk's keyboard: Tab in reading order with a visible focus, Escape on every
 // view, the focus back where it was after an alert, Delete on a combination line, and the
 // highlighted row in a picker's open list.
+#include "constants.h"
 #include "screens/calculator_screen.h"
 #include "support/screen_services.h"
 #include "support/wait.h"
@@ -100,6 +101,49 @@ TEST_F(KeyboardTest, TabWalksTheScreenInReadingOrderShowingTheFocusAtEveryStop)
     EXPECT_EQ(focusName(), expected.last());
     QWidget* last = QApplication::focusWidget();
     EXPECT_TRUE(last->visibleRegion().boundingRect().height() > 0) << "scrolled into sight";
+}
+
+// Every metal shows its own inputs in the two item cards; Tab still reads each card from top
+// to bottom and left to right, stops only where something can be seen, and leaves the card for
+// the next one.
+TEST_F(KeyboardTest, TabReadsEachMetalsInputsInOrder)
+{
+    QWidget* column = find<QWidget>(screen, "page-column")->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(column, nullptr);
+    std::vector<std::string> choices = metalChoices();
+    choices.emplace_back(otherChoice); // in the combination only
+    for (const std::string& choice : choices) {
+        SCOPED_TRACE(choice);
+        if (choice != otherChoice)
+            controller().setMetal(ItemSection::Melt, choice);
+        controller().setMetal(ItemSection::Combo, choice);
+        QTest::qWait(20);
+        find<QPushButton>(screen, "mv-math")->setFocus(Qt::TabFocusReason);
+        QStringList walked;
+        QWidget* card = nullptr;
+        QPoint last;
+        for (int stop = 0; stop < 40 && focusName() != QStringLiteral("uc-value"); ++stop) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            walked << focusName();
+            EXPECT_TRUE(focused->isVisible()) << focusName().toStdString() << " is hidden";
+            // The card the stop belongs to.
+            QWidget* inCard = focused;
+            while (inCard->parentWidget() && inCard->parentWidget() != column)
+                inCard = inCard->parentWidget();
+            const QPoint at = focused->mapTo(inCard, QPoint(0, 0)); // the same wherever the page is scrolled
+            if (inCard == card) {
+                const bool sameRow = std::abs(at.y() - last.y()) < focused->height() / 2 + 4;
+                EXPECT_TRUE(sameRow ? at.x() > last.x() : at.y() > last.y())
+                    << focusName().toStdString()
+                    << " comes before the stop above or left of it: " << walked.join(QLatin1Char(' ')).toStdString();
+            }
+            card = inCard;
+            last = at;
+            press(Qt::Key_Tab);
+        }
+        EXPECT_EQ(focusName(), QStringLiteral("uc-value")) << walked.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(KeyboardTest, EscapeClosesEveryViewAndTheFocusGoesBack)
