@@ -514,6 +514,8 @@ TEST_F(InvoiceViewTest, TheLivePictureOffersAFileOrNoPhoto)
     EXPECT_EQ(camera.session, nullptr);
     press(view, "photo-retake");
     ASSERT_EVENTUALLY(camera.session != nullptr);
+    // A failure the camera reports just before Skip Photo is pressed comes too late to matter.
+    camera.session->fail(QStringLiteral("Camera unplugged."));
     press(view, "photo-live-skip");
     ASSERT_EVENTUALLY(!viewOpen());
     EXPECT_EQ(camera.session, nullptr);

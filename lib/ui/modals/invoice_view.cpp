@@ -510,6 +510,7 @@ void InvoiceView::openCamera()
         return;
     }
     _camera = camera->open(preferredCamera(cameras).id, error);
+    ++_cameraRun;
     if (!_camera) {
         withoutPhoto(error);
         return;
@@ -525,10 +526,16 @@ void InvoiceView::openCamera()
                 _takeButton->setFocus();
             }
         },
-        [this](const QString& failure) {
-            // The session is ended on a later turn, not from inside its own call.
+        [this, run = _cameraRun](const QString& failure) {
+            // The session is ended on a later turn, not from inside its own call, and only if
+            // it is still the one switched on.
             QMetaObject::invokeMethod(
-                this, [this, failure] { withoutPhoto(failure); }, Qt::QueuedConnection);
+                this,
+                [this, run, failure] {
+                    if (_camera && _cameraRun == run)
+                        withoutPhoto(failure);
+                },
+                Qt::QueuedConnection);
         });
 }
 
@@ -537,27 +544,29 @@ void InvoiceView::takePicture()
     if (!_camera || !_takeButton->isEnabled())
         return;
     _takeButton->setEnabled(false);
-    _camera->capture([self = QPointer<InvoiceView>(this)](const QImage& picture, const QString& error) {
-        // The session is ended on a later turn, not from inside its own call.
-        QMetaObject::invokeMethod(
-            self,
-            [self, picture, error] {
-                if (!self || !self->_camera)
-                    return;
-                if (picture.isNull()) {
-                    self->withoutPhoto(error);
-                    return;
-                }
-                const QByteArray bytes = photoBytes(picture);
-                if (bytes.isEmpty()) {
-                    self->withoutPhoto(QStringLiteral("The camera's picture could not be kept."));
-                    return;
-                }
-                self->stopCamera();
-                self->showPhoto(bytes);
-            },
-            Qt::QueuedConnection);
-    });
+    _camera->capture(
+        [self = QPointer<InvoiceView>(this), run = _cameraRun](const QImage& picture, const QString& error) {
+            // The session is ended on a later turn, not from inside its own call, and only if it is
+            // still the one switched on.
+            QMetaObject::invokeMethod(
+                self,
+                [self, run, picture, error] {
+                    if (!self || !self->_camera || self->_cameraRun != run)
+                        return;
+                    if (picture.isNull()) {
+                        self->withoutPhoto(error);
+                        return;
+                    }
+                    const QByteArray bytes = photoBytes(picture);
+                    if (bytes.isEmpty()) {
+                        self->withoutPhoto(QStringLiteral("The camera's picture could not be kept."));
+                        return;
+                    }
+                    self->stopCamera();
+                    self->showPhoto(bytes);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void InvoiceView::stopCamera()

@@ -117,6 +117,7 @@ private:
     std::optional<QByteArray> _signature;
     std::optional<QByteArray> _photo;
     std::unique_ptr<platform::CameraSession> _camera; // while the live picture is shown
+    int _cameraRun = 0; // counts the sessions, so that a late answer of an ended one is ignored
     Step _step = Step::Form;
     bool _busy = false;
     bool _finished = false;
