@@ -1,7 +1,9 @@
 // The invoice view driven through the calculator as the buyer does: the form of each
 // document kind, its checks, the notice and recipients, the signature and photo steps, and
 // one document made and delivered per opening.
+#ifdef ORLIX_CAMERA_MODULE
 #include "host/plugins/module_proxies.h"
+#endif
 #include "modals/invoice_view.h"
 #include "recording_platform.h"
 #include "screens/calculator_screen.h"
@@ -360,9 +362,16 @@ TEST_F(InvoiceViewTest, WithoutACameraOrAPictureTheDocumentKeepsTheSignatureOnly
     ASSERT_TRUE(notAPicture.open(QIODevice::WriteOnly));
     notAPicture.write("not a picture");
     notAPicture.close();
-    host::CameraProxy computersCamera {QStringLiteral(ORLIX_CAMERA_MODULE)};
     const QString missingModule = dir.filePath(QStringLiteral("plugins/orlix_camera_plugin.so"));
+#ifdef ORLIX_CAMERA_MODULE
+    host::CameraProxy computersCamera {QStringLiteral(ORLIX_CAMERA_MODULE)};
     host::CameraProxy noCameraModule {missingModule};
+#else
+    RecordingCamera computersCamera; // none attached
+    RecordingCamera noCameraModule;
+    noCameraModule.unavailable =
+        QStringLiteral("The camera is not available: its module %1 is missing").arg(missingModule);
+#endif
     const struct {
         const char* name;
         platform::Camera* camera;
