@@ -1,7 +1,6 @@
 #include "host/plugins/camera.h"
 
 #include "host/plugins/module_entries.h"
-#include "host/plugins/reply_later.h"
 
 #include <QCamera>
 #include <QCameraDevice>
@@ -63,24 +62,25 @@ public:
     {
         if (!_still.isReadyForCapture()) {
             if (!_last.isNull())
-                replyLater(std::move(done), _last, QString());
+                answerLater(std::move(done), _last, QString());
             else
-                replyLater(std::move(done), QImage(), QStringLiteral("The camera has not shown a picture yet."));
+                answerLater(std::move(done), QImage(), QStringLiteral("The camera has not shown a picture yet."));
             return;
         }
-        // One waiter per picture, gone once it has answered.
-        auto* waiter = new QObject(_context.get());
         const int id = _still.capture();
         if (id < 0) {
-            delete waiter;
             const QString reason = _still.errorString();
-            replyLater(std::move(done), QImage(),
-                       reason.isEmpty() ? QStringLiteral("The camera could not take a picture.") : reason);
+            answerLater(std::move(done), QImage(),
+                        reason.isEmpty() ? QStringLiteral("The camera could not take a picture.") : reason);
             return;
         }
+        // One waiter per picture: it answers once, then its connections go with it.
+        auto* waiter = new QObject(_context.get());
         auto answer = [waiter, done = std::move(done)](const QImage& image, const QString& error) {
+            if (waiter->property("answered").toBool())
+                return;
+            waiter->setProperty("answered", true);
             waiter->deleteLater();
-            QObject::disconnect(waiter, nullptr, nullptr, nullptr);
             done(image, error);
         };
         QObject::connect(&_still, &QImageCapture::imageCaptured, waiter, [id, answer](int taken, const QImage& image) {
@@ -96,6 +96,13 @@ public:
     }
 
 private:
+    // Answers on a later turn, and not at all once the session is gone.
+    void answerLater(Still done, const QImage& picture, const QString& error)
+    {
+        QMetaObject::invokeMethod(
+            _context.get(), [done = std::move(done), picture, error] { done(picture, error); }, Qt::QueuedConnection);
+    }
+
     QCamera _camera;
     QVideoSink _sink;
     QImageCapture _still;
