@@ -527,16 +527,21 @@ void InvoiceView::openCamera()
             }
         },
         [this, run = _cameraRun](const QString& failure) {
-            // The session is ended on a later turn, not from inside its own call, and only if
-            // it is still the one switched on.
-            QMetaObject::invokeMethod(
-                this,
-                [this, run, failure] {
-                    if (_camera && _cameraRun == run)
-                        withoutPhoto(failure);
-                },
-                Qt::QueuedConnection);
+            onCameraAnswer(run, [this, failure] { withoutPhoto(failure); });
         });
+}
+
+// The session is ended on a later turn, not from inside its own call, and only if the one
+// that answered is still switched on.
+void InvoiceView::onCameraAnswer(int run, std::function<void()> answer)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, run, answer = std::move(answer)] {
+            if (_camera && _cameraRun == run)
+                answer();
+        },
+        Qt::QueuedConnection);
 }
 
 void InvoiceView::takePicture()
@@ -544,29 +549,21 @@ void InvoiceView::takePicture()
     if (!_camera || !_takeButton->isEnabled())
         return;
     _takeButton->setEnabled(false);
-    _camera->capture(
-        [self = QPointer<InvoiceView>(this), run = _cameraRun](const QImage& picture, const QString& error) {
-            // The session is ended on a later turn, not from inside its own call, and only if it is
-            // still the one switched on.
-            QMetaObject::invokeMethod(
-                self,
-                [self, run, picture, error] {
-                    if (!self || !self->_camera || self->_cameraRun != run)
-                        return;
-                    if (picture.isNull()) {
-                        self->withoutPhoto(error);
-                        return;
-                    }
-                    const QByteArray bytes = photoBytes(picture);
-                    if (bytes.isEmpty()) {
-                        self->withoutPhoto(QStringLiteral("The camera's picture could not be kept."));
-                        return;
-                    }
-                    self->stopCamera();
-                    self->showPhoto(bytes);
-                },
-                Qt::QueuedConnection);
+    _camera->capture([this, run = _cameraRun](const QImage& picture, const QString& error) {
+        onCameraAnswer(run, [this, picture, error] {
+            if (picture.isNull()) {
+                withoutPhoto(error);
+                return;
+            }
+            const QByteArray bytes = photoBytes(picture);
+            if (bytes.isEmpty()) {
+                withoutPhoto(QStringLiteral("The camera's picture could not be kept."));
+                return;
+            }
+            stopCamera();
+            showPhoto(bytes);
         });
+    });
 }
 
 void InvoiceView::stopCamera()

@@ -87,6 +87,7 @@ private:
     void launchCamera();
     void openCamera();
     void takePicture();
+    void onCameraAnswer(int run, std::function<void()> answer);
     void stopCamera();
     void choosePicture(const QString& noCamera);
     void withoutPhoto(const QString& failure);
