@@ -64,8 +64,7 @@ QByteArray photoJpeg()
 InvoiceDoc twentyLines()
 {
     InvoiceDoc doc;
-    doc.kind = "invoice";
-    doc.purchaseOrder = true;
+    doc.kind = DocumentKind::purchaseOrder;
     doc.number = "1042";
     doc.companyName = "Main Street Gold";
     doc.companyAddress = "12 Main Street\nSpringfield, IL 62701";

@@ -45,11 +45,10 @@ QByteArray picture(int width, int height, const QColor& ground, const QColor& in
     return bytes;
 }
 
-InvoiceDoc sample(const QString& language, const char* kind, bool purchaseOrder, bool pictures)
+InvoiceDoc sample(const QString& language, DocumentKind kind, bool pictures)
 {
     InvoiceDoc doc;
     doc.kind = kind;
-    doc.purchaseOrder = purchaseOrder;
     doc.number = "1001";
     doc.language = language.toStdString();
     doc.companyName = "Goldankauf M\xC3\xBCller & Co";
@@ -100,18 +99,17 @@ int main(int argc, char** argv)
 
     const struct {
         const char* name;
-        const char* kind;
-        bool purchaseOrder;
+        DocumentKind kind;
         bool pictures;
     } documents[] = {
-        {"purchase_order", "invoice", true, true},
-        {"invoice", "invoice", false, false},
-        {"pawn_ticket", "pawn", false, true},
+        {"purchase_order", DocumentKind::purchaseOrder, true},
+        {"invoice", DocumentKind::invoice, false},
+        {"pawn_ticket", DocumentKind::pawnTicket, true},
     };
     bool ok = true;
     for (const QString& language : languages) {
         for (const auto& d : documents) {
-            const InvoicePdf pdf = buildInvoicePdf(sample(language, d.kind, d.purchaseOrder, d.pictures));
+            const InvoicePdf pdf = buildInvoicePdf(sample(language, d.kind, d.pictures));
             const QString base = out + QStringLiteral("/%1_%2").arg(QString::fromLatin1(d.name), language);
             if (!pdf.error.isEmpty()) {
                 std::printf("FAILED %s: %s\n", qPrintable(base), qPrintable(pdf.error));

@@ -125,7 +125,7 @@ public:
     void selectComboLine(int index);
     // Puts lines in place of the list (a stored combination, a test's).
     void setComboItems(std::vector<ComboItem> items);
-    void openDocument(const std::string& docType);
+    void openDocument(DocumentKind kind);
 
     // ---- Unit converter ----------------------------------------------------------------
     void setConverterUnits(const std::string& from, const std::string& to);

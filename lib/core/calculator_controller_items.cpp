@@ -302,9 +302,9 @@ void CalculatorController::setComboItems(std::vector<ComboItem> items)
     Q_EMIT comboReset();
 }
 
-void CalculatorController::openDocument(const std::string& docType)
+void CalculatorController::openDocument(DocumentKind kind)
 {
-    _state.invoiceDocType = docType;
+    _state.documentKind = kind;
     setViewOpen(CalculatorView::Invoice, true);
 }
 

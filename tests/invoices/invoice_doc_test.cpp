@@ -15,6 +15,12 @@ namespace {
 
 using testing::line;
 
+// The kind of the button that opened the form: "pawn" or "invoice".
+DocumentKind opened(const std::string& button)
+{
+    return button == "pawn" ? DocumentKind::pawnTicket : DocumentKind::invoice;
+}
+
 TEST(InvoiceDocTest, TypeTitleAndFileNameFollowKindChoiceAndNumber)
 {
     const struct {
@@ -40,13 +46,21 @@ TEST(InvoiceDocTest, TypeTitleAndFileNameFollowKindChoiceAndNumber)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         InvoiceDoc doc;
-        doc.kind = c.kind;
-        doc.purchaseOrder = c.purchaseOrder;
+        doc.kind = documentKindOf(opened(c.kind), c.purchaseOrder);
         doc.number = c.number;
-        EXPECT_EQ(doc.documentType(), c.type);
+        EXPECT_EQ(documentKindInfo(doc.kind).code, std::string(c.type));
         EXPECT_EQ(doc.title(), c.title);
         EXPECT_EQ(doc.fileName(), c.fileName);
     }
+}
+
+// Each kind is found by its shop code again; any other code is no kind, never an invoice.
+TEST(InvoiceDocTest, EveryKindIsFoundByItsCodeAndNothingElseIs)
+{
+    for (const DocumentKind kind : {DocumentKind::invoice, DocumentKind::purchaseOrder, DocumentKind::pawnTicket})
+        EXPECT_EQ(documentKindFromCode(documentKindInfo(kind).code), kind) << documentKindInfo(kind).code;
+    for (const char* other : {"", "Invoice", "pawn ", "purchase-order", "ticket"})
+        EXPECT_EQ(documentKindFromCode(other), std::nullopt) << other;
 }
 
 TEST(InvoiceDocTest, PartyLabelsFollowTheTypeInTheDocumentsLanguage)
@@ -68,8 +82,7 @@ TEST(InvoiceDocTest, PartyLabelsFollowTheTypeInTheDocumentsLanguage)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.language);
         InvoiceDoc doc;
-        doc.kind = c.kind;
-        doc.purchaseOrder = c.purchaseOrder;
+        doc.kind = documentKindOf(opened(c.kind), c.purchaseOrder);
         doc.language = c.language;
         const auto [customer, business] = partyLabels(doc);
         EXPECT_EQ(customer, c.customer);

@@ -62,14 +62,17 @@ TEST(InvoiceFormTest, TheFirstMissingOrWrongFieldIsReported)
         SCOPED_TRACE(c.name);
         InvoiceForm form = filled();
         c.change(form);
-        EXPECT_EQ(validateInvoiceForm(form, c.kind, c.language), c.alert);
+        EXPECT_EQ(validateInvoiceForm(form,
+                                      std::string(c.kind) == "pawn" ? DocumentKind::pawnTicket : DocumentKind::invoice,
+                                      c.language),
+                  c.alert);
     }
 }
 
 TEST(InvoiceFormTest, TheDocumentTakesTheTrimmedTextsAndTheCalculatorsList)
 {
     InvoiceInputs inputs;
-    inputs.kind = "pawn";
+    inputs.kind = DocumentKind::pawnTicket;
     inputs.items = {ComboItem {}};
     inputs.items[0].metal = "Gold";
     inputs.total = 12.5;
@@ -80,8 +83,7 @@ TEST(InvoiceFormTest, TheDocumentTakesTheTrimmedTextsAndTheCalculatorsList)
     form.idNumber = " D123 ";
     form.purchaseOrder = true;
     const InvoiceDoc doc = invoiceDoc(inputs, form, "1001", QByteArray("sig"), std::nullopt, "Notice.");
-    EXPECT_EQ(doc.kind, "pawn");
-    EXPECT_EQ(doc.documentType(), "pawn");
+    EXPECT_EQ(doc.kind, DocumentKind::pawnTicket);
     EXPECT_EQ(doc.customerName, "Zoë Ægir");
     EXPECT_EQ(doc.idNumber, "D123");
     EXPECT_EQ(doc.number, "1001");
@@ -92,8 +94,11 @@ TEST(InvoiceFormTest, TheDocumentTakesTheTrimmedTextsAndTheCalculatorsList)
     EXPECT_EQ(doc.signaturePng, QByteArray("sig"));
     EXPECT_FALSE(doc.photo.has_value());
     EXPECT_EQ(doc.notice, "Notice.");
-    EXPECT_EQ(invoiceDocumentType("invoice", true), "purchase_order");
-    EXPECT_EQ(invoiceDocumentType("pawn", false), "pawn");
+    // The purchase-order choice makes an invoice a purchase order; a pawn ticket stays one.
+    EXPECT_EQ(documentKindOf(DocumentKind::invoice, true), DocumentKind::purchaseOrder);
+    EXPECT_EQ(documentKindOf(DocumentKind::invoice, false), DocumentKind::invoice);
+    EXPECT_EQ(documentKindOf(DocumentKind::pawnTicket, true), DocumentKind::pawnTicket);
+    EXPECT_EQ(documentKindOf(DocumentKind::pawnTicket, false), DocumentKind::pawnTicket);
 }
 
 // The body the shop receives: its keys in their order, the purchase order's extras only for

@@ -63,13 +63,14 @@ TEST(InvoiceTextsTest, NoticeNamesTheDocumentAndWhereItGoes)
         {D::device, "invoice", "en", R::both, "Main Street Gold", "This invoice will be kept on this device only."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(destinationNotice(c.destination, c.type, c.language, c.recipients, c.shop), c.notice);
+        EXPECT_EQ(destinationNotice(c.destination, *documentKindFromCode(c.type), c.language, c.recipients, c.shop),
+                  c.notice);
     // In every language the sentence begins with a capital and names the document.
     for (const char* language : {"de", "fr", "es"}) {
-        const std::string notice = destinationNotice(D::device, "pawn", language, R::both, "");
+        const std::string notice = destinationNotice(D::device, DocumentKind::pawnTicket, language, R::both, "");
         ASSERT_FALSE(notice.empty());
         EXPECT_EQ(QString::fromStdString(notice).left(1), QString::fromStdString(notice).left(1).toUpper()) << notice;
-        EXPECT_NE(notice.find(docWord(language, "pawn").substr(1)), std::string::npos) << notice;
+        EXPECT_NE(notice.find(docWord(language, DocumentKind::pawnTicket).substr(1)), std::string::npos) << notice;
     }
 }
 
@@ -91,7 +92,7 @@ TEST(InvoiceTextsTest, EmailSubjectAndBodyNameTheDocumentNumberAndShop)
         {"de", "invoice", "Goldankauf", "", "Rechnung #1001 - Goldankauf", "Im Anhang: Rechnung #1001 von Goldankauf."},
     };
     for (const auto& c : cases) {
-        const EmailText text = emailText(c.language, c.type, "1001", c.company, c.paired);
+        const EmailText text = emailText(c.language, *documentKindFromCode(c.type), "1001", c.company, c.paired);
         EXPECT_EQ(text.subject, c.subject);
         EXPECT_EQ(text.body, c.body);
     }

@@ -364,11 +364,11 @@ TEST_F(ValuationScreenTest, CombinationLinesAndTotal)
     EXPECT_FALSE(screen->state().selectedCombo);
 
     press("cc-pawn-ticket");
-    EXPECT_EQ(screen->state().invoiceDocType, "pawn");
+    EXPECT_EQ(screen->state().documentKind, DocumentKind::pawnTicket);
     EXPECT_TRUE(screen->state().showInvoice);
     ctl().setViewOpen(CalculatorView::Invoice, false);
     press("cc-invoice");
-    EXPECT_EQ(screen->state().invoiceDocType, "invoice");
+    EXPECT_EQ(screen->state().documentKind, DocumentKind::invoice);
     EXPECT_TRUE(screen->state().showInvoice);
     ctl().setViewOpen(CalculatorView::Invoice, false); // the invoice view covers the page
 

@@ -6,6 +6,7 @@
 
 #include "constants.h"
 #include "models/combo_item.h"
+#include "models/document_kind.h"
 #include "models/math_details.h"
 #include "models/melt.h"
 #include "models/numismatic.h"
@@ -85,7 +86,7 @@ struct CalculatorState {
     std::string otherName; // the "Other" item's fields, as typed
     std::string otherPurity;
     std::string otherValue;
-    std::string invoiceDocType = "invoice";
+    DocumentKind documentKind = DocumentKind::invoice; // of the document view last opened
 
     // ---- Unit converter ----------------------------------------------------------------
     std::string ucValue; // as typed

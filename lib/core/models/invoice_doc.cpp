@@ -7,17 +7,9 @@
 
 namespace orlix {
 
-std::string InvoiceDoc::documentType() const
-{
-    if (kind == "pawn")
-        return "pawn";
-    return purchaseOrder ? "purchase_order" : "invoice";
-}
-
 std::string InvoiceDoc::fileName() const
 {
-    const std::string type = documentType();
-    const std::string prefix = type == "pawn" ? "Pawn-Ticket" : type == "purchase_order" ? "Purchase-Order" : "Invoice";
+    const std::string prefix = documentKindInfo(kind).filePrefix;
     std::string cleaned;
     for (const char c : number) {
         const bool kept =
@@ -30,7 +22,7 @@ std::string InvoiceDoc::fileName() const
 
 std::string InvoiceDoc::title() const
 {
-    std::string text = kind == "pawn" ? "PAWN TICKET" : purchaseOrder ? "PURCHASE ORDER" : "INVOICE";
+    std::string text = documentKindInfo(kind).title;
     if (!number.empty())
         text += "  #" + number;
     return text;
@@ -38,7 +30,7 @@ std::string InvoiceDoc::title() const
 
 std::pair<std::string, std::string> partyLabels(const InvoiceDoc& doc)
 {
-    if (doc.documentType() == "purchase_order")
+    if (doc.kind == DocumentKind::purchaseOrder)
         return {tr(doc.language, "pdfPoSeller"), tr(doc.language, "pdfPoBuyer")};
     return {tr(doc.language, "pdfBuyer"), tr(doc.language, "pdfSeller")};
 }

@@ -4,6 +4,7 @@
 // boxes' labels, weights as printed).
 
 #include "models/combo_item.h"
+#include "models/document_kind.h"
 
 #include <functional>
 #include <optional>
@@ -16,8 +17,7 @@
 namespace orlix {
 
 struct InvoiceDoc {
-    std::string kind = "invoice"; // "pawn" for a pawn ticket, otherwise "invoice"
-    bool purchaseOrder = false;
+    DocumentKind kind = DocumentKind::invoice;
     std::string number; // may be empty
     std::string language = "en";
     std::string companyName;
@@ -38,9 +38,6 @@ struct InvoiceDoc {
     std::optional<QByteArray> photo;
     std::string notice; // where the document goes; may be empty
 
-    // "pawn", "purchase_order" or "invoice". A pawn ticket stays one whatever the
-    // purchase-order choice says.
-    std::string documentType() const;
     // The PDF's file name: the type's prefix and the number without any character outside
     // A-Z, a-z, 0-9, "_" and "-" ("Invoice-1001.pdf", or "Invoice.pdf" when nothing is left).
     std::string fileName() const;

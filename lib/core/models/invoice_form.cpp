@@ -9,15 +9,12 @@
 
 namespace orlix {
 
-std::string invoiceDocumentType(const std::string& kind, bool purchaseOrder)
+DocumentKind formDocumentKind(const InvoiceInputs& inputs, const InvoiceForm& form)
 {
-    if (kind == "pawn")
-        return "pawn";
-    return purchaseOrder ? "purchase_order" : "invoice";
+    return documentKindOf(inputs.kind, form.purchaseOrder);
 }
 
-std::optional<FormAlert> validateInvoiceForm(const InvoiceForm& form, const std::string& kind,
-                                             const std::string& language)
+std::optional<FormAlert> validateInvoiceForm(const InvoiceForm& form, DocumentKind opened, const std::string& language)
 {
     const auto required = [&language](const char* key, FormField field) {
         return FormAlert {tr(language, "alertRequired"), tr(language, key), field};
@@ -30,9 +27,10 @@ std::optional<FormAlert> validateInvoiceForm(const InvoiceForm& form, const std:
         return FormAlert {tr(language, "alertInvalidEmail"), tr(language, "alertValidEmail"), FormField::email};
     if (trimmedText(form.phone).empty())
         return required("alertPhoneRequired", FormField::phone);
-    if (form.purchaseOrder) {
+    const DocumentKindInfo& kind = documentKindInfo(documentKindOf(opened, form.purchaseOrder));
+    if (kind.identifiesCustomer) {
         // These two are English in every language.
-        const std::string word = kind == "pawn" ? "Pawn Ticket" : "Purchase Order";
+        const std::string word = kind.formWord;
         if (trimmedText(form.birthdate).empty())
             return FormAlert {"Required", "Customer Birthdate is required for a " + word + ".", FormField::birthdate};
         if (trimmedText(form.itemsFrom).empty())
@@ -47,8 +45,7 @@ InvoiceDoc invoiceDoc(const InvoiceInputs& inputs, const InvoiceForm& form, cons
                       const std::string& notice)
 {
     InvoiceDoc doc;
-    doc.kind = inputs.kind == "pawn" ? "pawn" : "invoice";
-    doc.purchaseOrder = form.purchaseOrder;
+    doc.kind = formDocumentKind(inputs, form);
     doc.number = number;
     doc.language = inputs.language;
     doc.companyName = inputs.companyName;
@@ -73,12 +70,13 @@ InvoiceDoc invoiceDoc(const InvoiceInputs& inputs, const InvoiceForm& form, cons
 Json shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& idem,
               const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo)
 {
+    const DocumentKindInfo& kind = documentKindInfo(formDocumentKind(inputs, form));
     Json customer = Json::object();
     customer["name"] = trimmedText(form.name);
     customer["address"] = trimmedText(form.address);
     customer["email"] = trimmedText(form.email);
     customer["phone"] = trimmedText(form.phone);
-    if (form.purchaseOrder)
+    if (kind.identifiesCustomer)
         customer["dob"] = trimmedText(form.birthdate);
     if (!trimmedText(form.idNumber).empty())
         customer["id_number"] = trimmedText(form.idNumber);
@@ -88,12 +86,12 @@ Json shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::s
 
     Json body = Json::object();
     body["idem"] = idem;
-    body["doc"] = invoiceDocumentType(inputs.kind, form.purchaseOrder);
+    body["doc"] = kind.code;
     body["customer"] = customer;
     body["items"] = lines;
     body["total"] = roundedTo(inputs.total, 2);
     body["currency"] = "USD";
-    if (form.purchaseOrder)
+    if (kind.identifiesCustomer)
         body["items_from"] = trimmedText(form.itemsFrom);
     if (signature)
         body["signature"] = "data:image/png;base64," + signature->toBase64().toStdString();

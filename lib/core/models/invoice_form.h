@@ -18,7 +18,7 @@ struct InvoiceForm {
     std::string idNumber;
     std::string birthdate;
     std::string itemsFrom;
-    bool purchaseOrder = false;
+    bool purchaseOrder = false; // "Is this a Purchase Order?", where the kind offers it
     bool collectSignature = false;
 };
 
@@ -34,13 +34,13 @@ struct FormAlert {
 
 // The first reason the form cannot make a document, in the view's language, or nothing:
 // name, e-mail (present, then well formed), phone, and for purchase orders and pawn tickets
-// the birth date and where the items came from. Values are trimmed first.
-std::optional<FormAlert> validateInvoiceForm(const InvoiceForm& form, const std::string& kind,
-                                             const std::string& language);
+// the birth date and where the items came from. Values are trimmed first. opened is the
+// kind the view was opened for.
+std::optional<FormAlert> validateInvoiceForm(const InvoiceForm& form, DocumentKind opened, const std::string& language);
 
 // What the calculator hands the view for one document.
 struct InvoiceInputs {
-    std::string kind = "invoice"; // "pawn" for the pawn-ticket button
+    DocumentKind kind = DocumentKind::invoice; // the kind of the button that opened the view
     std::vector<ComboItem> items;
     double total = 0;
     std::string companyName;
@@ -50,8 +50,8 @@ struct InvoiceInputs {
     std::function<std::string(double usd)> formatMoney;
 };
 
-// The document type of the form's choices: "pawn", "purchase_order" or "invoice".
-std::string invoiceDocumentType(const std::string& kind, bool purchaseOrder);
+// The kind of document the form makes.
+DocumentKind formDocumentKind(const InvoiceInputs& inputs, const InvoiceForm& form);
 
 // The document record: the form's texts trimmed, the calculator's list and settings.
 InvoiceDoc invoiceDoc(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& number,

@@ -44,16 +44,13 @@ std::vector<std::string> emailRecipients(EmailRecipients recipients, const std::
     return list;
 }
 
-std::string docWord(const std::string& language, const std::string& documentType)
+std::string docWord(const std::string& language, DocumentKind kind)
 {
-    const char* key = documentType == "pawn" ? "docPawnTicket"
-        : documentType == "purchase_order"   ? "docPurchaseOrder"
-                                             : "docInvoice";
-    return tr(language, key);
+    return tr(language, documentKindInfo(kind).wordKey);
 }
 
-std::string destinationNotice(InvoiceDestination destination, const std::string& documentType,
-                              const std::string& language, EmailRecipients recipients, const std::string& shopName)
+std::string destinationNotice(InvoiceDestination destination, DocumentKind kind, const std::string& language,
+                              EmailRecipients recipients, const std::string& shopName)
 {
     const char* key = "noticeDevice";
     switch (destination) {
@@ -66,17 +63,15 @@ std::string destinationNotice(InvoiceDestination destination, const std::string&
         break;
     }
     return capitalised(
-        tr(language, key, {{"doc", docWord(language, documentType)}, {"shop", shopOrDefault(language, shopName)}}));
+        tr(language, key, {{"doc", docWord(language, kind)}, {"shop", shopOrDefault(language, shopName)}}));
 }
 
-EmailText emailText(const std::string& language, const std::string& documentType, const std::string& number,
+EmailText emailText(const std::string& language, DocumentKind kind, const std::string& number,
                     const std::string& companyName, const std::string& pairedShopName)
 {
     const std::string company = trimmedText(companyName);
     const std::string shop = shopOrDefault(language, company.empty() ? pairedShopName : company);
-    const TextArgs args {{"doc", capitalised(docWord(language, documentType))},
-                         {"number", "#" + number},
-                         {"shop", shop}};
+    const TextArgs args {{"doc", capitalised(docWord(language, kind))}, {"number", "#" + number}, {"shop", shop}};
     return {tr(language, "emailSubject", args), tr(language, "emailBody", args)};
 }
 

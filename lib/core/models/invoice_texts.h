@@ -2,6 +2,7 @@
 // The words around a finished document: its name in a language, the sentence that tells
 // the customer where it goes, the e-mail's recipients, subject and body.
 
+#include "models/document_kind.h"
 #include "services/invoice_settings.h"
 
 #include <string>
@@ -19,14 +20,13 @@ bool isEmailAddress(const std::string& text);
 std::vector<std::string> emailRecipients(EmailRecipients recipients, const std::string& ownerEmail,
                                          const std::string& customerEmail);
 
-// The document's word in language: "invoice", "purchase order" or "pawn ticket" for the
-// types "invoice" (and any other), "purchase_order" and "pawn".
-std::string docWord(const std::string& language, const std::string& documentType);
+// The document's word in language: "invoice", "purchase order" or "pawn ticket".
+std::string docWord(const std::string& language, DocumentKind kind);
 
 // One sentence to the customer on where the document goes, first letter upper case
 // ("This invoice will be e-mailed to you."); an empty shop name reads "the shop".
-std::string destinationNotice(InvoiceDestination destination, const std::string& documentType,
-                              const std::string& language, EmailRecipients recipients, const std::string& shopName);
+std::string destinationNotice(InvoiceDestination destination, DocumentKind kind, const std::string& language,
+                              EmailRecipients recipients, const std::string& shopName);
 
 struct EmailText {
     std::string subject;
@@ -35,7 +35,7 @@ struct EmailText {
 // The e-mail's subject and body: "Invoice #1001 - Main Street Gold" and "Attached: Invoice
 // #1001 from Main Street Gold."; the shop is the company name, else the paired shop's name,
 // else "the shop".
-EmailText emailText(const std::string& language, const std::string& documentType, const std::string& number,
+EmailText emailText(const std::string& language, DocumentKind kind, const std::string& number,
                     const std::string& companyName, const std::string& pairedShopName);
 
 } // namespace orlix

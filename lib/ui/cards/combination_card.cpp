@@ -88,10 +88,10 @@ CombinationCard::CombinationCard(CalculatorController& controller, QWidget* pare
     createRow->addWidget(createText);
     _invoice = smallButton(create, QStringLiteral("Invoice"), theme::blue);
     _invoice->setObjectName(QStringLiteral("cc-invoice"));
-    connect(_invoice, &QPushButton::clicked, this, [this] { _controller.openDocument("invoice"); });
+    connect(_invoice, &QPushButton::clicked, this, [this] { _controller.openDocument(DocumentKind::invoice); });
     _pawnTicket = smallButton(create, QStringLiteral("PawnTicket"), theme::purple);
     _pawnTicket->setObjectName(QStringLiteral("cc-pawn-ticket"));
-    connect(_pawnTicket, &QPushButton::clicked, this, [this] { _controller.openDocument("pawn"); });
+    connect(_pawnTicket, &QPushButton::clicked, this, [this] { _controller.openDocument(DocumentKind::pawnTicket); });
     createRow->addWidget(_invoice);
     createRow->addWidget(_pawnTicket);
     setTrailing(create);

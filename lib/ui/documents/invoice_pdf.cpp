@@ -199,11 +199,11 @@ private:
         _top.push_back(gap(12));
         _top.push_back(itemTable());
         _top.push_back(gap(14));
-        if (_doc.purchaseOrder && !_doc.disclaimer.empty()) {
+        if (documentKindInfo(_doc.kind).identifiesCustomer && !_doc.disclaimer.empty()) {
             _top.push_back(textBlock({qtText(_doc.disclaimer), pageFont(9), noteGrey}));
             _top.push_back(gap(10));
         }
-        if (_doc.purchaseOrder && !_doc.itemsFrom.empty()) {
+        if (documentKindInfo(_doc.kind).identifiesCustomer && !_doc.itemsFrom.empty()) {
             _top.push_back(
                 textBlock({QStringLiteral("Items purchased came from: ") + qtText(_doc.itemsFrom), pageFont(10)}));
             _top.push_back(gap(10));
@@ -213,7 +213,7 @@ private:
             _top.push_back(gap(8));
             _top.push_back(pictures());
             _top.push_back(gap(8));
-        } else if (_doc.purchaseOrder) {
+        } else if (documentKindInfo(_doc.kind).identifiesCustomer) {
             _top.push_back(gap(24));
             _top.push_back(
                 textBlock({QStringLiteral("Customer Signature: ________________________________"), pageFont(11)}));
@@ -284,7 +284,7 @@ private:
         customer.push_back({{qtText(_doc.customerPhone), pageFont(9)}});
         if (!_doc.idNumber.empty())
             customer.push_back({{QStringLiteral("DL#: ") + qtText(_doc.idNumber), pageFont(9)}});
-        if (_doc.purchaseOrder && !_doc.birthdate.empty())
+        if (documentKindInfo(_doc.kind).identifiesCustomer && !_doc.birthdate.empty())
             customer.push_back({{QStringLiteral("DOB: ") + qtText(_doc.birthdate), pageFont(9)}});
         const Page& page = _page;
         const bool twoBoxes = !business.empty();

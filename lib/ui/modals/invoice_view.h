@@ -1,14 +1,11 @@
 #pragma once
-// The invoice view: the customer's details, an optional signature and photo ID, then one
-// document (invoice, purchase order or pawn ticket) numbered by the paired shop website or
-// locally, drawn as PDF and delivered by e-mail or shown for printing. A document is made
-// exactly once per opening, and whatever fails after the shop accepted it, its PDF is shown.
+// The invoice view: draws the step its workflow is in (the customer's details, the
+// signature, the photo ID, the document being made) and hands presses to it; it runs the
+// camera and the file chooser of the photo step and hands the finished document to the
+// desktop (e-mail, or shown for printing).
 
-#include "models/invoice_form.h"
+#include "invoice_workflow.h"
 #include "platform/platform.h"
-#include "services/invoice_settings.h"
-#include "services/preferences.h"
-#include "shop/shop_protocol.h"
 #include "widgets/overlay_layer.h"
 
 #include <QFrame>
@@ -28,14 +25,13 @@ namespace orlix {
 
 class CameraPreview;
 class ChipRow;
-class OrlixShopClient;
 class SignaturePad;
 
 // What the view reaches outside itself.
 struct InvoiceEnvironment {
     const platform::Platform* platform = nullptr;
-    Preferences preferences;                      // invoice settings, pairing, local counter
-    std::function<OrlixShopClient*()> shopClient; // made on first use and kept
+    // The workflow's services; without a render the document is drawn by the PDF writer.
+    InvoiceWorkflowServices services;
     // Shows a dialog over everything; Escape presses cancelButton (-1: none, nor a tap outside).
     std::function<void(const QString& title, const QString& message, std::vector<DialogButton> buttons,
                        int cancelButton)>
@@ -47,7 +43,7 @@ struct InvoiceEnvironment {
 class InvoiceView : public QFrame {
     Q_OBJECT
 public:
-    enum class Step { Form, Signature, Photo, Busy };
+    using Step = InvoiceWorkflow::Step;
 
     // Created open with a fresh form and a fresh idempotency key; the invoice settings and
     // the pairing are read at once. onClose tells the calculator to remove the view.
@@ -56,16 +52,15 @@ public:
 
     QSize sizeHint() const override { return {500, 640}; }
 
-    Step step() const { return _step; }
-    const std::string& idem() const { return _idem; }
-    InvoiceDestination destination() const;
+    Step step() const { return _workflow->step(); }
+    const std::string& idem() const { return _workflow->idem(); }
+    InvoiceDestination destination() const { return _workflow->destination(); }
     QString notice() const;
     QString status() const;
+    InvoiceWorkflow& workflow() { return *_workflow; }
 
     // The form's button: checks the form, then the signature step or the document.
     void onFormNext();
-    // Makes the document once; a second call while one is made does nothing.
-    void finalize(const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -80,8 +75,8 @@ private:
     void buildBusy(QWidget* page);
     void showStep(Step step);
     void refreshForm();
-    void loadDestination();
     void alert(const QString& title, const QString& message, QWidget* focusAfter = nullptr);
+    void onAlert(const QString& title, const QString& message, std::optional<FormField> field);
 
     void onSignatureDone();
     void launchCamera();
@@ -94,34 +89,20 @@ private:
     void showPhotoPanel(QWidget* panel);
     void showPhoto(const QByteArray& photo);
 
-    std::string shopName() const;
-    std::string documentType() const;
-    void postToShop(const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo,
-                    InvoiceDestination destination);
-    void askShopFailed(const OrlixShopException& failure, std::function<void(InvoiceDestination)> answer);
-    void numberAndDeliver(const std::string& number, InvoiceDestination destination,
-                          const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo);
-    void deliver(const QByteArray& pdf, const QString& fileName, InvoiceDestination destination,
-                 const std::string& number);
-    void finish(const QString& failure = QString());
+    void askShopFailed(const QString& title, const QString& message);
+    void deliver(const DocumentDelivery& delivery);
+    void finish(const QString& failure);
+    bool busy() const { return _workflow->step() == Step::Busy || _workflow->isFinished(); }
 
     InvoiceInputs _inputs;
     InvoiceEnvironment _environment;
     const platform::Platform _noPlatform;
     std::function<void()> _onClose;
 
-    InvoiceForm _form;
-    InvoiceSettings _settings;
-    std::optional<ShopPairing> _pairing;
-    EmailRecipients _recipients = EmailRecipients::both;
-    std::string _idem;
-    std::optional<QByteArray> _signature;
-    std::optional<QByteArray> _photo;
+    InvoiceWorkflow* _workflow = nullptr;
+    std::optional<QByteArray> _photo;                 // the picture shown for Accept
     std::unique_ptr<platform::CameraSession> _camera; // while the live picture is shown
     int _cameraRun = 0; // counts the sessions, so that a late answer of an ended one is ignored
-    Step _step = Step::Form;
-    bool _busy = false;
-    bool _finished = false;
 
     QStackedWidget* _pages = nullptr;
     QWidget* _licenceBlock = nullptr;

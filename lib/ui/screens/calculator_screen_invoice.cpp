@@ -12,7 +12,7 @@ void CalculatorScreen::wireInvoice()
     _overlays->setBuilder(View::Invoice, [this]() -> QWidget* {
         const CalculatorState& state = _controller->state();
         InvoiceInputs inputs;
-        inputs.kind = state.invoiceDocType == "pawn" ? "pawn" : "invoice";
+        inputs.kind = state.documentKind;
         inputs.items = state.comboItems;
         inputs.total = _controller->total();
         inputs.companyName = state.companyName;
@@ -24,8 +24,8 @@ void CalculatorScreen::wireInvoice()
         };
         InvoiceEnvironment environment;
         environment.platform = &_platform;
-        environment.preferences = _controller->preferences();
-        environment.shopClient = [this] { return shopClient(); };
+        environment.services.preferences = _controller->preferences();
+        environment.services.shopClient = [this] { return shopClient(); };
         environment.dialog = [this](const QString& title, const QString& message, std::vector<DialogButton> buttons,
                                     int cancelButton) {
             _overlays->showDialog(new DialogLayer(this, title, message, std::move(buttons), 0, cancelButton));

@@ -1,0 +1,309 @@
+// The invoice workflow without widgets: a whole document from the form to its delivery,
+// numbered by the sample shop website over HTTPS on 127.0.0.1 or by the local counter; a shop
+// that cannot be reached is asked about, retried with the same key, or left for e-mail or
+// this device. The document is "drawn" by a recording writer, so the test sees the record.
+
+#include "invoice_workflow.h"
+#include "sample_server_process.h"
+#include "shop/orlix_shop_client.h"
+#include "support/recording_secret_store.h"
+#include "support/sample_shop_state.h"
+#include "support/settable_clock.h"
+#include "support/wait.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace orlix {
+namespace {
+
+using testing::RecordingSecretStore;
+using testing::SampleServerProcess;
+using Step = InvoiceWorkflow::Step;
+
+constexpr int waitMs = 30000;
+
+class InvoiceWorkflowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(server.started());
+    }
+
+    Preferences preferences() const { return Preferences(dir.filePath(QStringLiteral("Orlix.conf"))); }
+
+    OrlixShopClient* shop()
+    {
+        if (!client) {
+            ShopClientConfig config;
+            config.secretStore = &secrets;
+            config.preferences = preferences();
+            config.clock = &clock;
+            config.caCertificates = SampleServerProcess::testAuthority();
+            client = std::make_unique<OrlixShopClient>(config);
+        }
+        return client.get();
+    }
+
+    void pair(const QString& scenario = QString())
+    {
+        bool paired = false;
+        shop()->pair(server.baseUrl(scenario).toStdString(), "123 456 789",
+                     [&paired](const ShopOutcome<ShopPairing>& outcome) {
+                         paired = std::holds_alternative<ShopPairing>(outcome);
+                     });
+        ASSERT_TRUE(ORLIX_WAIT_FOR(paired, waitMs)) << "pairing failed";
+    }
+
+    // A workflow for one document of kind, with a filled form; started and its settings read.
+    std::unique_ptr<InvoiceWorkflow> open(DocumentKind kind = DocumentKind::invoice)
+    {
+        InvoiceInputs inputs;
+        inputs.kind = kind;
+        inputs.items = {ComboItem {"Gold", "14k", 10.0, "grams", 345.5, {}, {}}};
+        inputs.total = 345.5;
+        inputs.companyName = "Main Street Gold";
+        inputs.formatMoney = [](double usd) { return "$" + std::to_string(usd); };
+        InvoiceWorkflowServices services;
+        services.preferences = preferences();
+        services.shopClient = [this] { return shop(); };
+        services.render = [this](const InvoiceDoc& doc) {
+            drawn.push_back(doc);
+            return RenderedDocument {QByteArray("%PDF-") + QByteArray::fromStdString(doc.title()), QString()};
+        };
+        auto workflow = std::make_unique<InvoiceWorkflow>(std::move(inputs), std::move(services));
+        QSignalSpy loaded(workflow.get(), &InvoiceWorkflow::formChanged);
+        workflow->start();
+        EXPECT_TRUE(ORLIX_WAIT_FOR(loaded.count() > 0, waitMs)) << "the settings were never read";
+        InvoiceForm& form = workflow->editForm();
+        form.name = "Zoë Ægir";
+        form.email = " zoe@example.com ";
+        form.phone = "555-0100";
+        form.birthdate = "01/02/1980";
+        form.itemsFrom = "Inherited";
+        return workflow;
+    }
+
+    // The shop's attempts to create a document, by the hash of their bodies.
+    std::pair<int, std::set<std::string>> invoiceAttempts()
+    {
+        int attempts = 0;
+        std::set<std::string> hashes;
+        const auto state = testing::sampleShopState(server, waitMs);
+        for (const auto& attempt : state["attempts"]) {
+            if (attempt["route"].get<std::string>().find("invoices") != std::string::npos) {
+                hashes.insert(attempt["hash"].get<std::string>());
+                ++attempts;
+            }
+        }
+        return {attempts, hashes};
+    }
+
+    QTemporaryDir dir;
+    SampleServerProcess server {{QStringLiteral("--shop-code"), QStringLiteral("123456789")}};
+    RecordingSecretStore secrets;
+    testing::SettableClock clock;
+    std::unique_ptr<OrlixShopClient> client;
+    std::vector<InvoiceDoc> drawn;
+};
+
+// Unpaired, documents go by e-mail and the local counter numbers them.
+TEST_F(InvoiceWorkflowTest, WithoutAShopTheDocumentIsNumberedHereAndEMailed)
+{
+    for (const std::string expected : {"1001", "1002"}) {
+        auto workflow = open();
+        EXPECT_EQ(workflow->destination(), InvoiceDestination::email);
+        EXPECT_EQ(workflow->notice(), "This invoice will be e-mailed to you and to Main Street Gold.");
+        QSignalSpy delivered(workflow.get(), &InvoiceWorkflow::deliver);
+        QSignalSpy finished(workflow.get(), &InvoiceWorkflow::finished);
+        workflow->next();
+        EXPECT_EQ(workflow->step(), Step::Busy);
+        ASSERT_TRUE(ORLIX_WAIT_FOR(delivered.count() == 1, waitMs));
+        const auto delivery = delivered.at(0).at(0).value<DocumentDelivery>();
+        EXPECT_EQ(delivery.number, expected);
+        EXPECT_TRUE(delivery.email);
+        EXPECT_EQ(delivery.recipients, QStringList {QStringLiteral("zoe@example.com")});
+        EXPECT_EQ(delivery.fileName.toStdString(), "Invoice-" + expected + ".pdf");
+        EXPECT_EQ(delivery.pdf, QByteArray::fromStdString("%PDF-INVOICE  #" + expected));
+        workflow->delivered(QString());
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_EQ(finished.at(0).at(0).toString(), QString());
+        EXPECT_TRUE(workflow->isFinished());
+        workflow->next(); // one document per opening
+        EXPECT_EQ(delivered.count(), 1);
+    }
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].customerEmail, "zoe@example.com");
+    EXPECT_EQ(drawn[0].kind, DocumentKind::invoice);
+}
+
+// The form's first fault is named with its field, and nothing is numbered or drawn.
+TEST_F(InvoiceWorkflowTest, AFormAlertNamesItsFieldAndMakesNothing)
+{
+    struct Case {
+        DocumentKind kind;
+        bool purchaseOrder;
+        std::function<void(InvoiceForm&)> spoil;
+        FormField field;
+        QString message;
+    };
+    const Case cases[] = {
+        {DocumentKind::invoice, false, [](InvoiceForm& f) { f.email = "zoe@"; }, FormField::email,
+         QStringLiteral("Please enter a valid email address.")},
+        {DocumentKind::invoice, false, [](InvoiceForm& f) { f.birthdate.clear(); }, FormField::name, QString()},
+        {DocumentKind::invoice, true, [](InvoiceForm& f) { f.birthdate = " "; }, FormField::birthdate,
+         QStringLiteral("Customer Birthdate is required for a Purchase Order.")},
+        {DocumentKind::pawnTicket, false, [](InvoiceForm& f) { f.itemsFrom.clear(); }, FormField::itemsFrom,
+         QStringLiteral("Items Purchased Came From is required for a Pawn Ticket.")},
+    };
+    for (const Case& c : cases) {
+        auto workflow = open(c.kind);
+        workflow->setPurchaseOrder(c.purchaseOrder);
+        c.spoil(workflow->editForm());
+        QSignalSpy alerts(workflow.get(), &InvoiceWorkflow::alert);
+        QSignalSpy delivered(workflow.get(), &InvoiceWorkflow::deliver);
+        workflow->next();
+        if (c.message.isEmpty()) { // an invoice asks no birth date
+            EXPECT_EQ(alerts.count(), 0);
+            ASSERT_TRUE(ORLIX_WAIT_FOR(delivered.count() == 1, waitMs));
+            continue;
+        }
+        ASSERT_EQ(alerts.count(), 1) << c.message.toStdString();
+        EXPECT_EQ(alerts.at(0).at(1).toString(), c.message);
+        EXPECT_EQ(alerts.at(0).at(2).value<std::optional<FormField>>(), c.field);
+        EXPECT_EQ(workflow->step(), Step::Form);
+    }
+    EXPECT_EQ(drawn.size(), 1u);
+}
+
+TEST_F(InvoiceWorkflowTest, SignatureAndPhotoGoIntoThePurchaseOrder)
+{
+    auto workflow = open();
+    workflow->setPurchaseOrder(true);
+    EXPECT_EQ(workflow->kind(), DocumentKind::purchaseOrder);
+    workflow->editForm().collectSignature = true;
+    QSignalSpy missing(workflow.get(), &InvoiceWorkflow::signatureMissing);
+    QSignalSpy delivered(workflow.get(), &InvoiceWorkflow::deliver);
+    workflow->next();
+    ASSERT_EQ(workflow->step(), Step::Signature);
+    workflow->signatureDone(QByteArray());
+    EXPECT_EQ(missing.count(), 1);
+    EXPECT_EQ(workflow->step(), Step::Signature);
+    EXPECT_TRUE(workflow->back());
+    EXPECT_EQ(workflow->step(), Step::Form);
+    workflow->next();
+    workflow->signatureDone("PNG");
+    ASSERT_EQ(workflow->step(), Step::Photo);
+    EXPECT_FALSE(workflow->back()); // no way back once signed
+    workflow->photoDone(QByteArray("JPEG"));
+    ASSERT_TRUE(ORLIX_WAIT_FOR(delivered.count() == 1, waitMs));
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].kind, DocumentKind::purchaseOrder);
+    EXPECT_EQ(drawn[0].signaturePng, QByteArray("PNG"));
+    EXPECT_EQ(drawn[0].photo, QByteArray("JPEG"));
+    EXPECT_EQ(delivered.at(0).at(0).value<DocumentDelivery>().fileName, QStringLiteral("Purchase-Order-1001.pdf"));
+}
+
+TEST_F(InvoiceWorkflowTest, ThePairedShopNumbersTheDocument)
+{
+    pair();
+    auto workflow = open(DocumentKind::pawnTicket);
+    EXPECT_EQ(workflow->destination(), InvoiceDestination::orlixShop);
+    QSignalSpy status(workflow.get(), &InvoiceWorkflow::statusChanged);
+    QSignalSpy delivered(workflow.get(), &InvoiceWorkflow::deliver);
+    workflow->next();
+    ASSERT_TRUE(ORLIX_WAIT_FOR(delivered.count() == 1, waitMs));
+    EXPECT_TRUE(status.contains({QStringLiteral("Saving in Sample Gold & Pawn…")}))
+        << status.last().at(0).toString().toStdString();
+    EXPECT_EQ(delivered.at(0).at(0).value<DocumentDelivery>().fileName, QStringLiteral("Pawn-Ticket-1001.pdf"));
+    const auto state = testing::sampleShopState(server, waitMs);
+    ASSERT_EQ(state["documents"].size(), 1u) << state.dump();
+    const auto& payload = state["documents"][0]["payload"];
+    EXPECT_EQ(payload["idem"], workflow->idem());
+    EXPECT_EQ(payload["doc"], "pawn");
+    EXPECT_EQ(payload["customer"]["dob"], "01/02/1980");
+}
+
+// The shop refuses every attempt: the buyer is asked, a retry carries the same body (and so
+// the same key), and "E-mail instead" numbers the document here; an e-mail that cannot be
+// sent is shown instead, never lost.
+TEST_F(InvoiceWorkflowTest, AShopFailureIsRetriedWithTheSameKeyThenEMailed)
+{
+    pair(QStringLiteral("shop-skew-always"));
+    auto workflow = open();
+    QSignalSpy asked(workflow.get(), &InvoiceWorkflow::shopFailed);
+    QSignalSpy delivered(workflow.get(), &InvoiceWorkflow::deliver);
+    QSignalSpy finished(workflow.get(), &InvoiceWorkflow::finished);
+    workflow->next();
+    ASSERT_TRUE(ORLIX_WAIT_FOR(asked.count() == 1, waitMs));
+    EXPECT_EQ(asked.at(0).at(0).toString(), QStringLiteral("OrlixShop not reached"));
+    EXPECT_TRUE(asked.at(0).at(1).toString().startsWith(
+        QStringLiteral("The invoice could not be saved in Sample Gold & Pawn:\n")));
+    workflow->answerShopFailure(InvoiceDestination::orlixShop);
+    ASSERT_TRUE(ORLIX_WAIT_FOR(asked.count() == 2, waitMs));
+    const auto [attempts, hashes] = invoiceAttempts();
+    EXPECT_GE(attempts, 2);
+    EXPECT_EQ(hashes.size(), 1u) << "a retry sent another body";
+
+    workflow->answerShopFailure(InvoiceDestination::email);
+    workflow->answerShopFailure(InvoiceDestination::device); // a second answer is ignored
+    ASSERT_TRUE(ORLIX_WAIT_FOR(delivered.count() == 1, waitMs));
+    auto delivery = delivered.at(0).at(0).value<DocumentDelivery>();
+    EXPECT_TRUE(delivery.email);
+    EXPECT_EQ(delivery.number, "1001");
+    EXPECT_EQ(delivery.subject, QStringLiteral("Invoice #1001 - Main Street Gold"));
+    EXPECT_EQ(delivery.recipients, QStringList {QStringLiteral("zoe@example.com")});
+    workflow->delivered(QStringLiteral("No mail program."));
+    ASSERT_EQ(delivered.count(), 2);
+    delivery = delivered.at(1).at(0).value<DocumentDelivery>();
+    EXPECT_FALSE(delivery.email);
+    EXPECT_EQ(delivery.number, "1001");
+    EXPECT_EQ(finished.count(), 0);
+    workflow->delivered(QString());
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(testing::sampleShopState(server, waitMs)["documents"].size(), 0u);
+}
+
+TEST_F(InvoiceWorkflowTest, WithTheShopDownTheDocumentIsKeptOnThisDevice)
+{
+    pair();
+    std::optional<ShopPairing> down = shop()->loadPairing();
+    ASSERT_TRUE(down.has_value());
+    down->site = "https://127.0.0.1:9";
+    down->root = "https://127.0.0.1:9/wp-json/"; // nothing listens there
+    ASSERT_EQ(shop()->savePairing(down), QString());
+    auto workflow = open();
+    QSignalSpy asked(workflow.get(), &InvoiceWorkflow::shopFailed);
+    QSignalSpy delivered(workflow.get(), &InvoiceWorkflow::deliver);
+    workflow->next();
+    ASSERT_TRUE(ORLIX_WAIT_FOR(asked.count() == 1, waitMs));
+    workflow->answerShopFailure(InvoiceDestination::device);
+    ASSERT_TRUE(ORLIX_WAIT_FOR(delivered.count() == 1, waitMs));
+    const auto delivery = delivered.at(0).at(0).value<DocumentDelivery>();
+    EXPECT_FALSE(delivery.email);
+    EXPECT_EQ(delivery.number, "1001");
+}
+
+// A document that cannot be drawn ends the workflow with the reason.
+TEST_F(InvoiceWorkflowTest, ADocumentThatCannotBeDrawnSaysWhy)
+{
+    InvoiceInputs inputs;
+    InvoiceWorkflowServices services;
+    services.preferences = preferences();
+    services.render = [](const InvoiceDoc&) { return RenderedDocument {QByteArray(), QStringLiteral("Too long.")}; };
+    InvoiceWorkflow workflow(inputs, services);
+    workflow.editForm() = {"Ada", "", "ada@example.com", "555", "", "", "", false, false};
+    QSignalSpy finished(&workflow, &InvoiceWorkflow::finished);
+    workflow.next();
+    ASSERT_TRUE(ORLIX_WAIT_FOR(finished.count() == 1, waitMs));
+    EXPECT_EQ(finished.at(0).at(0).toString(), QStringLiteral("Too long."));
+}
+
+} // namespace
+} // namespace orlix
