@@ -218,7 +218,12 @@ void InvoiceWorkflow::numberAndDeliver(const std::string& number, InvoiceDestina
             if (!self)
                 return;
             if (!n) {
-                self->finish(QStringLiteral("No document number could be given: %1").arg(error));
+                // Nothing was made: the form keeps what was typed, to be tried again once
+                // the store is mended.
+                self->_busy = false;
+                self->setStep(Step::Form);
+                Q_EMIT self->alert(QStringLiteral("No Document Number"),
+                                   QStringLiteral("No document number could be given: %1").arg(error), std::nullopt);
                 return;
             }
             make(n->toStdString());

@@ -290,6 +290,31 @@ TEST_F(InvoiceWorkflowTest, WithTheShopDownTheDocumentIsKeptOnThisDevice)
     EXPECT_EQ(delivery.number, "1001");
 }
 
+// A counter that cannot give a number (here a damaged one) makes nothing: the alert names
+// the setting and the form stays as typed, ready to be tried again.
+TEST_F(InvoiceWorkflowTest, WithoutANumberTheFormIsKept)
+{
+    Preferences store = preferences();
+    ASSERT_EQ(store.writeText(QStringLiteral("BKLInvoiceCounter"), QStringLiteral("1O05")), QString());
+    auto workflow = open();
+    QSignalSpy alerts(workflow.get(), &InvoiceWorkflow::alert);
+    QSignalSpy delivered(workflow.get(), &InvoiceWorkflow::deliver);
+    QSignalSpy finished(workflow.get(), &InvoiceWorkflow::finished);
+    workflow->next();
+    ASSERT_TRUE(ORLIX_WAIT_FOR(alerts.count() == 1, waitMs));
+    EXPECT_TRUE(alerts.at(0).at(1).toString().contains(QStringLiteral("BKLInvoiceCounter")));
+    EXPECT_EQ(workflow->step(), Step::Form);
+    EXPECT_FALSE(workflow->isFinished());
+    EXPECT_EQ(workflow->form().name, "Zoë Ægir");
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_TRUE(drawn.empty());
+
+    ASSERT_EQ(store.writeText(QStringLiteral("BKLInvoiceCounter"), QStringLiteral("1005")), QString());
+    workflow->next();
+    ASSERT_TRUE(ORLIX_WAIT_FOR(delivered.count() == 1, waitMs));
+    EXPECT_EQ(delivered.at(0).at(0).value<DocumentDelivery>().number, "1005");
+}
+
 // A document that cannot be drawn ends the workflow with the reason.
 TEST_F(InvoiceWorkflowTest, ADocumentThatCannotBeDrawnSaysWhy)
 {

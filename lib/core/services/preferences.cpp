@@ -3,7 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
 
 #include <memory>
 #include <utility>
@@ -51,15 +56,93 @@ void prepareOwnerOnly(const QString& fileName)
         QFile::setPermissions(fileName, ownerOnlyFile);
 }
 
+// True when folder's disk has no room for needed more bytes.
+bool diskFull(const QString& folder, qint64 needed)
+{
+    QStorageInfo disk(folder);
+    disk.refresh();
+    return disk.isValid() && disk.bytesAvailable() < needed + 4096;
+}
+
+// Why a file in folder could not be written: a full disk in those words, else the reason.
+QString writeFailure(const QString& location, const QString& folder, qint64 needed, const QString& reason)
+{
+    if (diskFull(folder, needed))
+        return QStringLiteral("The preferences file %1 could not be saved: the disk is full.").arg(location);
+    return QStringLiteral("The preferences file %1 could not be saved: %2").arg(location, reason);
+}
+
+// Every entry of a store, as text (how the file holds them).
+QMap<QString, QString> entries(QSettings& settings)
+{
+    QMap<QString, QString> all;
+    for (const QString& key : settings.allKeys())
+        all.insert(key, settings.value(key).toString());
+    return all;
+}
+
+// The store is rewritten beside itself (a copy of the file with the new value) and the copy
+// is read back before it replaces the file: a write cut short by a full disk is reported and
+// leaves the old file whole, which QSettings' own writer does not promise (it can rename a
+// torn file into place and report success).
 QString write(const QString& filePath, const QString& key, const QVariant& value)
 {
     auto settings = open(filePath);
     if (settings->status() == QSettings::AccessError)
         return describe(settings->status(), settings->fileName());
-    prepareOwnerOnly(settings->fileName());
-    settings->setValue(key, value);
-    settings->sync();
-    return describe(settings->status(), settings->fileName());
+    const QString location = settings->fileName();
+#ifdef Q_OS_WIN
+    if (settings->format() == QSettings::NativeFormat && filePath.isEmpty()) { // the registry writes whole keys itself
+        settings->setValue(key, value);
+        settings->sync();
+        return describe(settings->status(), location);
+    }
+#endif
+    settings.reset();
+    prepareOwnerOnly(location);
+    // A store kept behind a link stays behind it: the file the link points at is replaced.
+    const QFileInfo info(location);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : location;
+    const QString folder = QFileInfo(target).absolutePath();
+
+    QByteArray old;
+    {
+        QFile current(target);
+        if (current.exists() && !current.open(QIODevice::ReadOnly))
+            return describe(QSettings::AccessError, location);
+        old = current.isOpen() ? current.readAll() : QByteArray();
+    }
+    QTemporaryFile copy(folder + QStringLiteral("/.") + QFileInfo(target).fileName() + QStringLiteral(".XXXXXX"));
+    if (!copy.open()) { // no file can be made in its folder: a full disk, or no access
+        return diskFull(folder, old.size()) ? writeFailure(location, folder, old.size(), QString())
+                                            : describe(QSettings::AccessError, location);
+    }
+    copy.setPermissions(ownerOnlyFile);
+    if (copy.write(old) != old.size() || !copy.flush())
+        return writeFailure(location, folder, old.size(), copy.errorString());
+    copy.close();
+
+    QMap<QString, QString> expected;
+    {
+        QSettings store(copy.fileName(), QSettings::IniFormat);
+        store.setValue(key, value);
+        store.sync();
+        if (store.status() == QSettings::AccessError)
+            return writeFailure(location, folder, old.size() + 256, QStringLiteral("it cannot be written."));
+        expected = entries(store);
+    }
+    {
+        QSettings back(copy.fileName(), QSettings::IniFormat);
+        if (entries(back) != expected)
+            return writeFailure(location, folder, QFileInfo(copy.fileName()).size() + 256,
+                                QStringLiteral("what was written could not be read back."));
+    }
+    std::error_code failed;
+    std::filesystem::rename(copy.fileName().toStdString(), target.toStdString(), failed);
+    if (failed)
+        return writeFailure(location, folder, 0, QString::fromStdString(failed.message()));
+    copy.setAutoRemove(false); // it is the store now
+    return QString();
 }
 
 } // namespace
@@ -104,7 +187,14 @@ Preferences::Number Preferences::readNumber(const QString& key) const
         return {std::nullopt, error};
     bool ok = false;
     const qint64 number = value.toLongLong(&ok);
-    return ok ? Number {number, {}} : Number {};
+    if (!ok) {
+        // Present but not a whole number is a damaged value, never the same as absent: a
+        // counter read as absent would start again and hand out numbers already used.
+        return {std::nullopt,
+                QStringLiteral("The setting %1 in the preferences file %2 is not a whole number: \"%3\".")
+                    .arg(key, location(), value.toString().left(40))};
+    }
+    return {number, {}};
 }
 
 QString Preferences::writeNumber(const QString& key, qint64 value)

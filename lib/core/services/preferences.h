@@ -24,8 +24,8 @@ public:
     QString writeText(const QString& key, const QString& value);
 
     struct Number {
-        std::optional<qint64> value;
-        QString error;
+        std::optional<qint64> value; // absent when the key holds nothing
+        QString error;               // why the store or the value could not be read
     };
     Number readNumber(const QString& key) const;
     QString writeNumber(const QString& key, qint64 value);
