@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orlix {
 
 OverlayLayer::OverlayLayer(QWidget* host, QWidget* view, bool dimmed)
@@ -117,16 +119,31 @@ DialogLayer::DialogLayer(QWidget* host, const QString& title, const QString& mes
     messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(titleLabel);
     column->addWidget(messageLabel);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
+    int buttonsWidth = 0;
     for (int i = 0; i < static_cast<int>(_buttons.size()); ++i) {
         const DialogButton& given = _buttons[static_cast<std::size_t>(i)];
         QPushButton* button = dialogButton(card, given.text, given.color);
         button->setObjectName(given.objectName);
         connect(button, &QPushButton::clicked, this, [this, i] { press(i); });
-        row->addWidget(button);
+        button->ensurePolished();
+        buttonsWidth += button->sizeHint().width();
         _buttonWidgets.push_back(button);
     }
+    // Buttons side by side at the right while their labels fit the card's width; else one
+    // under the other at full width, so that no label is ever cut (long words in German).
+    const int buttonSpacing = column->spacing(); // the row takes its column's spacing
+    const QMargins margins = column->contentsMargins();
+    const int room = card->maximumWidth() - margins.left() - margins.right();
+    buttonsWidth += buttonSpacing * std::max(0, static_cast<int>(_buttonWidgets.size()) - 1);
+    QBoxLayout* row = nullptr;
+    if (buttonsWidth <= room) {
+        row = new QHBoxLayout;
+        row->addStretch(1);
+    } else {
+        row = new QVBoxLayout;
+    }
+    for (QPushButton* button : _buttonWidgets)
+        row->addWidget(button);
     column->addLayout(row);
     show();
     raise();
