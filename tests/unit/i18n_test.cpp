@@ -77,7 +77,8 @@ TEST(Languages, EnglishFirstAndOneTextsFileForEachLanguage)
                 QLatin1String(".json");
     }
     expected.sort();
-    EXPECT_EQ(QDir(QString::fromLatin1(textsFolder)).entryList(QDir::Files, QDir::Name), expected);
+    const QStringList files = QDir(QString::fromLatin1(textsFolder)).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
 }
 
 TEST(TextFiles, EveryLanguageHasExactlyTheEnglishKeysEachOnce)
@@ -106,7 +107,10 @@ TEST(TextFiles, EveryTextHasTheEnglishPlaceholdersAndLineBreaks)
         ASSERT_NE(english, nullptr) << key;
         for (std::string_view language : translations()) {
             const char* text = rawText(language, key);
-            ASSERT_NE(text, nullptr) << language << " lacks " << key;
+            if (!text) {
+                ADD_FAILURE() << language << " lacks " << key;
+                continue;
+            }
             EXPECT_STRNE(text, "") << language << " " << key;
             EXPECT_EQ(placeholders(text), placeholders(english)) << language << " " << key;
             EXPECT_EQ(lineBreaks(text), lineBreaks(english)) << language << " " << key;
