@@ -1,7 +1,8 @@
 // Writes sample documents as PDF and as PNG pictures of their page, so that the page can be
-// looked at in review: render_invoice [--out DIR] [--lang en|de|fr|es|all]
+// looked at in review: render_invoice [--out DIR] [--lang CODE|all]
 #include "conversions.h"
 #include "documents/invoice_pdf.h"
+#include "i18n.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -88,12 +89,14 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the files."), QStringLiteral("dir"),
                       QStringLiteral("invoices")});
-    parser.addOption({QStringLiteral("lang"), QStringLiteral("en, de, fr, es or all."), QStringLiteral("lang"),
+    parser.addOption({QStringLiteral("lang"), QStringLiteral("Language code, or all."), QStringLiteral("lang"),
                       QStringLiteral("en")});
     parser.process(app);
     const QString out = parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
-    QStringList languages {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es")};
+    QStringList languages;
+    for (const Language& language : orlix::languages())
+        languages << QString::fromUtf8(language.code.data(), static_cast<qsizetype>(language.code.size()));
     if (parser.value(QStringLiteral("lang")) != QStringLiteral("all"))
         languages = {parser.value(QStringLiteral("lang"))};
 

@@ -1,6 +1,7 @@
 // Renders the application's screens to PNG files without a display, so that they can be
-// looked at in review: render_screens [--out DIR] [--lang en|de|fr|es|all] [--trends]
+// looked at in review: render_screens [--out DIR] [--lang CODE|all] [--trends]
 // [--setup] [--views]
+#include "i18n.h"
 #include "main.h"
 #include "modals/trends_modal.h"
 #include "price_history.h"
@@ -283,7 +284,9 @@ int main(int argc, char** argv)
     parser.process(app);
     const QString out = parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
-    QStringList languages {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es")};
+    QStringList languages;
+    for (const Language& language : orlix::languages())
+        languages << QString::fromUtf8(language.code.data(), static_cast<qsizetype>(language.code.size()));
     if (parser.value(QStringLiteral("lang")) != QStringLiteral("all"))
         languages = {parser.value(QStringLiteral("lang"))};
 

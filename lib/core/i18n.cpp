@@ -1,43 +1,31 @@
 #include "i18n.h"
 
-#include "i18n_table.h"
+#include <QFile>
 
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <deque>
+#include <iterator>
 #include <unordered_map>
 
 namespace orlix {
 
 namespace {
 
-struct Index {
-    std::unordered_map<std::string_view, const TextRow*> byKey;
-    Index()
-    {
-        byKey.reserve(textRowCount);
-        for (std::size_t i = 0; i < textRowCount; ++i)
-            byKey.emplace(textRows[i].key, &textRows[i]);
-    }
+constexpr Language languageTable[] = {
+    {"en", "English"},
+    {"es", "Español"},
+    {"fr", "Français"},
+    {"de", "Deutsch"},
 };
+constexpr std::size_t languageCount = std::size(languageTable);
 
-const Index& index()
-{
-    static const Index instance;
-    return instance;
-}
+// The maker's web address is a build setting: the files name it by this placeholder, and
+// it is filled in once on reading.
+constexpr std::string_view makerUrlPlaceholder = "{makerUrl}";
 
-const char* column(const TextRow& row, std::string_view language)
-{
-    if (language == "en")
-        return row.en;
-    if (language == "de")
-        return row.de;
-    if (language == "fr")
-        return row.fr;
-    if (language == "es")
-        return row.es;
-    return nullptr;
-}
-
-void replaceAll(std::string& text, const std::string& pattern, const std::string& value)
+void replaceAll(std::string& text, std::string_view pattern, std::string_view value)
 {
     if (pattern.empty())
         return;
@@ -48,13 +36,77 @@ void replaceAll(std::string& text, const std::string& pattern, const std::string
     }
 }
 
+nlohmann::ordered_json readTextsFile(std::string_view code)
+{
+    QFile file(QString::fromLatin1(textsFolder) + QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())) +
+               QLatin1String(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    auto document = nlohmann::ordered_json::parse(data.begin(), data.end(), nullptr, false);
+    return document.is_object() ? document : nlohmann::ordered_json {};
+}
+
+// Every language's texts, read once. Texts are looked up on every redraw: one hash lookup
+// by key gives the texts of all languages side by side.
+class Texts {
+public:
+    using Row = std::array<const char*, languageCount>;
+
+    Texts()
+    {
+        for (std::size_t column = 0; column < languageCount; ++column) {
+            const auto document = readTextsFile(languageTable[column].code);
+            for (const auto& [key, value] : document.items()) {
+                if (!value.is_string())
+                    continue;
+                auto found = _byKey.find(key);
+                if (found == _byKey.end())
+                    found = _byKey.emplace(_storage.emplace_back(key), Row {}).first;
+                if (languageTable[column].code == "en")
+                    _englishKeys.push_back(found->first);
+                std::string& text = _storage.emplace_back(value.get<std::string>());
+                replaceAll(text, makerUrlPlaceholder, ORLIX_MAKER_URL);
+                found->second[column] = text.c_str();
+            }
+        }
+    }
+
+    const char* text(std::string_view language, std::string_view key) const
+    {
+        for (std::size_t column = 0; column < languageCount; ++column) {
+            if (languageTable[column].code == language) {
+                const auto found = _byKey.find(key);
+                return found == _byKey.end() ? nullptr : found->second[column];
+            }
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::string_view>& englishKeys() const { return _englishKeys; }
+
+private:
+    std::deque<std::string> _storage; // keeps every key and text at a fixed address
+    std::unordered_map<std::string_view, Row> _byKey;
+    std::vector<std::string_view> _englishKeys;
+};
+
+const Texts& texts()
+{
+    static const Texts instance;
+    return instance;
+}
+
 } // namespace
+
+std::span<const Language> languages()
+{
+    return languageTable;
+}
 
 const char* rawText(std::string_view language, std::string_view key)
 {
-    const auto& byKey = index().byKey;
-    const auto found = byKey.find(key);
-    return found == byKey.end() ? nullptr : column(*found->second, language);
+    return texts().text(language, key);
 }
 
 std::string tr(std::string_view language, std::string_view key, const TextArgs& args)
@@ -75,11 +127,7 @@ QString trq(const QString& language, std::string_view key, const TextArgs& args)
 
 std::vector<std::string_view> textKeys()
 {
-    std::vector<std::string_view> keys;
-    keys.reserve(textRowCount);
-    for (std::size_t i = 0; i < textRowCount; ++i)
-        keys.emplace_back(textRows[i].key);
-    return keys;
+    return texts().englishKeys();
 }
 
 } // namespace orlix

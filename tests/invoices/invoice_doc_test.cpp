@@ -1,5 +1,6 @@
 // The texts a document derives from its record: type, title, file name, box labels,
 // weights as printed and the footer.
+#include "i18n.h"
 #include "models/invoice_doc.h"
 #include "support/combo_line.h"
 
@@ -125,8 +126,8 @@ TEST(InvoiceDocTest, FooterCarriesTheVersionInEachLanguage)
     EXPECT_EQ(pdfFooter("de").rfind("Erstellt von", 0), 0u);
     EXPECT_EQ(pdfFooter("fr").rfind("G\xC3\xA9n\xC3\xA9r\xC3\xA9 par", 0), 0u);
     EXPECT_EQ(pdfFooter("es").rfind("Generado por", 0), 0u);
-    for (const char* language : {"en", "de", "fr", "es"})
-        EXPECT_NE(pdfFooter(language).find("V1.2.3"), std::string::npos) << language;
+    for (const Language& language : languages())
+        EXPECT_NE(pdfFooter(std::string(language.code)).find("V1.2.3"), std::string::npos) << language.code;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The words around a finished document: e-mail addresses and recipients, the document's
 // word, the notice to the customer and the e-mail's subject and body.
+#include "i18n.h"
 #include "models/invoice_texts.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ TEST(InvoiceTextsTest, NoticeNamesTheDocumentAndWhereItGoes)
         EXPECT_EQ(destinationNotice(c.destination, *documentKindFromCode(c.type), c.language, c.recipients, c.shop),
                   c.notice);
     // In every language the sentence begins with a capital and names the document.
-    for (const char* language : {"de", "fr", "es"}) {
+    for (const Language& each : languages().subspan(1)) { // after English
+        const std::string language(each.code);
         const std::string notice = destinationNotice(D::device, DocumentKind::pawnTicket, language, R::both, "");
         ASSERT_FALSE(notice.empty());
         EXPECT_EQ(QString::fromStdString(notice).left(1), QString::fromStdString(notice).left(1).toUpper()) << notice;

@@ -30,7 +30,8 @@ DialogLayer* shopFailed(QWidget* host, const std::string& language)
 TEST(ShopFailedDialog, EveryAnswerIsReadWholeInEveryLanguage)
 {
     theme::apply(*qApp);
-    for (const char* language : languageCodes) {
+    for (const Language& each : languages()) {
+        const std::string language(each.code);
         SCOPED_TRACE(language);
         QWidget host;
         host.resize(1024, 700);

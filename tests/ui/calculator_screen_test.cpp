@@ -203,7 +203,10 @@ TEST_F(CalculatorScreenTest, TextsFollowTheLanguageAtTheNextRedraw)
     auto* converter = find<SectionWidget>(screen, "unit-converter-section");
     EXPECT_EQ(find<QPushButton>(screen, "header-setup")->text(), QStringLiteral("Setup"));
     EXPECT_EQ(converter->title(), QStringLiteral("Unit Converter"));
-    for (const char* language : {"de", "fr", "es", "en"}) {
+    // Each language in turn, each one a change, ending back in English.
+    const auto all = languages();
+    for (std::size_t i = 1; i <= all.size(); ++i) {
+        const std::string language(all[i % all.size()].code);
         screen->controller().applySettings({{"language", language}});
         EXPECT_EQ(find<QPushButton>(screen, "header-setup")->text().toStdString(), tr(language, "setup"));
         EXPECT_EQ(converter->title().toStdString(), tr(language, "unitConverter"));

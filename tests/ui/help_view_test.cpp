@@ -1,5 +1,6 @@
 // The help view opened with the header's "?": its three pages driven through their real
 // widgets, in every language.
+#include "i18n.h"
 #include "modals/help_view.h"
 #include "models/help_texts.h"
 #include "screens/calculator_screen.h"
@@ -85,7 +86,8 @@ TEST_F(HelpViewTest, TheHelpPageIsEnglishInEveryLanguage)
         QStringLiteral("Gold Purity Discount Factors"),
         QStringLiteral("Creating an Invoice / Purchase Order"),
     };
-    for (const char* language : {"en", "de", "fr", "es"}) {
+    for (const Language& each : languages()) {
+        const std::string language(each.code);
         SCOPED_TRACE(language);
         screen->controller().applySettings(SettingsMap {{"language", language}});
         HelpView* view = open();

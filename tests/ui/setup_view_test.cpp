@@ -376,10 +376,28 @@ TEST_F(SetupViewTest, LongTextsAreKeptWhole)
     EXPECT_EQ(stored().at("templateDoc"), longText.toStdString());
 }
 
+// The language chips are the program's languages in their order, each in its own name.
+TEST_F(SetupViewTest, OffersEachLanguageInItsOwnName)
+{
+    SetupView* view = open();
+    ASSERT_NE(view, nullptr);
+    const QList<QPushButton*> chips =
+        find<QWidget>(view, "setup-language")->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(static_cast<std::size_t>(chips.size()), languages().size());
+    for (std::size_t i = 0; i < languages().size(); ++i) {
+        const Language& language = languages()[i];
+        EXPECT_EQ(chips[static_cast<qsizetype>(i)]->objectName().toStdString(),
+                  "setup-language-" + std::string(language.code));
+        EXPECT_EQ(chips[static_cast<qsizetype>(i)]->text().toStdString(), language.name);
+    }
+    exitView(view);
+}
+
 // In every language each row fits the view's width: nothing is cut at the right edge.
 TEST_F(SetupViewTest, EveryLanguageFitsTheWidth)
 {
-    for (const char* language : {"en", "de", "fr", "es"}) {
+    for (const Language& each : languages()) {
+        const std::string language(each.code);
         SCOPED_TRACE(language);
         screen->controller().applySettings({{"language", language}, {"businessType", "PawnShop"}});
         SetupView* view = open();

@@ -315,16 +315,15 @@ void SetupView::buildChoices(QWidget* content, QBoxLayout* column)
     column->addWidget(_currencyChips);
 
     column->addWidget(keyedLabel(content, "setupLanguage"));
-    _languageChips = new ChipRow(content, QStringLiteral("setup-language"),
-                                 {{QStringLiteral("English"), "en"},
-                                  {QStringLiteral("Español"), "es"},
-                                  {QStringLiteral("Français"), "fr"},
-                                  {QStringLiteral("Deutsch"), "de"}},
-                                 [this](const std::string& code) {
-                                     _drafts.language = code;
-                                     _languageChips->setCurrent(code);
-                                     retranslate(); // the view's own texts switch at once
-                                 });
+    std::vector<ChipRow::Chip> languageChips;
+    for (const Language& language : languages())
+        languageChips.emplace_back(qtText(std::string(language.name)), std::string(language.code));
+    _languageChips =
+        new ChipRow(content, QStringLiteral("setup-language"), languageChips, [this](const std::string& code) {
+            _drafts.language = code;
+            _languageChips->setCurrent(code);
+            retranslate(); // the view's own texts switch at once
+        });
     _languageChips->setCurrent(_drafts.language);
     column->addWidget(_languageChips);
 
