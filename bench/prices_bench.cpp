@@ -18,13 +18,8 @@ namespace {
 std::vector<Json> records(int days)
 {
     std::vector<Json> list;
-    for (const fixtures::DayPrices& day : fixtures::history(QDate::currentDate(), days)) {
-        list.push_back({{"date", day.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
-                        {"gold", day.gold},
-                        {"silver", day.silver},
-                        {"platinum", day.platinum},
-                        {"palladium", day.palladium}});
-    }
+    for (const fixtures::DayPrices& day : fixtures::history(QDate::currentDate(), days))
+        list.push_back(fixtures::historyRecord(day));
     return list;
 }
 
@@ -59,7 +54,7 @@ void BM_TrendsStatistics360(benchmark::State& state)
     const std::vector<Json> list = records(360);
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : state)
-        benchmark::DoNotOptimize(computeTrendsStats(list, "gold", 360, now));
+        benchmark::DoNotOptimize(computeTrendsStats(list, BaseMetal::Gold, 360, now));
 }
 BENCHMARK(BM_TrendsStatistics360)->Unit(benchmark::kMicrosecond);
 
@@ -122,7 +117,8 @@ void BM_TrendsViewUpdate(benchmark::State& state)
     QImage image(view.view->size(), QImage::Format_ARGB32_Premultiplied);
     int turn = 0;
     for (auto _ : state) {
-        view.view->setState([&] { view.view->_metal = trendsMetals()[static_cast<std::size_t>(turn++ % 4)].name; });
+        view.view->setState(
+            [&] { view.view->_metal = baseMetals[static_cast<std::size_t>(turn++) % baseMetals.size()]; });
         view.view->render(&image);
     }
 }

@@ -72,13 +72,8 @@ bool renderTrends(const QString& out)
     TrendsModal view(std::make_shared<const OrlixApi>(config), clock, [] {});
     view.setViewVisible(false); // drops the fetch the view started: the records come from here
     Json records = Json::array();
-    for (const fixtures::DayPrices& day : fixtures::history(clock.now().date(), 360)) {
-        records.push_back({{"date", day.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
-                           {"gold", day.gold},
-                           {"silver", day.silver},
-                           {"platinum", day.platinum},
-                           {"palladium", day.palladium}});
-    }
+    for (const fixtures::DayPrices& day : fixtures::history(clock.now().date(), 360))
+        records.emplace_back(fixtures::historyRecord(day));
     view.onTrends(TrendsReply {200, Json {{"status", "ok"}, {"records", records}}});
     view.resize(600, 700);
     view.show();

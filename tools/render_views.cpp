@@ -33,13 +33,8 @@ bool saveScreen(CalculatorScreen& screen, const QString& path)
 Json historyRecords(const QDate& today)
 {
     Json records = Json::array();
-    for (const fixtures::DayPrices& day : fixtures::history(today, 360)) {
-        records.push_back({{"date", day.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
-                           {"gold", day.gold},
-                           {"silver", day.silver},
-                           {"platinum", day.platinum},
-                           {"palladium", day.palladium}});
-    }
+    for (const fixtures::DayPrices& day : fixtures::history(today, 360))
+        records.emplace_back(fixtures::historyRecord(day));
     return records;
 }
 

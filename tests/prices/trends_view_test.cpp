@@ -58,13 +58,13 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
     struct Case {
         const char* tab; // clicked first, then the range
         int days;
-        double fixtures::DayPrices::*metal;
+        BaseMetal metal;
     };
-    const Case cases[] = {{nullptr, 30, &fixtures::DayPrices::gold},
-                          {"trends-tab-silver", 30, &fixtures::DayPrices::silver},
-                          {"trends-tab-platinum", 7, &fixtures::DayPrices::platinum},
-                          {"trends-tab-palladium", 360, &fixtures::DayPrices::palladium},
-                          {"trends-tab-gold", 90, &fixtures::DayPrices::gold}};
+    const Case cases[] = {{nullptr, 30, BaseMetal::Gold},
+                          {"trends-tab-silver", 30, BaseMetal::Silver},
+                          {"trends-tab-platinum", 7, BaseMetal::Platinum},
+                          {"trends-tab-palladium", 360, BaseMetal::Palladium},
+                          {"trends-tab-gold", 90, BaseMetal::Gold}};
     for (const Case& c : cases) {
         if (c.tab)
             click(view, c.tab);
@@ -74,11 +74,11 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
         double high = 0;
         double low = 1e9;
         for (const auto& day : range) {
-            high = std::max(high, day.*c.metal);
-            low = std::min(low, day.*c.metal);
+            high = std::max(high, day.price(c.metal));
+            low = std::min(low, day.price(c.metal));
         }
-        const double current = range.back().*c.metal;
-        const double previous = range[n - 2].*c.metal;
+        const double current = range.back().price(c.metal);
+        const double previous = range[n - 2].price(c.metal);
         const std::string label = std::to_string(c.days);
         EXPECT_EQ(box(view, "trends-current")->value(), money(current)) << label;
         EXPECT_EQ(box(view, "trends-high")->label().toStdString(), label + " d High ›");
@@ -115,7 +115,7 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
     EXPECT_FALSE(screen->state().showTrends);
     ASSERT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Trends));
     view = open();
-    EXPECT_EQ(view->_metal, "Gold");
+    EXPECT_EQ(view->_metal, BaseMetal::Gold);
     EXPECT_EQ(view->_days, 30);
     ASSERT_EVENTUALLY(loaded(view));
     EXPECT_EQ(trendsRequests(), requestsBefore + 2);
@@ -126,7 +126,7 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
     view->setViewVisible(false);
     EXPECT_TRUE(view->_records.empty());
     EXPECT_EQ(view->_days, 30);
-    EXPECT_EQ(view->_metal, "Silver");
+    EXPECT_EQ(view->_metal, BaseMetal::Silver);
     view->setViewVisible(true);
     ASSERT_EVENTUALLY(loaded(view));
     EXPECT_EQ(view->_records.size(), 360u);

@@ -29,26 +29,6 @@ QPushButton* choiceButton(const QString& text, const QString& objectName, const 
 
 } // namespace
 
-// ---- Data ----------------------------------------------------------------------------
-
-const std::array<TrendsMetal, 4>& trendsMetals()
-{
-    static const std::array<TrendsMetal, 4> metals {{{"Gold", "gold", theme::metalGold.rgba()},
-                                                     {"Silver", "silver", theme::metalSilver.rgba()},
-                                                     {"Platinum", "platinum", theme::metalPlatinum.rgba()},
-                                                     {"Palladium", "palladium", theme::metalPalladium.rgba()}}};
-    return metals;
-}
-
-const TrendsMetal& trendsMetal(std::string_view name)
-{
-    for (const TrendsMetal& metal : trendsMetals()) {
-        if (name == metal.name)
-            return metal;
-    }
-    return trendsMetals().front();
-}
-
 // ---- Parts ---------------------------------------------------------------------------
 
 TrendsModal::TrendsModal(std::shared_ptr<const OrlixApi> api, const Clock& clock, std::function<void()> onClose,
@@ -99,13 +79,12 @@ void TrendsModal::buildMetalTabs(QBoxLayout* column)
     auto* tabs = new QHBoxLayout;
     column->addLayout(tabs);
     tabs->setSpacing(6);
-    for (std::size_t i = 0; i < trendsMetals().size(); ++i) {
-        const TrendsMetal& metal = trendsMetals()[i];
+    for (std::size_t i = 0; i < baseMetals.size(); ++i) {
+        const BaseMetal metal = baseMetals[i];
         QPushButton* tab =
-            choiceButton(QString::fromLatin1(metal.name),
-                         QStringLiteral("trends-tab-") + QString::fromLatin1(metal.key), "trends-tab", this);
-        connect(tab, &QPushButton::clicked, this,
-                [this, name = std::string(metal.name)] { setState([&] { _metal = name; }); });
+            choiceButton(metalName(metal), QStringLiteral("trends-tab-") + metalKey(metal), "trends-tab", this);
+        tab->setProperty("tone", theme::metalTone(metal)); // its colour once chosen
+        connect(tab, &QPushButton::clicked, this, [this, metal] { setState([&] { _metal = metal; }); });
         tabs->addWidget(tab, 1); // equal widths
         _tabs[i] = tab;
     }
@@ -334,35 +313,34 @@ void TrendsModal::openDetail(const char* which)
 
 void TrendsModal::build()
 {
-    const TrendsMetal& metal = trendsMetal(_metal);
-    showChoices(metal);
-    _stats = computeTrendsStats(_records, metal.key, _days, _clock.now());
+    showChoices();
+    _stats = computeTrendsStats(_records, _metal, _days, _clock.now());
     const bool showsContent = !_loading && !_message && !_stats.inRange.empty();
     _loadingBox->setVisible(_loading);
     if (_loading)
-        theme::setStyleProperty(_progress, "tone", QString::fromLatin1(metal.key));
+        theme::setStyleProperty(_progress, "tone", theme::metalTone(_metal));
     _errorBox->setVisible(!_loading && _message);
     if (_message)
         setTextIfChanged(_messageLabel, qtText(*_message));
     _emptyLabel->setVisible(!_loading && !_message && _stats.inRange.empty());
     _content->setVisible(showsContent);
     if (showsContent)
-        showContent(metal);
+        showContent();
 }
 
-void TrendsModal::showChoices(const TrendsMetal& metal)
+void TrendsModal::showChoices()
 {
     for (std::size_t i = 0; i < _tabs.size(); ++i)
-        theme::setStyleProperty(_tabs[i], "chosen", &trendsMetals()[i] == &metal);
+        theme::setStyleProperty(_tabs[i], "chosen", baseMetals[i] == _metal);
     for (std::size_t i = 0; i < _chips.size(); ++i)
         theme::setStyleProperty(_chips[i], "chosen", trendsRanges[i] == _days);
 }
 
-void TrendsModal::showStatBoxes(const TrendsMetal& metal)
+void TrendsModal::showStatBoxes()
 {
     const TrendsStats& s = _stats;
     const QString days = QString::number(_days);
-    _currentBox->set(QStringLiteral("Current"), qtText(fmtPrice(s.current)), QString::fromLatin1(metal.key), false);
+    _currentBox->set(QStringLiteral("Current"), qtText(fmtPrice(s.current)), theme::metalTone(_metal), false);
     // Without any price the fallback low and high only scale the chart; the boxes show "—".
     _highBox->set(days + QStringLiteral(" d High ›"),
                   qtText(fmtPrice(s.anyPrice ? std::optional(s.high) : std::nullopt)), QString(),
@@ -380,19 +358,19 @@ void TrendsModal::showStatBoxes(const TrendsMetal& metal)
     }
 }
 
-void TrendsModal::showContent(const TrendsMetal& metal)
+void TrendsModal::showContent()
 {
     const TrendsStats& s = _stats;
-    showStatBoxes(metal);
+    showStatBoxes();
     _detailBand->setVisible(_detail.has_value());
     if (_detail)
         _detailBand->setDetail(_detail->label, _detail->price, _detail->date);
-    _chart->setData(s, QColor::fromRgba(metal.colour));
+    _chart->setData(s, theme::metalColour(_metal));
     setTextIfChanged(_dateRange,
                      qtText(fmtDate(recordDate(*s.inRange.front()))) + QStringLiteral(" — ") +
                          qtText(fmtDate(recordDate(*s.inRange.back()))));
     setTextIfChanged(_points, QString::number(s.inRange.size()) + QStringLiteral(" data points"));
-    _recent->setRows(s, metal.key);
+    _recent->setRows(s, theme::metalTone(_metal));
 }
 
 } // namespace orlix

@@ -1,5 +1,5 @@
 #pragma once
-// The trends view: 360 days of daily prices for the four metals, fetched once per opening
+// The trends view: 360 days of daily prices for the base metals, fetched once per opening
 // and then filtered locally by metal and range into summary boxes, a line chart and a
 // table of recent prices. Its texts are fixed English texts; its amounts US dollars.
 
@@ -28,13 +28,6 @@ class QScrollArea;
 
 namespace orlix {
 
-struct TrendsMetal {
-    const char* name; // "Gold"
-    const char* key;  // record key "gold", also the metal's tone in the theme
-    QRgb colour;
-};
-const std::array<TrendsMetal, 4>& trendsMetals();
-const TrendsMetal& trendsMetal(std::string_view name); // Gold for an unknown name
 inline constexpr std::array<int, 5> trendsRanges = {7, 30, 90, 180, 360};
 
 class TrendsModal : public QFrame {
@@ -59,7 +52,7 @@ public:
         double price;
         std::string date;
     };
-    std::string _metal = "Gold";
+    BaseMetal _metal = BaseMetal::Gold;
     int _days = 30;
     std::vector<Json> _records;
     bool _loading = false;
@@ -89,9 +82,9 @@ private:
     void buildDateRow(QBoxLayout* contentColumn);
 
     // Shows the state in the parts.
-    void showChoices(const TrendsMetal& metal);
-    void showContent(const TrendsMetal& metal);
-    void showStatBoxes(const TrendsMetal& metal);
+    void showChoices();
+    void showContent();
+    void showStatBoxes();
     void openDetail(const char* which);
 
     std::shared_ptr<const OrlixApi> _api;
@@ -101,7 +94,7 @@ private:
     int _fetchGeneration = 0; // only the answer to the latest fetch is taken
     TrendsStats _stats;
 
-    std::array<QPushButton*, 4> _tabs {};
+    std::array<QPushButton*, baseMetalCount> _tabs {};
     std::array<QPushButton*, trendsRanges.size()> _chips {};
     QScrollArea* _scroll = nullptr;
     QWidget* _loadingBox = nullptr;
