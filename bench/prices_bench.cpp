@@ -32,7 +32,7 @@ struct LoadedView {
         view = std::make_unique<TrendsModal>(std::make_shared<const OrlixApi>(config), clock, [] {});
         view->setViewVisible(false); // drops the fetch the view started: the bench feeds it
         Json answer = {{"status", "ok"}, {"records", records(360)}};
-        view->onTrends(TrendsReply {200, answer});
+        view->trends().takeAnswer(TrendsReply {200, answer});
         view->resize(600, 700);
         view->show();
         QApplication::processEvents(); // lays the view out once, outside the measured loop
@@ -66,7 +66,7 @@ void chartPaint(benchmark::State& state, ChartDraw draw)
 {
     LoadedView& view = loaded();
     const int days = static_cast<int>(state.range(0));
-    view.view->setState([&] { view.view->_days = days; });
+    view.view->trends().chooseDays(days);
     const QSize size = view.plot->size();
     const ChartLine& line = view.plot->line();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -113,12 +113,11 @@ BENCHMARK(BM_ChartPolyline1px)->Arg(360)->Arg(30)->Unit(benchmark::kMicrosecond)
 void BM_TrendsViewUpdate(benchmark::State& state)
 {
     LoadedView& view = loaded();
-    view.view->setState([&] { view.view->_days = 360; });
+    view.view->trends().chooseDays(360);
     QImage image(view.view->size(), QImage::Format_ARGB32_Premultiplied);
     int turn = 0;
     for (auto _ : state) {
-        view.view->setState(
-            [&] { view.view->_metal = baseMetals[static_cast<std::size_t>(turn++) % baseMetals.size()]; });
+        view.view->trends().chooseMetal(baseMetals[static_cast<std::size_t>(turn++) % baseMetals.size()]);
         view.view->render(&image);
     }
 }

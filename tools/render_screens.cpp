@@ -74,7 +74,7 @@ bool renderTrends(const QString& out)
     Json records = Json::array();
     for (const fixtures::DayPrices& day : fixtures::history(clock.now().date(), 360))
         records.emplace_back(fixtures::historyRecord(day));
-    view.onTrends(TrendsReply {200, Json {{"status", "ok"}, {"records", records}}});
+    view.trends().takeAnswer(TrendsReply {200, Json {{"status", "ok"}, {"records", records}}});
     view.resize(600, 700);
     view.show();
     bool ok = saveView(view, out + QStringLiteral("/trends_gold_30.png"));
@@ -89,7 +89,7 @@ bool renderTrends(const QString& out)
     click(view, "trends-tab-palladium");
     click(view, "trends-range-90");
     ok &= saveView(view, out + QStringLiteral("/trends_palladium_90.png"));
-    view.onTrends(FeedError(FeedError::Kind::Offline, "No connection"));
+    view.trends().takeAnswer(FeedError(FeedError::Kind::Offline, "No connection"));
     ok &= saveView(view, out + QStringLiteral("/trends_error.png"));
     return ok;
 }

@@ -113,9 +113,9 @@ bool renderViews(const QString& out, platform::Platform& platform, const Calcula
             controller.setViewOpen(CalculatorView::Trends, true);
             QTest::qWait(300);
             if (auto* trends = screen.findChild<TrendsModal*>()) {
-                trends->onTrends(FeedError(FeedError::Kind::Offline, "Connection refused"));
+                trends->trends().takeAnswer(FeedError(FeedError::Kind::Offline, "Connection refused"));
                 ok &= saveScreen(screen, out + QStringLiteral("/view_trends_error_%1.png").arg(tag));
-                trends->onTrends(TrendsReply {
+                trends->trends().takeAnswer(TrendsReply {
                     200, Json {{"status", "ok"}, {"records", historyRecords(services.clock.now().date())}}});
                 QTest::mouseClick(trends->findChild<QWidget*>(QStringLiteral("trends-tab-silver")), Qt::LeftButton);
                 ok &= saveScreen(screen, out + QStringLiteral("/view_trends_silver_%1.png").arg(tag));

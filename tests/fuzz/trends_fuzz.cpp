@@ -6,6 +6,7 @@
 #include "conversions.h"
 #include "models/trend_stats.h"
 #include "services/orlix_api.h"
+#include "trends_controller.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A fixed "now", so that an input always reads the same.
     const QDateTime now(QDate(2026, 12, 15), QTime(18, 30), QTimeZone::utc());
     for (const BaseMetal metal : baseMetals) {
-        for (const int days : {7, 30, 90, 180, 360}) // the view's ranges
+        for (const int days : trendsRanges)
             checkStats(records, metal, days, now);
     }
     return 0;

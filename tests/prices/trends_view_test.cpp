@@ -24,7 +24,7 @@ protected:
         return layer ? layer->findChild<TrendsModal*>() : nullptr;
     }
 
-    static bool loaded(const TrendsModal* view) { return !view->_loading; }
+    static bool loaded(const TrendsModal* view) { return !view->trends().state().loading(); }
     static QString dateText(int daysAgo)
     {
         return QString::fromStdString(
@@ -115,8 +115,8 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
     EXPECT_FALSE(screen->state().showTrends);
     ASSERT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Trends));
     view = open();
-    EXPECT_EQ(view->_metal, BaseMetal::Gold);
-    EXPECT_EQ(view->_days, 30);
+    EXPECT_EQ(view->trends().state().metal(), BaseMetal::Gold);
+    EXPECT_EQ(view->trends().state().days(), 30);
     ASSERT_EVENTUALLY(loaded(view));
     EXPECT_EQ(trendsRequests(), requestsBefore + 2);
 
@@ -124,12 +124,12 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
     click(view, "trends-tab-silver");
     click(view, "trends-range-7");
     view->setViewVisible(false);
-    EXPECT_TRUE(view->_records.empty());
-    EXPECT_EQ(view->_days, 30);
-    EXPECT_EQ(view->_metal, BaseMetal::Silver);
+    EXPECT_TRUE(view->trends().state().records().empty());
+    EXPECT_EQ(view->trends().state().days(), 30);
+    EXPECT_EQ(view->trends().state().metal(), BaseMetal::Silver);
     view->setViewVisible(true);
     ASSERT_EVENTUALLY(loaded(view));
-    EXPECT_EQ(view->_records.size(), 360u);
+    EXPECT_EQ(view->trends().state().records().size(), 360u);
     EXPECT_EQ(trendsRequests(), requestsBefore + 3);
 }
 
@@ -178,20 +178,20 @@ TEST_F(TrendsViewTest, FailuresShowTheirMessageWithRetry)
     // Retry fetches again: the flaky server fails every other request.
     TrendsModal* view = open(QStringLiteral("flaky"));
     ASSERT_EVENTUALLY(loaded(view));
-    if (view->_message) { // the first of the pair
-        EXPECT_EQ(*view->_message, "HTTP 503");
+    if (view->trends().state().message()) { // the first of the pair
+        EXPECT_EQ(*view->trends().state().message(), "HTTP 503");
         click(view, "trends-retry");
-        EXPECT_TRUE(view->_loading);
+        EXPECT_TRUE(view->trends().state().loading());
         ASSERT_EVENTUALLY(loaded(view));
     }
-    EXPECT_FALSE(view->_message);
+    EXPECT_FALSE(view->trends().state().message());
     EXPECT_TRUE(find<QWidget>(view, "trends-content")->isVisible());
 }
 
 TEST_F(TrendsViewTest, ClosingWhileLoadingDropsTheAnswer)
 {
     TrendsModal* view = open(QStringLiteral("slow-300"));
-    ASSERT_TRUE(view && view->_loading);
+    ASSERT_TRUE(view && view->trends().state().loading());
     const QString line = QStringLiteral("/slow-300/cgi-bin/orlix_trends.py fields=days,metal -> ");
     ASSERT_EVENTUALLY(server->count(line) == 1);
     click(view, "trends-close");
@@ -306,7 +306,7 @@ TEST_F(TrendsViewTest, HighAndLowOpenTheirDetailCard)
     EXPECT_TRUE(find<QWidget>(view, "trends-detail-band")->isVisible());
     EXPECT_EQ(textOf(view, "trends-detail-price"), QStringLiteral("$2050.00"));
     click(view, "trends-detail-ok");
-    EXPECT_FALSE(view->_detail);
+    EXPECT_FALSE(view->trends().state().detail());
 
     click(view, "trends-tab-gold");
     click(view, "trends-range-30");
@@ -317,6 +317,6 @@ TEST_F(TrendsViewTest, HighAndLowOpenTheirDetailCard)
     // A tap on the dimmed band closes it too.
     QWidget* band = find<QWidget>(view, "trends-detail-band");
     QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_FALSE(view->_detail);
+    EXPECT_FALSE(view->trends().state().detail());
     EXPECT_FALSE(band->isVisible());
 }
