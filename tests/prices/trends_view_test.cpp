@@ -5,8 +5,14 @@
 #include "modals/trends_chart.h"
 #include "modals/trends_modal.h"
 #include "price_history.h"
+#include "qt_text.h"
+#include "support/settable_clock.h"
+#include "theme.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleFactory>
 
 using namespace orlix;
 using namespace orlix::testing;
@@ -319,4 +325,41 @@ TEST_F(TrendsViewTest, HighAndLowOpenTheirDetailCard)
     QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_FALSE(view->trends().state().detail());
     EXPECT_FALSE(band->isVisible());
+}
+
+// The metals' colours come from the theme, under each metal's colour name: a chosen tab
+// shows its metal's colour, the others do not.
+TEST(TrendsViewLook, EachMetalsTabTakesItsColourOnceChosen)
+{
+    // The look the application runs with, for this test only.
+    const QString sheet = qApp->styleSheet();
+    const QPalette palette = QApplication::palette();
+    const QFont font = QApplication::font();
+    const QString style = QApplication::style()->name();
+    theme::apply(*qApp);
+
+    const orlix::testing::SettableClock clock;
+    OrlixApiConfig config;
+    config.baseUrl = QStringLiteral("https://127.0.0.1:1");
+    TrendsModal view(std::make_shared<const OrlixApi>(config), clock, [] {});
+    view.setViewVisible(false); // no fetch: the tabs alone
+    view.resize(600, 700);
+    view.show();
+    const auto tabOf = [&view](BaseMetal metal) {
+        return find<QPushButton>(&view, ("trends-tab-" + metalKey(metal)).toLatin1().constData());
+    };
+    for (const BaseMetal chosen : baseMetals) {
+        QTest::mouseClick(tabOf(chosen), Qt::LeftButton);
+        for (const BaseMetal metal : baseMetals) {
+            QPushButton* tab = tabOf(metal);
+            const QColor background = tab->grab().toImage().pixelColor(6, tab->height() / 2);
+            EXPECT_EQ(background == theme::metalColour(metal), metal == chosen)
+                << metalName(metal).toStdString() << " with " << metalName(chosen).toStdString() << " chosen";
+        }
+    }
+
+    qApp->setStyleSheet(sheet);
+    QApplication::setStyle(QStyleFactory::create(style));
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
 }
