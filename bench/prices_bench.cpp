@@ -18,13 +18,8 @@ namespace {
 std::vector<Json> records(int days)
 {
     std::vector<Json> list;
-    for (const fixtures::DayPrices& day : fixtures::history(QDate::currentDate(), days)) {
-        list.push_back({{"date", day.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
-                        {"gold", day.gold},
-                        {"silver", day.silver},
-                        {"platinum", day.platinum},
-                        {"palladium", day.palladium}});
-    }
+    for (const fixtures::DayPrices& day : fixtures::history(QDate::currentDate(), days))
+        list.push_back(fixtures::historyRecord(day));
     return list;
 }
 
@@ -37,7 +32,7 @@ struct LoadedView {
         view = std::make_unique<TrendsModal>(std::make_shared<const OrlixApi>(config), clock, [] {});
         view->setViewVisible(false); // drops the fetch the view started: the bench feeds it
         Json answer = {{"status", "ok"}, {"records", records(360)}};
-        view->onTrends(TrendsReply {200, answer});
+        view->trends().takeAnswer(TrendsReply {200, answer});
         view->resize(600, 700);
         view->show();
         QApplication::processEvents(); // lays the view out once, outside the measured loop
@@ -59,7 +54,7 @@ void BM_TrendsStatistics360(benchmark::State& state)
     const std::vector<Json> list = records(360);
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : state)
-        benchmark::DoNotOptimize(computeTrendsStats(list, "gold", 360, now));
+        benchmark::DoNotOptimize(computeTrendsStats(list, BaseMetal::Gold, 360, now));
 }
 BENCHMARK(BM_TrendsStatistics360)->Unit(benchmark::kMicrosecond);
 
@@ -71,7 +66,7 @@ void chartPaint(benchmark::State& state, ChartDraw draw)
 {
     LoadedView& view = loaded();
     const int days = static_cast<int>(state.range(0));
-    view.view->setState([&] { view.view->_days = days; });
+    view.view->trends().chooseDays(days);
     const QSize size = view.plot->size();
     const ChartLine& line = view.plot->line();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -118,11 +113,11 @@ BENCHMARK(BM_ChartPolyline1px)->Arg(360)->Arg(30)->Unit(benchmark::kMicrosecond)
 void BM_TrendsViewUpdate(benchmark::State& state)
 {
     LoadedView& view = loaded();
-    view.view->setState([&] { view.view->_days = 360; });
+    view.view->trends().chooseDays(360);
     QImage image(view.view->size(), QImage::Format_ARGB32_Premultiplied);
     int turn = 0;
     for (auto _ : state) {
-        view.view->setState([&] { view.view->_metal = trendsMetals()[static_cast<std::size_t>(turn++ % 4)].name; });
+        view.view->trends().chooseMetal(baseMetals[static_cast<std::size_t>(turn++) % baseMetals.size()]);
         view.view->render(&image);
     }
 }

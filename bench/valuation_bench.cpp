@@ -20,7 +20,7 @@ struct Screen {
         screen.show();
         FactorMap prices;
         for (const std::string& choice : metalChoices())
-            prices[choice] = baseMetal(choice) == "Gold" ? 2650.4 : 31.27;
+            prices[choice] = baseMetal(choice) == BaseMetal::Gold ? 2650.4 : 31.27;
         screen.controller().applyPrices(prices);
         screen.controller().applySettings({{"auctionPremium", 15}, {"pad", 5}});
         QCoreApplication::processEvents();

@@ -73,14 +73,9 @@ bool renderTrends(const QString& out)
     TrendsModal view(std::make_shared<const OrlixApi>(config), clock, [] {});
     view.setViewVisible(false); // drops the fetch the view started: the records come from here
     Json records = Json::array();
-    for (const fixtures::DayPrices& day : fixtures::history(clock.now().date(), 360)) {
-        records.push_back({{"date", day.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
-                           {"gold", day.gold},
-                           {"silver", day.silver},
-                           {"platinum", day.platinum},
-                           {"palladium", day.palladium}});
-    }
-    view.onTrends(TrendsReply {200, Json {{"status", "ok"}, {"records", records}}});
+    for (const fixtures::DayPrices& day : fixtures::history(clock.now().date(), 360))
+        records.emplace_back(fixtures::historyRecord(day));
+    view.trends().takeAnswer(TrendsReply {200, Json {{"status", "ok"}, {"records", records}}});
     view.resize(600, 700);
     view.show();
     bool ok = saveView(view, out + QStringLiteral("/trends_gold_30.png"));
@@ -95,7 +90,7 @@ bool renderTrends(const QString& out)
     click(view, "trends-tab-palladium");
     click(view, "trends-range-90");
     ok &= saveView(view, out + QStringLiteral("/trends_palladium_90.png"));
-    view.onTrends(FeedError(FeedError::Kind::Offline, "No connection"));
+    view.trends().takeAnswer(FeedError(FeedError::Kind::Offline, "No connection"));
     ok &= saveView(view, out + QStringLiteral("/trends_error.png"));
     return ok;
 }

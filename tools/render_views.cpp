@@ -33,13 +33,8 @@ bool saveScreen(CalculatorScreen& screen, const QString& path)
 Json historyRecords(const QDate& today)
 {
     Json records = Json::array();
-    for (const fixtures::DayPrices& day : fixtures::history(today, 360)) {
-        records.push_back({{"date", day.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
-                           {"gold", day.gold},
-                           {"silver", day.silver},
-                           {"platinum", day.platinum},
-                           {"palladium", day.palladium}});
-    }
+    for (const fixtures::DayPrices& day : fixtures::history(today, 360))
+        records.emplace_back(fixtures::historyRecord(day));
     return records;
 }
 
@@ -118,9 +113,9 @@ bool renderViews(const QString& out, platform::Platform& platform, const Calcula
             controller.setViewOpen(CalculatorView::Trends, true);
             QTest::qWait(300);
             if (auto* trends = screen.findChild<TrendsModal*>()) {
-                trends->onTrends(FeedError(FeedError::Kind::Offline, "Connection refused"));
+                trends->trends().takeAnswer(FeedError(FeedError::Kind::Offline, "Connection refused"));
                 ok &= saveScreen(screen, out + QStringLiteral("/view_trends_error_%1.png").arg(tag));
-                trends->onTrends(TrendsReply {
+                trends->trends().takeAnswer(TrendsReply {
                     200, Json {{"status", "ok"}, {"records", historyRecords(services.clock.now().date())}}});
                 QTest::mouseClick(trends->findChild<QWidget*>(QStringLiteral("trends-tab-silver")), Qt::LeftButton);
                 ok &= saveScreen(screen, out + QStringLiteral("/view_trends_silver_%1.png").arg(tag));

@@ -104,15 +104,6 @@ std::string rawResponseMessage(const std::string& body)
         " first200=" + first200.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-double priceOf(const FeedAnswer& read, const std::string& key)
-{
-    for (const auto& [feedKey, price] : read.prices) {
-        if (feedKey == key)
-            return price;
-    }
-    return 0.0;
-}
-
 } // namespace
 
 // ---- Controller --------------------------------------------------------------------------
@@ -340,8 +331,10 @@ void CalculatorController::refreshPrices()
         }
 
         FactorMap prices;
-        for (const std::string& choice : metalChoices())
-            prices[choice] = priceOf(read, QString::fromStdString(baseMetal(choice)).toLower().toStdString());
+        for (const std::string& choice : metalChoices()) {
+            const std::optional<BaseMetal> metal = baseMetal(choice);
+            prices[choice] = metal ? read.prices[baseMetalIndex(*metal)] : 0.0;
+        }
         applyPrices(std::move(prices), std::move(read.currencyRates), read.lastUpdated);
         finished();
     });

@@ -218,7 +218,7 @@ void CalculatorController::addComboItem()
         const double share = valued.weighted->share;
         const int pieces = s.ccWeighted.pieces();
         line.weight = w * share;
-        line.shopMetal = std::string(rule.baseMetal);
+        line.shopMetal = std::string(baseMetalInfo(rule.baseMetal.value()).name);
         line.metal = weightedComboLabel(s.ccWeighted.style, pieces, s.ccWeighted.shell(), share);
         line.weighted = WeightedLine {s.ccWeighted.style.key, share, pieces, s.ccWeighted.shell(), w};
         break;

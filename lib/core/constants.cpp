@@ -40,21 +40,22 @@ const std::vector<MetalRule>& metalRules()
     constexpr double silverDollarOzt = 0.8593888147636118;
 
     using enum RuleKind;
+    using enum BaseMetal;
     static const std::vector<MetalRule> rules {
-        {GoldScrap, "Gold", "Gold", gold, {}, {}},
-        {SizedPieces, "Gold - Bullion %", "Gold", fine, goldBars, {}},
-        {BullionOffset, "Gold - Bullion +-", "Gold", {}, {}, {}},
-        {SizedPieces, "Gold - US Coin", "Gold", usGoldCoin, usGoldCoins, {}},
-        {Numismatic, "Gold - Numismatic", "Gold", {}, {}, {}},
-        {Watch, "Gold - Watch", "Gold", watch, {}, {}},
-        {PurityScrap, "Silver", "Silver", silver, {}, {}},
-        {SizedPieces, "Silver - Bullion %", "Silver", fine, silverBars, {}},
-        {BullionOffset, "Silver - Bullion +-", "Silver", {}, {}, {}},
-        {Coinage, "Silver - Coinage", "Silver", coinage, {}, {}},
-        {Coinage, "Silver - Morgan/Peace", "Silver", dollar, {}, silverDollarOzt},
-        {Weighted, "Silver - Weighted", "Silver", weighted, {}, {}},
-        {PurityScrap, "Platinum", "Platinum", platinum, {}, {}},
-        {PurityScrap, "Palladium", "Palladium", palladium, {}, {}},
+        {GoldScrap, "Gold", Gold, gold, {}, {}},
+        {SizedPieces, "Gold - Bullion %", Gold, fine, goldBars, {}},
+        {BullionOffset, "Gold - Bullion +-", Gold, {}, {}, {}},
+        {SizedPieces, "Gold - US Coin", Gold, usGoldCoin, usGoldCoins, {}},
+        {Numismatic, "Gold - Numismatic", Gold, {}, {}, {}},
+        {Watch, "Gold - Watch", Gold, watch, {}, {}},
+        {PurityScrap, "Silver", Silver, silver, {}, {}},
+        {SizedPieces, "Silver - Bullion %", Silver, fine, silverBars, {}},
+        {BullionOffset, "Silver - Bullion +-", Silver, {}, {}, {}},
+        {Coinage, "Silver - Coinage", Silver, coinage, {}, {}},
+        {Coinage, "Silver - Morgan/Peace", Silver, dollar, {}, silverDollarOzt},
+        {Weighted, "Silver - Weighted", Silver, weighted, {}, {}},
+        {PurityScrap, "Platinum", Platinum, platinum, {}, {}},
+        {PurityScrap, "Palladium", Palladium, palladium, {}, {}},
         {Other, otherChoice, {}, {}, {}, {}},
     };
     return rules;
@@ -118,9 +119,9 @@ const std::vector<std::string>& metalChoices()
     return choices;
 }
 
-std::string baseMetal(std::string_view choice)
+std::optional<BaseMetal> baseMetal(std::string_view choice)
 {
-    return std::string(metalRule(choice).baseMetal);
+    return metalRule(choice).baseMetal;
 }
 
 bool holdsOffset(std::string_view choice)

@@ -3,6 +3,8 @@
 // and bar sizes, gold discount factors, watch styles and display currencies. These tables
 // never change at run time, and they are the only place that knows a choice by its name.
 
+#include "base_metal.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -60,8 +62,8 @@ enum class RuleKind {
 
 struct MetalRule {
     RuleKind kind = RuleKind::Unknown;
-    std::string_view choice;    // the picker's name; spot prices and pay factors are kept under it
-    std::string_view baseMetal; // "Gold", "Silver", "Platinum" or "Palladium"; empty for Other
+    std::string_view choice;            // the picker's name; spot prices and pay factors are kept under it
+    std::optional<BaseMetal> baseMetal; // whose spot price values the choice; none for Other
     std::span<const PurityOption> purities;
     std::span<const SizeOption> sizes;
     std::optional<double> coinGrossOzt; // gross ozt of one coin when the unit "dollars" counts coins
@@ -79,8 +81,8 @@ const MetalRule& metalRuleOf(RuleKind kind);
 
 // The 14 metal choices in picker order.
 const std::vector<std::string>& metalChoices();
-// The base metal whose spot price values a choice ("Gold", "Silver", "Platinum", "Palladium").
-std::string baseMetal(std::string_view choice);
+// The base metal whose spot price values a choice; none for "Other" and for a name that is no choice.
+std::optional<BaseMetal> baseMetal(std::string_view choice);
 bool holdsOffset(std::string_view choice); // the choice's rule pays by offset
 
 std::span<const PurityOption> purityOptions(std::string_view choice); // empty when none

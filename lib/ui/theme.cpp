@@ -8,6 +8,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 namespace orlix::theme {
 
 namespace {
@@ -98,18 +102,10 @@ QPushButton#trends-close { background: transparent; border: none; font-size: 16p
     min-width: 28px; min-height: 28px; }
 QPushButton[role="trends-tab"], QPushButton[role="trends-chip"] { border: none; border-radius: 6px;
     padding: 6px 8px; font-size: 13px; font-weight: bold; background: #E0E0E0; color: #424242; }
-QPushButton#trends-tab-gold[chosen="true"] { background: #C9A227; color: white; }
-QPushButton#trends-tab-silver[chosen="true"] { background: #888888; color: white; }
-QPushButton#trends-tab-platinum[chosen="true"] { background: #1565C0; color: white; }
-QPushButton#trends-tab-palladium[chosen="true"] { background: #2E7D32; color: white; }
 QPushButton[role="trends-chip"][chosen="true"] { background: #1A73E8; color: white; }
 QLabel#trends-range-caption { color: #555555; font-size: 13px; }
 QScrollArea#trends-body, QWidget#trends-body-column { background: white; border: none; }
 QProgressBar#trends-progress { background: #EEEEEE; border: none; }
-QProgressBar#trends-progress[tone="gold"]::chunk { background: #C9A227; }
-QProgressBar#trends-progress[tone="silver"]::chunk { background: #888888; }
-QProgressBar#trends-progress[tone="platinum"]::chunk { background: #1565C0; }
-QProgressBar#trends-progress[tone="palladium"]::chunk { background: #2E7D32; }
 QLabel#trends-loading-text { color: #757575; }
 QLabel#trends-message { color: #C62828; font-size: 13px; }
 QPushButton#trends-retry, QPushButton#trends-detail-ok { background: #1A73E8; color: white; border: none;
@@ -119,10 +115,6 @@ QFrame[role="stat-box"] { background: #F5F5F8; border-radius: 8px; border: 1px s
 QFrame[role="stat-box"][tappable="true"] { border: 1px solid #1A73E8; }
 QLabel[role="stat-label"] { color: #757575; font-size: 11px; }
 QLabel[role="stat-value"] { font-size: 16px; font-weight: bold; }
-QLabel[tone="gold"] { color: #C9A227; }
-QLabel[tone="silver"] { color: #888888; }
-QLabel[tone="platinum"] { color: #1565C0; }
-QLabel[tone="palladium"] { color: #2E7D32; }
 QLabel[tone="up"] { color: #2E7D32; }
 QLabel[tone="down"] { color: #C62828; }
 QLabel[tone="flat"] { color: #9E9E9E; }
@@ -272,7 +264,47 @@ QLabel#query-result { color: %7; font-size: 16px; font-weight: bold; }
             .arg(focusRing.name(), green.name(), rule.name(), muted.name(), gold.name(), grey.name(), purple.name());
     return sheet;
 }
+
+// ---- The metals' colours, under the colour names of the base metal table.
+struct MetalColour {
+    std::string_view name;
+    QColor colour;
+};
+const MetalColour metalColours[] = {{"gold", {0xC9, 0xA2, 0x27}},
+                                    {"silver", {0x88, 0x88, 0x88}},
+                                    {"platinum", {0x15, 0x65, 0xC0}},
+                                    {"palladium", {0x2E, 0x7D, 0x32}}};
+
+QString metalsSheet()
+{
+    QString sheet;
+    for (const BaseMetal metal : baseMetals) {
+        sheet += QStringLiteral("QPushButton[role=\"trends-tab\"][tone=\"%1\"][chosen=\"true\"]"
+                                " { background: %2; color: white; }\n"
+                                "QProgressBar#trends-progress[tone=\"%1\"]::chunk { background: %2; }\n"
+                                "QLabel[tone=\"%1\"] { color: %2; }\n")
+                     .arg(metalTone(metal), metalColour(metal).name());
+    }
+    return sheet;
+}
 } // namespace
+
+QColor metalColour(BaseMetal metal)
+{
+    const std::string_view name = baseMetalInfo(metal).colourName;
+    for (const MetalColour& entry : metalColours) {
+        if (entry.name == name)
+            return entry.colour;
+    }
+    // A metal added to the table without its colour here: loud at the first style sheet.
+    throw std::logic_error("the theme has no colour \"" + std::string(name) + "\"");
+}
+
+QString metalTone(BaseMetal metal)
+{
+    const std::string_view name = baseMetalInfo(metal).colourName;
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 void apply(QApplication& app)
 {
@@ -296,7 +328,7 @@ void apply(QApplication& app)
     QFont font = app.font();
     font.setPixelSize(13);
     app.setFont(font);
-    app.setStyleSheet(QString::fromUtf8(styleSheet) + cardsSheet());
+    app.setStyleSheet(QString::fromUtf8(styleSheet) + cardsSheet() + metalsSheet());
 }
 
 QString buttonTone(const QColor& colour)

@@ -1,6 +1,8 @@
 #pragma once
 // The one light theme: palette, fonts and the application style sheet.
 
+#include "base_metal.h"
+
 #include <QColor>
 
 class QApplication;
@@ -19,11 +21,10 @@ inline const QColor grey {0x75, 0x75, 0x75};
 inline const QColor red {0xD3, 0x2F, 0x2F};
 inline const QColor placeholder {0x9E, 0x9E, 0x9E};
 
-// The metals' colours of the trends view (its tabs, line, current price and progress bar).
-inline const QColor metalGold {0xC9, 0xA2, 0x27};
-inline const QColor metalSilver {0x88, 0x88, 0x88};
-inline const QColor metalPlatinum {0x15, 0x65, 0xC0};
-inline const QColor metalPalladium {0x2E, 0x7D, 0x32};
+// A metal's colour in the trends view (its tab, line, prices and progress bar). Widgets
+// show it through their "tone" property, set to the metal's colour name.
+QColor metalColour(BaseMetal metal);
+QString metalTone(BaseMetal metal);
 
 // Drawn by hand: the coin picker's rows and the dimmed layer under a view.
 inline const QColor pickerHeader = page;

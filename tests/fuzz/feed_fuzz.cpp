@@ -115,12 +115,11 @@ void checkFeedAnswer(const Json& answer)
         return;
     }
     const Json* metals = member(answer, "metals");
-    ORLIX_FUZZ_CHECK(read.prices.size() == std::size(feedMetals), "four prices");
-    for (std::size_t i = 0; i < read.prices.size(); ++i) {
-        const auto& [key, price] = read.prices[i];
-        ORLIX_FUZZ_CHECK(key == feedMetals[i], "prices in feed order");
+    for (const BaseMetalInfo& metal : baseMetalTable) {
+        const std::string key(metal.feedKey);
+        const double price = read.prices[baseMetalIndex(metal.metal)];
         ORLIX_FUZZ_CHECK(std::isfinite(price) && price >= 0 && price <= maxSpotPrice, key + " price in range");
-        const Json* given = metals ? member(*metals, feedMetals[i]) : nullptr;
+        const Json* given = metals ? member(*metals, key.c_str()) : nullptr;
         ORLIX_FUZZ_CHECK(price == (given ? given->get<double>() : 0.0), key + " price as the answer gives it");
     }
 

@@ -6,6 +6,7 @@
 #include "conversions.h"
 #include "models/trend_stats.h"
 #include "services/orlix_api.h"
+#include "trends_controller.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -17,9 +18,9 @@ using namespace orlix;
 
 namespace {
 
-void checkStats(const std::vector<Json>& records, const char* key, int days, const QDateTime& now)
+void checkStats(const std::vector<Json>& records, BaseMetal metal, int days, const QDateTime& now)
 {
-    const TrendsStats stats = computeTrendsStats(records, key, days, now);
+    const TrendsStats stats = computeTrendsStats(records, metal, days, now);
     const std::string cutoff = cutoffDate(now, days);
     ORLIX_FUZZ_CHECK(stats.inRange.size() == stats.prices.size(), "one price slot per record in range");
     const auto inRange = std::count_if(records.begin(), records.end(), [&cutoff](const Json& record) {
@@ -89,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A fixed "now", so that an input always reads the same.
     const QDateTime now(QDate(2026, 12, 15), QTime(18, 30), QTimeZone::utc());
-    for (const char* key : feedMetals) {
-        for (const int days : {7, 30, 90, 180, 360}) // the view's ranges
-            checkStats(records, key, days, now);
+    for (const BaseMetal metal : baseMetals) {
+        for (const int days : trendsRanges)
+            checkStats(records, metal, days, now);
     }
     return 0;
 }

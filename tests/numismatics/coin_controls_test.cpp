@@ -140,7 +140,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         FactorMap prices;
         for (const std::string& choice : metalChoices())
-            prices[choice] = baseMetal(choice) == "Gold" ? 2000 : 30;
+            prices[choice] = baseMetal(choice) == BaseMetal::Gold ? 2000 : 30;
         screen->controller().applyPrices(prices);
     }
 

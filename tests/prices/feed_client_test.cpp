@@ -83,7 +83,7 @@ TEST_F(FeedClientTest, FeedAnswersComeBackWhateverTheirStatus)
     }
     const auto outcome = postFeed(config());
     const Json answer = unwrapJson(std::get<FeedReply>(*outcome).body);
-    EXPECT_EQ(answer["metals"]["gold"], fixtures::pricesOn(QDate::currentDate()).gold);
+    EXPECT_EQ(answer["metals"]["gold"], fixtures::pricesOn(QDate::currentDate()).price(BaseMetal::Gold));
 }
 
 TEST_F(FeedClientTest, TrendsAnswerIsDecodedOnlyWithStatus200)

@@ -119,18 +119,15 @@ TEST(ParseEndDate, ReadsBothFormsAndRollsOver)
 TEST(ReadFeedAnswer, TakesTheFourPricesRatesAndTime)
 {
     const FeedAnswer two = readFeedAnswer(Json::parse(R"({"metals": {"gold": 2000, "silver": 25.5}})"));
-    EXPECT_EQ(two.prices,
-              (std::vector<std::pair<std::string, double>> {{"gold", 2000.0},
-                                                            {"silver", 25.5},
-                                                            {"platinum", 0.0},
-                                                            {"palladium", 0.0}}));
+    // In the order of the metals: gold, silver, platinum, palladium.
+    EXPECT_EQ(two.prices, (std::array<double, baseMetalCount> {2000.0, 25.5, 0.0, 0.0}));
     EXPECT_FALSE(two.currencyRates) << "no currencies: the rates are kept";
     EXPECT_EQ(two.lastUpdated, "—");
 
     const FeedAnswer full = readFeedAnswer(Json::parse(
         R"({"metals": {"gold": 1, "silver": null, "platinum": 3.5}, "currencies": {"eur": 1.1, "GBP": 1.3, "Jpy": 0.0065},
             "timestamps": {"metal": "yesterday"}})"));
-    EXPECT_EQ(full.prices[1].second, 0.0) << "null counts as absent";
+    EXPECT_EQ(full.prices[baseMetalIndex(BaseMetal::Silver)], 0.0) << "null counts as absent";
     EXPECT_EQ(*full.currencyRates, (RateMap {{"EUR", 1.1}, {"GBP", 1.3}, {"JPY", 0.0065}}));
     EXPECT_EQ(full.lastUpdated, "yesterday");
 
@@ -146,7 +143,7 @@ TEST(ReadFeedAnswer, TakesTheFourPricesRatesAndTime)
     // The limits themselves are sane values.
     const FeedAnswer edges = readFeedAnswer(
         unwrapJson(R"({"metals": {"gold": 10000000, "silver": 0}, "currencies": {"A": 1e-9, "B": 1e9}})"));
-    EXPECT_EQ(edges.prices[0].second, 1e7);
+    EXPECT_EQ(edges.prices[baseMetalIndex(BaseMetal::Gold)], 1e7);
     EXPECT_EQ(*edges.currencyRates, (RateMap {{"A", 1e-9}, {"B", 1e9}}));
 }
 
@@ -261,8 +258,8 @@ TEST(TrendsStats, RangeIsByDateTextFromNowMinusTheDays)
     EXPECT_EQ(cutoffDate(now, 7), "2024-03-13");
     EXPECT_EQ(cutoffDate(now, 360), "2023-03-26");
     const auto records = goldDays(std::vector<double>(20, 2000.0));
-    EXPECT_EQ(computeTrendsStats(records, "gold", 7, now).inRange.size(), 8u) << "daily records with today";
-    EXPECT_EQ(computeTrendsStats(records, "gold", 30, now).inRange.size(), 20u);
+    EXPECT_EQ(computeTrendsStats(records, BaseMetal::Gold, 7, now).inRange.size(), 8u) << "daily records with today";
+    EXPECT_EQ(computeTrendsStats(records, BaseMetal::Gold, 30, now).inRange.size(), 20u);
 
     std::vector<Json> odd = records;
     odd.push_back({{"gold", 1.0}});                          // no date: never in range
@@ -270,7 +267,7 @@ TEST(TrendsStats, RangeIsByDateTextFromNowMinusTheDays)
     odd.push_back({{"date", "2024-03-20x"}, {"gold", "3"}}); // in range (text order), price no number
     odd.push_back({{"date", "2024-03-20"}, {"gold", -5.0}}); // prices no metal trades at
     odd.push_back({{"date", "2024-03-20"}, {"gold", 1e300}});
-    const TrendsStats stats = computeTrendsStats(odd, "gold", 30, now);
+    const TrendsStats stats = computeTrendsStats(odd, BaseMetal::Gold, 30, now);
     EXPECT_EQ(stats.inRange.size(), 23u);
     EXPECT_EQ(stats.low, 2000.0);
     EXPECT_EQ(stats.high, 2000.0);
@@ -283,7 +280,7 @@ TEST(TrendsStats, SummaryOfThePricesInRange)
 {
     // Highs at days 1 and 4, lows at 2 and 5; day 8 has no gold price.
     const auto records = goldDays({2010, 2050, 1990, 2000, 2050, 1990, 2020, 2030, NAN, 2045});
-    const TrendsStats s = computeTrendsStats(records, "gold", 30, now);
+    const TrendsStats s = computeTrendsStats(records, BaseMetal::Gold, 30, now);
     EXPECT_EQ(s.inRange.size(), 10u);
     EXPECT_EQ(s.low, 1990);
     EXPECT_EQ(s.high, 2050);
@@ -295,7 +292,7 @@ TEST(TrendsStats, SummaryOfThePricesInRange)
     EXPECT_EQ(s.highDate, "2024-03-15") << "the later of the two highs";
     EXPECT_EQ(s.lowDate, "2024-03-13") << "the earlier of the two lows";
 
-    const TrendsStats one = computeTrendsStats(goldDays({2000}), "gold", 30, now);
+    const TrendsStats one = computeTrendsStats(goldDays({2000}), BaseMetal::Gold, 30, now);
     EXPECT_EQ(one.current, 2000);
     EXPECT_EQ(one.low, 2000);
     EXPECT_EQ(one.high, 2000);
@@ -303,14 +300,14 @@ TEST(TrendsStats, SummaryOfThePricesInRange)
     EXPECT_FALSE(one.change);
     EXPECT_TRUE(chartLine(one.prices, one.low, one.span, 400).points.empty()) << "one record draws nothing";
 
-    const TrendsStats none = computeTrendsStats(goldDays({NAN, NAN}), "gold", 30, now);
+    const TrendsStats none = computeTrendsStats(goldDays({NAN, NAN}), BaseMetal::Gold, 30, now);
     EXPECT_FALSE(none.anyPrice);
     EXPECT_EQ(none.low, 0);
     EXPECT_EQ(none.high, 1);
     EXPECT_FALSE(none.current);
     EXPECT_FALSE(none.highDate);
 
-    const TrendsStats fromZero = computeTrendsStats(goldDays({0, 5}), "gold", 30, now);
+    const TrendsStats fromZero = computeTrendsStats(goldDays({0, 5}), BaseMetal::Gold, 30, now);
     EXPECT_EQ(fromZero.change, 5);
     EXPECT_FALSE(fromZero.changePct) << "no percentage of a zero price";
 }

@@ -29,18 +29,13 @@ TEST_F(PricesScreenTest, StartUpRefreshFillsPricesRatesAndTimeAndLogsEachStep)
     EXPECT_EQ(log[1].message.rfind("length=", 0), 0u);
     EXPECT_EQ(log[2].message, "status=ok enddate=" + today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
 
-    EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: ") + money(prices.gold));
-    EXPECT_EQ(textOf(screen, "spot-silver"), QStringLiteral("Silver: ") + money(prices.silver));
-    EXPECT_EQ(textOf(screen, "spot-platinum"), QStringLiteral("Platinum: ") + money(prices.platinum));
-    EXPECT_EQ(textOf(screen, "spot-palladium"), QStringLiteral("Palladium: ") + money(prices.palladium));
-    for (const std::string& choice : metalChoices()) {
-        const std::string base = baseMetal(choice);
-        const double expected = base == "Gold" ? prices.gold
-            : base == "Silver"                 ? prices.silver
-            : base == "Platinum"               ? prices.platinum
-                                               : prices.palladium;
-        EXPECT_EQ(screen->state().spotPrices.at(choice), expected) << choice;
-    }
+    EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: ") + money(prices.price(BaseMetal::Gold)));
+    EXPECT_EQ(textOf(screen, "spot-silver"), QStringLiteral("Silver: ") + money(prices.price(BaseMetal::Silver)));
+    EXPECT_EQ(textOf(screen, "spot-platinum"), QStringLiteral("Platinum: ") + money(prices.price(BaseMetal::Platinum)));
+    EXPECT_EQ(textOf(screen, "spot-palladium"),
+              QStringLiteral("Palladium: ") + money(prices.price(BaseMetal::Palladium)));
+    for (const std::string& choice : metalChoices())
+        EXPECT_EQ(screen->state().spotPrices.at(choice), prices.price(baseMetal(choice).value())) << choice;
     EXPECT_EQ(screen->state().spotPrices.size(), 14u);
     // Stamped 16:00 UTC, shown in local time.
     EXPECT_EQ(textOf(screen, "spot-last-updated"),
@@ -50,7 +45,8 @@ TEST_F(PricesScreenTest, StartUpRefreshFillsPricesRatesAndTimeAndLogsEachStep)
 
     screen->controller().applySettings({{"currency", "EUR"}});
     EXPECT_EQ(textOf(screen, "spot-gold"),
-              QStringLiteral("Gold: €") + QString::fromStdString(fixedDecimals(prices.gold / 1.0856, 2)));
+              QStringLiteral("Gold: €") +
+                  QString::fromStdString(fixedDecimals(prices.price(BaseMetal::Gold) / 1.0856, 2)));
 }
 
 TEST_F(PricesScreenTest, AFailedRefreshReportsItAndLeavesPricesRatesAndTimeUntouched)
@@ -162,7 +158,9 @@ TEST_F(PricesScreenTest, AnswersAreAppliedWhateverTheirStatus)
 {
     refresh();
     const RateMap firstRates = screen->state().currencyRates;
-    const double gold = fixtures::pricesOn(QDate::currentDate()).gold;
+    const fixtures::DayPrices today = fixtures::pricesOn(QDate::currentDate());
+    const double gold = today.price(BaseMetal::Gold);
+    const double platinum = today.price(BaseMetal::Platinum);
     struct Case {
         const char* scenario;
         double gold;
@@ -174,14 +172,13 @@ TEST_F(PricesScreenTest, AnswersAreAppliedWhateverTheirStatus)
         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 21:30:00.000";
     const Case cases[] = {
         {"two-metals", 2000.0, 0.0, std::nullopt, "—"},
-        {"status-500-json", gold, fixtures::pricesOn(QDate::currentDate()).platinum, std::nullopt, stamp},
-        {"ts-zero", gold, fixtures::pricesOn(QDate::currentDate()).platinum, std::nullopt, "1970-01-01 05:30:00.000"},
-        {"ts-iso", gold, fixtures::pricesOn(QDate::currentDate()).platinum, std::nullopt, "2024-03-07 16:05:00.000Z"},
-        {"ts-yesterday", gold, fixtures::pricesOn(QDate::currentDate()).platinum, std::nullopt, "yesterday"},
-        {"lower-codes", gold, fixtures::pricesOn(QDate::currentDate()).platinum,
-         RateMap {{"EUR", 1.25}, {"JPY", 0.0065}}, stamp},
+        {"status-500-json", gold, platinum, std::nullopt, stamp},
+        {"ts-zero", gold, platinum, std::nullopt, "1970-01-01 05:30:00.000"},
+        {"ts-iso", gold, platinum, std::nullopt, "2024-03-07 16:05:00.000Z"},
+        {"ts-yesterday", gold, platinum, std::nullopt, "yesterday"},
+        {"lower-codes", gold, platinum, RateMap {{"EUR", 1.25}, {"JPY", 0.0065}}, stamp},
         {"both-cases", 0.0, 0.0, RateMap {{"EUR", 1.25}, {"JPY", 0.0065}}, "—"},
-        {"html", gold, fixtures::pricesOn(QDate::currentDate()).platinum, std::nullopt, stamp},
+        {"html", gold, platinum, std::nullopt, stamp},
     };
     for (const Case& c : cases) {
         clearLogs();
@@ -199,9 +196,8 @@ TEST_F(PricesScreenTest, AnswersAreAppliedWhateverTheirStatus)
         if (c.rates) // the next case starts from the full rates again
             screen->controller().applyPrices({}, firstRates);
     }
-    EXPECT_EQ(screen->state().spotPrices.at("Silver - Weighted"), fixtures::pricesOn(QDate::currentDate()).silver);
-    EXPECT_EQ(textOf(screen, "spot-platinum"),
-              QStringLiteral("Platinum: ") + money(fixtures::pricesOn(QDate::currentDate()).platinum));
+    EXPECT_EQ(screen->state().spotPrices.at("Silver - Weighted"), today.price(BaseMetal::Silver));
+    EXPECT_EQ(textOf(screen, "spot-platinum"), QStringLiteral("Platinum: ") + money(platinum));
 }
 
 TEST_F(PricesScreenTest, TheRawAnswerIsLoggedWithItsFirst200Characters)
@@ -231,8 +227,8 @@ TEST_F(PricesScreenTest, OfTwoOverlappingRefreshesTheLaterAnswerWins)
 
     ASSERT_EVENTUALLY(screen->state().spotPrices.at("Gold") == 2000.0);
     EXPECT_EQ(screen->state().lastUpdated, "—");
-    ASSERT_EVENTUALLY(screen->state().spotPrices.at("Gold") == today.gold);
-    EXPECT_EQ(screen->state().spotPrices.at("Platinum"), today.platinum);
+    ASSERT_EVENTUALLY(screen->state().spotPrices.at("Gold") == today.price(BaseMetal::Gold));
+    EXPECT_EQ(screen->state().spotPrices.at("Platinum"), today.price(BaseMetal::Platinum));
     EXPECT_NE(screen->state().lastUpdated, "—");
     EXPECT_EQ(
         tags(),

@@ -5,8 +5,14 @@
 #include "modals/trends_chart.h"
 #include "modals/trends_modal.h"
 #include "price_history.h"
+#include "qt_text.h"
+#include "support/settable_clock.h"
+#include "theme.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleFactory>
 
 using namespace orlix;
 using namespace orlix::testing;
@@ -24,7 +30,7 @@ protected:
         return layer ? layer->findChild<TrendsModal*>() : nullptr;
     }
 
-    static bool loaded(const TrendsModal* view) { return !view->_loading; }
+    static bool loaded(const TrendsModal* view) { return !view->trends().state().loading(); }
     static QString dateText(int daysAgo)
     {
         return QString::fromStdString(
@@ -58,13 +64,13 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
     struct Case {
         const char* tab; // clicked first, then the range
         int days;
-        double fixtures::DayPrices::*metal;
+        BaseMetal metal;
     };
-    const Case cases[] = {{nullptr, 30, &fixtures::DayPrices::gold},
-                          {"trends-tab-silver", 30, &fixtures::DayPrices::silver},
-                          {"trends-tab-platinum", 7, &fixtures::DayPrices::platinum},
-                          {"trends-tab-palladium", 360, &fixtures::DayPrices::palladium},
-                          {"trends-tab-gold", 90, &fixtures::DayPrices::gold}};
+    const Case cases[] = {{nullptr, 30, BaseMetal::Gold},
+                          {"trends-tab-silver", 30, BaseMetal::Silver},
+                          {"trends-tab-platinum", 7, BaseMetal::Platinum},
+                          {"trends-tab-palladium", 360, BaseMetal::Palladium},
+                          {"trends-tab-gold", 90, BaseMetal::Gold}};
     for (const Case& c : cases) {
         if (c.tab)
             click(view, c.tab);
@@ -74,11 +80,11 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
         double high = 0;
         double low = 1e9;
         for (const auto& day : range) {
-            high = std::max(high, day.*c.metal);
-            low = std::min(low, day.*c.metal);
+            high = std::max(high, day.price(c.metal));
+            low = std::min(low, day.price(c.metal));
         }
-        const double current = range.back().*c.metal;
-        const double previous = range[n - 2].*c.metal;
+        const double current = range.back().price(c.metal);
+        const double previous = range[n - 2].price(c.metal);
         const std::string label = std::to_string(c.days);
         EXPECT_EQ(box(view, "trends-current")->value(), money(current)) << label;
         EXPECT_EQ(box(view, "trends-high")->label().toStdString(), label + " d High ›");
@@ -115,8 +121,8 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
     EXPECT_FALSE(screen->state().showTrends);
     ASSERT_EVENTUALLY(!screen->viewLayer(CalculatorScreen::View::Trends));
     view = open();
-    EXPECT_EQ(view->_metal, "Gold");
-    EXPECT_EQ(view->_days, 30);
+    EXPECT_EQ(view->trends().state().metal(), BaseMetal::Gold);
+    EXPECT_EQ(view->trends().state().days(), 30);
     ASSERT_EVENTUALLY(loaded(view));
     EXPECT_EQ(trendsRequests(), requestsBefore + 2);
 
@@ -124,12 +130,12 @@ TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
     click(view, "trends-tab-silver");
     click(view, "trends-range-7");
     view->setViewVisible(false);
-    EXPECT_TRUE(view->_records.empty());
-    EXPECT_EQ(view->_days, 30);
-    EXPECT_EQ(view->_metal, "Silver");
+    EXPECT_TRUE(view->trends().state().records().empty());
+    EXPECT_EQ(view->trends().state().days(), 30);
+    EXPECT_EQ(view->trends().state().metal(), BaseMetal::Silver);
     view->setViewVisible(true);
     ASSERT_EVENTUALLY(loaded(view));
-    EXPECT_EQ(view->_records.size(), 360u);
+    EXPECT_EQ(view->trends().state().records().size(), 360u);
     EXPECT_EQ(trendsRequests(), requestsBefore + 3);
 }
 
@@ -178,20 +184,20 @@ TEST_F(TrendsViewTest, FailuresShowTheirMessageWithRetry)
     // Retry fetches again: the flaky server fails every other request.
     TrendsModal* view = open(QStringLiteral("flaky"));
     ASSERT_EVENTUALLY(loaded(view));
-    if (view->_message) { // the first of the pair
-        EXPECT_EQ(*view->_message, "HTTP 503");
+    if (view->trends().state().message()) { // the first of the pair
+        EXPECT_EQ(*view->trends().state().message(), "HTTP 503");
         click(view, "trends-retry");
-        EXPECT_TRUE(view->_loading);
+        EXPECT_TRUE(view->trends().state().loading());
         ASSERT_EVENTUALLY(loaded(view));
     }
-    EXPECT_FALSE(view->_message);
+    EXPECT_FALSE(view->trends().state().message());
     EXPECT_TRUE(find<QWidget>(view, "trends-content")->isVisible());
 }
 
 TEST_F(TrendsViewTest, ClosingWhileLoadingDropsTheAnswer)
 {
     TrendsModal* view = open(QStringLiteral("slow-300"));
-    ASSERT_TRUE(view && view->_loading);
+    ASSERT_TRUE(view && view->trends().state().loading());
     const QString line = QStringLiteral("/slow-300/cgi-bin/orlix_trends.py fields=days,metal -> ");
     ASSERT_EVENTUALLY(server->count(line) == 1);
     click(view, "trends-close");
@@ -306,7 +312,7 @@ TEST_F(TrendsViewTest, HighAndLowOpenTheirDetailCard)
     EXPECT_TRUE(find<QWidget>(view, "trends-detail-band")->isVisible());
     EXPECT_EQ(textOf(view, "trends-detail-price"), QStringLiteral("$2050.00"));
     click(view, "trends-detail-ok");
-    EXPECT_FALSE(view->_detail);
+    EXPECT_FALSE(view->trends().state().detail());
 
     click(view, "trends-tab-gold");
     click(view, "trends-range-30");
@@ -317,6 +323,43 @@ TEST_F(TrendsViewTest, HighAndLowOpenTheirDetailCard)
     // A tap on the dimmed band closes it too.
     QWidget* band = find<QWidget>(view, "trends-detail-band");
     QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_FALSE(view->_detail);
+    EXPECT_FALSE(view->trends().state().detail());
     EXPECT_FALSE(band->isVisible());
+}
+
+// The metals' colours come from the theme, under each metal's colour name: a chosen tab
+// shows its metal's colour, the others do not.
+TEST(TrendsViewLook, EachMetalsTabTakesItsColourOnceChosen)
+{
+    // The look the application runs with, for this test only.
+    const QString sheet = qApp->styleSheet();
+    const QPalette palette = QApplication::palette();
+    const QFont font = QApplication::font();
+    const QString style = QApplication::style()->name();
+    theme::apply(*qApp);
+
+    const orlix::testing::SettableClock clock;
+    OrlixApiConfig config;
+    config.baseUrl = QStringLiteral("https://127.0.0.1:1");
+    TrendsModal view(std::make_shared<const OrlixApi>(config), clock, [] {});
+    view.setViewVisible(false); // no fetch: the tabs alone
+    view.resize(600, 700);
+    view.show();
+    const auto tabOf = [&view](BaseMetal metal) {
+        return find<QPushButton>(&view, ("trends-tab-" + metalKey(metal)).toLatin1().constData());
+    };
+    for (const BaseMetal chosen : baseMetals) {
+        QTest::mouseClick(tabOf(chosen), Qt::LeftButton);
+        for (const BaseMetal metal : baseMetals) {
+            QPushButton* tab = tabOf(metal);
+            const QColor background = tab->grab().toImage().pixelColor(6, tab->height() / 2);
+            EXPECT_EQ(background == theme::metalColour(metal), metal == chosen)
+                << metalName(metal).toStdString() << " with " << metalName(chosen).toStdString() << " chosen";
+        }
+    }
+
+    qApp->setStyleSheet(sheet);
+    QApplication::setStyle(QStyleFactory::create(style));
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
 }

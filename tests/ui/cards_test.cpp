@@ -39,8 +39,8 @@ protected:
     {
         FactorMap prices;
         for (const std::string& choice : metalChoices()) {
-            const std::string base = baseMetal(choice);
-            prices[choice] = base == "Gold" ? gold : base == "Silver" ? 30 : 1000;
+            const std::optional<BaseMetal> base = baseMetal(choice);
+            prices[choice] = base == BaseMetal::Gold ? gold : base == BaseMetal::Silver ? 30 : 1000;
         }
         controller.applyPrices(prices);
     }

@@ -50,8 +50,8 @@ struct Change {
 TEST(TrendsChartCache, RepaintsShowTheNewDataSizeAndRatio)
 {
     const Change changes[] = {
-        {"new prices", [](ChartPainter& plot) { plot.setLine(falling, theme::metalGold); }, 1},
-        {"new colour", [](ChartPainter& plot) { plot.setLine(rising, theme::metalPlatinum); }, 1},
+        {"new prices", [](ChartPainter& plot) { plot.setLine(falling, theme::metalColour(BaseMetal::Gold)); }, 1},
+        {"new colour", [](ChartPainter& plot) { plot.setLine(rising, theme::metalColour(BaseMetal::Platinum)); }, 1},
         {"wider", [](ChartPainter& plot) { plot.resize(520, plot.height()); }, 1},
         {"narrower", [](ChartPainter& plot) { plot.resize(300, plot.height()); }, 1},
         {"denser screen", [](ChartPainter&) {}, 2},
@@ -60,7 +60,7 @@ TEST(TrendsChartCache, RepaintsShowTheNewDataSizeAndRatio)
         ChartPainter plot;
         plot.resize(400, chartHeight);
         plot.show();
-        plot.setLine(rising, theme::metalGold);
+        plot.setLine(rising, theme::metalColour(BaseMetal::Gold));
         const QImage before = repaint(plot, 1);
         ASSERT_EQ(repaint(plot, 1), before) << "a repaint from the cache draws the same";
         change.apply(plot);
@@ -69,7 +69,7 @@ TEST(TrendsChartCache, RepaintsShowTheNewDataSizeAndRatio)
         ChartPainter fresh; // never painted before the change
         fresh.resize(400, chartHeight);
         fresh.show();
-        fresh.setLine(rising, theme::metalGold);
+        fresh.setLine(rising, theme::metalColour(BaseMetal::Gold));
         change.apply(fresh);
         EXPECT_EQ(after, repaint(fresh, change.ratio)) << change.name;
         EXPECT_NE(after, before) << change.name;
@@ -82,7 +82,7 @@ TEST(TrendsChartCache, LooksLikeTheLineDrawnStraight)
         ChartPainter plot;
         plot.resize(400, chartHeight);
         plot.show();
-        plot.setLine(stats, theme::metalGold);
+        plot.setLine(stats, theme::metalColour(BaseMetal::Gold));
         const QImage cached = repaint(plot, 1);
         QImage straight(plot.size(), QImage::Format_ARGB32_Premultiplied);
         straight.fill(Qt::white);

@@ -24,7 +24,7 @@ protected:
         controller.setPreferences(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))));
         FactorMap prices;
         for (const std::string& choice : metalChoices())
-            prices[choice] = baseMetal(choice) == "Gold" ? 2000 : 30;
+            prices[choice] = baseMetal(choice) == BaseMetal::Gold ? 2000 : 30;
         controller.applyPrices(prices);
     }
 

@@ -17,8 +17,11 @@ FactorMap spots(double gold, double silver, double platinum = 950, double pallad
 {
     FactorMap prices;
     for (const std::string& choice : metalChoices()) {
-        const std::string base = baseMetal(choice);
-        prices[choice] = base == "Gold" ? gold : base == "Silver" ? silver : base == "Platinum" ? platinum : palladium;
+        const std::optional<BaseMetal> base = baseMetal(choice);
+        prices[choice] = base == BaseMetal::Gold ? gold
+            : base == BaseMetal::Silver          ? silver
+            : base == BaseMetal::Platinum        ? platinum
+                                                 : palladium;
     }
     return prices;
 }

@@ -39,14 +39,15 @@ TEST(ValuationWithTheFeed, CalculateAndAddUseTheRefreshedSpotPrices)
     ASSERT_EVENTUALLY_WITHIN(screen->state().spotPrices.at("Gold") > 0, 10000);
     ASSERT_EQ(screen->openDialog(), nullptr);
     const fixtures::DayPrices today = fixtures::pricesOn(QDate::currentDate());
-    EXPECT_EQ(screen->state().spotPrices.at("Gold - Watch"), today.gold) << "every gold choice at the gold price";
+    EXPECT_EQ(screen->state().spotPrices.at("Gold - Watch"), today.price(BaseMetal::Gold))
+        << "every gold choice at the gold price";
 
     pick(find<PickerWidget>(screen, "mv-purity"), QStringLiteral("14k"));
     pick(find<PickerWidget>(screen, "mv-unit"), QStringLiteral("grams"));
     auto* weight = find<QLineEdit>(screen, "mv-weight");
     QTest::keyClicks(weight, QStringLiteral("10"));
     QTest::mouseClick(find<QPushButton>(screen, "mv-calculate"), Qt::LeftButton);
-    const double expected = (((10 / 31.1035) * today.gold) * (58.33 / 100)) * 1.0 * 1.0;
+    const double expected = (((10 / 31.1035) * today.price(BaseMetal::Gold)) * (58.33 / 100)) * 1.0 * 1.0;
     EXPECT_EQ(textOf(screen, "mv-melt").toStdString(), "Melt: " + formatCurrency("$", expected));
 
     pick(find<PickerWidget>(screen, "cc-metal"), QStringLiteral("Silver - Coinage"));
@@ -54,7 +55,7 @@ TEST(ValuationWithTheFeed, CalculateAndAddUseTheRefreshedSpotPrices)
     pick(find<PickerWidget>(screen, "cc-unit"), QStringLiteral("dollars"));
     QTest::mouseClick(find<QPushButton>(screen, "cc-add"), Qt::LeftButton);
     ASSERT_EQ(screen->state().comboItems.size(), 1u);
-    EXPECT_NEAR(screen->state().comboItems[0].valueUsd, 10 * 0.715 * today.silver, 0.005);
+    EXPECT_NEAR(screen->state().comboItems[0].valueUsd, 10 * 0.715 * today.price(BaseMetal::Silver), 0.005);
     EXPECT_EQ(textOf(screen, "cc-total").toStdString(),
               "Total: " + formatCurrency("$", screen->state().comboItems[0].valueUsd));
 }

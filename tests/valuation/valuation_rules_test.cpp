@@ -50,7 +50,7 @@ TEST(MetalRules, EveryChoiceResolvesToItsKind)
     for (const Case& c : cases) {
         const MetalRule& rule = metalRule(c.choice);
         EXPECT_EQ(rule.kind, c.kind) << c.choice;
-        EXPECT_EQ(rule.baseMetal, c.baseMetal) << c.choice;
+        EXPECT_EQ(rule.baseMetal ? baseMetalInfo(*rule.baseMetal).name : "", c.baseMetal) << c.choice;
         EXPECT_EQ(rule.paysByOffset(), c.paysByOffset) << c.choice;
         if (c.kind != Other && c.kind != Unknown) {
             EXPECT_EQ(metalChoices().at(choices++), c.choice) << "listed in picker order";
@@ -75,8 +75,8 @@ TEST(MetalRules, FactorsMultiplyToTheValueBitForBit)
     settings.goldDiscountFactors["18k"] = 74;
     FactorMap prices;
     for (const std::string& choice : metalChoices()) {
-        const std::string base = baseMetal(choice);
-        prices[choice] = base == "Gold" ? 2650.4 : base == "Silver" ? 31.27 : 948.1;
+        const std::optional<BaseMetal> base = baseMetal(choice);
+        prices[choice] = base == BaseMetal::Gold ? 2650.4 : base == BaseMetal::Silver ? 31.27 : 948.1;
     }
     WeightedSel shaker;
     shaker.select(weightedStyles()[5]);

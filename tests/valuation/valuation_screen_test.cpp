@@ -37,8 +37,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         FactorMap prices;
         for (const std::string& choice : metalChoices()) {
-            const std::string base = baseMetal(choice);
-            prices[choice] = base == "Gold" ? 2000 : base == "Silver" ? 30 : 1000;
+            const std::optional<BaseMetal> base = baseMetal(choice);
+            prices[choice] = base == BaseMetal::Gold ? 2000 : base == BaseMetal::Silver ? 30 : 1000;
         }
         ctl().applyPrices(prices);
     }

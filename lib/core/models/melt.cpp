@@ -10,9 +10,12 @@ namespace orlix {
 
 namespace {
 
-double spotOf(const FactorMap& spotPrices, std::string_view choice)
+// A base metal's own spot price is kept under the metal choice of its name.
+double spotOf(const FactorMap& spotPrices, std::optional<BaseMetal> metal)
 {
-    const auto found = spotPrices.find(choice);
+    if (!metal)
+        return 0.0;
+    const auto found = spotPrices.find(baseMetalInfo(*metal).name);
     return found == spotPrices.end() ? 0.0 : found->second;
 }
 

@@ -44,9 +44,9 @@ std::optional<std::string> recordDate(const Json& record)
     return found->get<std::string>();
 }
 
-std::optional<double> recordPrice(const Json& record, std::string_view key)
+std::optional<double> recordPrice(const Json& record, BaseMetal metal)
 {
-    const auto found = record.find(key);
+    const auto found = record.find(baseMetalInfo(metal).feedKey);
     // A price that is not a number, or that no metal could trade at, counts as no price.
     if (found == record.end() || !found->is_number())
         return std::nullopt;
@@ -56,7 +56,7 @@ std::optional<double> recordPrice(const Json& record, std::string_view key)
     return price;
 }
 
-TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_view key, int days, const QDateTime& now)
+TrendsStats computeTrendsStats(const std::vector<Json>& records, BaseMetal metal, int days, const QDateTime& now)
 {
     TrendsStats stats;
     const std::string cutoff = cutoffDate(now, days);
@@ -65,7 +65,7 @@ TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_vie
         if (found == record.end() || !found->is_string() || found->get_ref<const std::string&>() < cutoff)
             continue;
         stats.inRange.push_back(&record);
-        stats.prices.push_back(recordPrice(record, key));
+        stats.prices.push_back(recordPrice(record, metal));
     }
 
     std::optional<double> low;

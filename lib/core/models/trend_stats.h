@@ -3,6 +3,7 @@
 // the dates of the extremes, and the chart's line in plot coordinates. Plain functions over
 // the decoded trend records.
 
+#include "base_metal.h"
 #include "services/orlix_api.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace orlix {
@@ -33,9 +33,9 @@ struct TrendsStats {
 
 // Records dated on or after now minus `days` × 24 hours, compared as year-month-day text.
 std::string cutoffDate(const QDateTime& now, int days);
-TrendsStats computeTrendsStats(const std::vector<Json>& records, std::string_view key, int days, const QDateTime& now);
+TrendsStats computeTrendsStats(const std::vector<Json>& records, BaseMetal metal, int days, const QDateTime& now);
 std::optional<std::string> recordDate(const Json& record);
-std::optional<double> recordPrice(const Json& record, std::string_view key);
+std::optional<double> recordPrice(const Json& record, BaseMetal metal);
 
 std::string fmtDate(const std::optional<std::string>& date); // "Mar 5"
 std::string fmtPrice(std::optional<double> price);           // "$2034.50", "—"

@@ -300,14 +300,15 @@ FeedAnswer readFeedAnswer(const Json& answer)
     const Json* metals = memberOf(answer, "metals");
     if (metals && !metals->is_object())
         throw failed("\"metals\" is not an object");
-    for (const char* key : feedMetals) {
-        const Json* price = metals ? memberOf(*metals, key) : nullptr;
+    for (const BaseMetalInfo& metal : baseMetalTable) {
+        const std::string key(metal.feedKey);
+        const Json* price = metals ? memberOf(*metals, key.c_str()) : nullptr;
         if (price && !price->is_number())
-            throw failed("The " + std::string(key) + " price is not a number");
+            throw failed("The " + key + " price is not a number");
         const double value = price ? price->get<double>() : 0.0;
         if (value < 0 || value > maxSpotPrice)
-            throw failed("The " + std::string(key) + " price " + price->dump() + " is out of range");
-        read.prices.emplace_back(key, value);
+            throw failed("The " + key + " price " + price->dump() + " is out of range");
+        read.prices[baseMetalIndex(metal.metal)] = value;
     }
 
     if (const Json* currencies = memberOf(answer, "currencies")) {

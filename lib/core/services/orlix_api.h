@@ -3,6 +3,7 @@
 // and read, the feed's end date, and OrlixApi, the service that sends the requests.
 // The protocol functions are plain functions; the service keeps no state between calls.
 
+#include "base_metal.h"
 #include "conversions.h"
 #include "services/answer_json.h"
 #include "services/network_access.h"
@@ -13,6 +14,7 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -34,8 +36,6 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 inline constexpr const char* feedPath = "/cgi-bin/orlix_feed.py";
 inline constexpr const char* trendsPath = "/cgi-bin/orlix_trends.py";
-// The four metals of the feed, in its order.
-inline constexpr const char* feedMetals[] = {"gold", "silver", "platinum", "palladium"};
 
 // A request that failed or an answer that cannot be read. Offline: no connection could
 // be made or no answer came in time, which the user is told in other words.
@@ -74,9 +74,9 @@ inline constexpr double maxCurrencyRate = 1e9;
 
 // What a spot-price feed answer holds for the refresh, read and checked as a whole.
 struct FeedAnswer {
-    std::vector<std::pair<std::string, double>> prices; // feed key -> price, in feedMetals order; 0 when absent
-    std::optional<RateMap> currencyRates;               // absent: the answer has none
-    std::string lastUpdated;                            // "—" when the answer has no time
+    std::array<double, baseMetalCount> prices {}; // by baseMetalIndex; 0 when absent
+    std::optional<RateMap> currencyRates;         // absent: the answer has none
+    std::string lastUpdated;                      // "—" when the answer has no time
 };
 // Throws FeedError for a price or rate that is not a number, a price below zero or above
 // maxSpotPrice, a rate outside minCurrencyRate to maxCurrencyRate, or "metals", "currencies" or "timestamps"

@@ -14,7 +14,6 @@ namespace orlix {
 namespace {
 
 constexpr int spotCellWidth = 160;
-const char* const spotMetals[] = {"Gold", "Silver", "Platinum", "Palladium"};
 
 } // namespace
 
@@ -29,9 +28,9 @@ SpotPricesCard::SpotPricesCard(CalculatorController& controller, QWidget* parent
     column->setSpacing(6);
     auto* cells = new QWidget(content);
     auto* flow = new FlowLayout(cells, 0, 4);
-    for (const char* metal : spotMetals) {
+    for (const BaseMetal metal : baseMetals) {
         auto* cell = new QLabel(cells);
-        cell->setObjectName(QStringLiteral("spot-") + QString::fromLatin1(metal).toLower());
+        cell->setObjectName(QStringLiteral("spot-") + metalKey(metal));
         cell->setFixedWidth(spotCellWidth);
         flow->addWidget(cell);
         _cells.push_back(cell);
@@ -76,10 +75,12 @@ void SpotPricesCard::sync()
     const CalculatorState& s = _controller.state();
     setTitle(_controller.uiText("spotPrices"));
     for (std::size_t i = 0; i < _cells.size(); ++i) {
-        const auto found = s.spotPrices.find(spotMetals[i]);
+        // A metal's own price is kept under the metal choice of its name.
+        const BaseMetal metal = baseMetals[i];
+        const auto found = s.spotPrices.find(baseMetalInfo(metal).name);
         const double price = found == s.spotPrices.end() ? 0.0 : found->second;
         const QString shown = price > 0 ? _controller.displayMoney(price) : QStringLiteral("—");
-        setTextIfChanged(_cells[i], QString::fromLatin1(spotMetals[i]) + QStringLiteral(": ") + shown);
+        setTextIfChanged(_cells[i], metalName(metal) + QStringLiteral(": ") + shown);
     }
     setTextIfChanged(_lastUpdated,
                      _controller.uiText("lastUpdated") + QLatin1Char(' ') +

@@ -1,5 +1,5 @@
 #pragma once
-// The spot prices: the four metals' prices in the display currency, when they were last
+// The spot prices: the base metals' prices in the display currency, when they were last
 // updated, the refresh button and, in the title bar, the button that opens the trends view.
 // The card follows the controller's prices and settings.
 

@@ -29,33 +29,12 @@ QPushButton* choiceButton(const QString& text, const QString& objectName, const 
 
 } // namespace
 
-// ---- Data ----------------------------------------------------------------------------
-
-const std::array<TrendsMetal, 4>& trendsMetals()
-{
-    static const std::array<TrendsMetal, 4> metals {{{"Gold", "gold", theme::metalGold.rgba()},
-                                                     {"Silver", "silver", theme::metalSilver.rgba()},
-                                                     {"Platinum", "platinum", theme::metalPlatinum.rgba()},
-                                                     {"Palladium", "palladium", theme::metalPalladium.rgba()}}};
-    return metals;
-}
-
-const TrendsMetal& trendsMetal(std::string_view name)
-{
-    for (const TrendsMetal& metal : trendsMetals()) {
-        if (name == metal.name)
-            return metal;
-    }
-    return trendsMetals().front();
-}
-
 // ---- Parts ---------------------------------------------------------------------------
 
 TrendsModal::TrendsModal(std::shared_ptr<const OrlixApi> api, const Clock& clock, std::function<void()> onClose,
                          QWidget* parent)
     : QFrame(parent)
-    , _api(std::move(api))
-    , _clock(clock)
+    , _trends(std::move(api), clock)
     , _onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("trends-view"));
@@ -71,8 +50,8 @@ TrendsModal::TrendsModal(std::shared_ptr<const OrlixApi> api, const Clock& clock
     buildRangeChips(column);
     buildBody(column);
 
-    build();
-    fetchTrends(); // created shown
+    connect(&_trends, &TrendsController::changed, this, &TrendsModal::redraw);
+    redraw();
 }
 
 TrendsModal::~TrendsModal() = default;
@@ -99,13 +78,12 @@ void TrendsModal::buildMetalTabs(QBoxLayout* column)
     auto* tabs = new QHBoxLayout;
     column->addLayout(tabs);
     tabs->setSpacing(6);
-    for (std::size_t i = 0; i < trendsMetals().size(); ++i) {
-        const TrendsMetal& metal = trendsMetals()[i];
+    for (std::size_t i = 0; i < baseMetals.size(); ++i) {
+        const BaseMetal metal = baseMetals[i];
         QPushButton* tab =
-            choiceButton(QString::fromLatin1(metal.name),
-                         QStringLiteral("trends-tab-") + QString::fromLatin1(metal.key), "trends-tab", this);
-        connect(tab, &QPushButton::clicked, this,
-                [this, name = std::string(metal.name)] { setState([&] { _metal = name; }); });
+            choiceButton(metalName(metal), QStringLiteral("trends-tab-") + metalKey(metal), "trends-tab", this);
+        tab->setProperty("tone", theme::metalTone(metal)); // its colour once chosen
+        connect(tab, &QPushButton::clicked, this, [this, metal] { _trends.chooseMetal(metal); });
         tabs->addWidget(tab, 1); // equal widths
         _tabs[i] = tab;
     }
@@ -123,7 +101,7 @@ void TrendsModal::buildRangeChips(QBoxLayout* column)
         const int days = trendsRanges[i];
         QPushButton* chip = choiceButton(QString::number(days) + QStringLiteral("d"),
                                          QStringLiteral("trends-range-") + QString::number(days), "trends-chip", this);
-        connect(chip, &QPushButton::clicked, this, [this, days] { setState([&] { _days = days; }); });
+        connect(chip, &QPushButton::clicked, this, [this, days] { _trends.chooseDays(days); });
         ranges->addWidget(chip);
         _chips[i] = chip;
     }
@@ -186,7 +164,7 @@ void TrendsModal::buildErrorBox(QWidget* body, QBoxLayout* bodyColumn)
     auto* retry = new QPushButton(QStringLiteral("Retry"), _errorBox);
     retry->setObjectName(QStringLiteral("trends-retry"));
     retry->setCursor(Qt::PointingHandCursor);
-    connect(retry, &QPushButton::clicked, this, [this] { fetchTrends(); });
+    connect(retry, &QPushButton::clicked, &_trends, &TrendsController::fetch);
     errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
 }
 
@@ -208,7 +186,7 @@ void TrendsModal::buildContent(QWidget* body, QBoxLayout* bodyColumn)
     contentColumn->setContentsMargins(0, 0, 0, 0);
     contentColumn->setSpacing(10);
     buildStatBoxes(contentColumn);
-    _detailBand = new DetailBand([this] { setState([&] { _detail.reset(); }); }, _content);
+    _detailBand = new DetailBand([this] { _trends.closeDetail(); }, _content);
     contentColumn->addWidget(_detailBand);
     _chart = new LineChart(_content);
     contentColumn->addWidget(_chart);
@@ -231,8 +209,8 @@ void TrendsModal::buildStatBoxes(QBoxLayout* contentColumn)
     _changeBox = new StatBox(QStringLiteral("trends-change"), boxes);
     for (StatBox* box : {_currentBox, _highBox, _lowBox, _changeBox})
         flow->addWidget(box);
-    connect(_highBox, &StatBox::tapped, this, [this] { openDetail("High"); });
-    connect(_lowBox, &StatBox::tapped, this, [this] { openDetail("Low"); });
+    connect(_highBox, &StatBox::tapped, this, [this] { _trends.openDetail(TrendsExtreme::High); });
+    connect(_lowBox, &StatBox::tapped, this, [this] { _trends.openDetail(TrendsExtreme::Low); });
 }
 
 void TrendsModal::buildDateRow(QBoxLayout* contentColumn)
@@ -247,122 +225,40 @@ void TrendsModal::buildDateRow(QBoxLayout* contentColumn)
     dateRow->addWidget(_points);
 }
 
-// ---- State ---------------------------------------------------------------------------
-
-void TrendsModal::setState(const std::function<void()>& change)
-{
-    change();
-    build();
-}
-
-void TrendsModal::setViewVisible(bool visible)
-{
-    if (visible == _visible)
-        return;
-    _visible = visible;
-    if (visible) {
-        fetchTrends();
-        return;
-    }
-    setState([&] {
-        _records.clear();
-        _days = 30;
-        _message.reset();
-        _loading = false;
-        ++_fetchGeneration; // an answer to a fetch of the shown view is of no use now
-    });
-}
-
-void TrendsModal::fetchTrends()
-{
-    setState([&] {
-        _loading = true;
-        _message.reset();
-        _records.clear();
-    });
-    const int generation = ++_fetchGeneration;
-    // This view is the request's context: closing the view abandons the request.
-    _api->fetchTrends(this, [this, generation](const Outcome<TrendsReply>& outcome) {
-        if (generation == _fetchGeneration)
-            onTrends(outcome);
-    });
-}
-
-void TrendsModal::onTrends(const Outcome<TrendsReply>& outcome)
-{
-    std::vector<Json> records;
-    std::optional<std::string> message;
-    if (const auto* failure = std::get_if<FeedError>(&outcome)) {
-        // Nothing reached the server: say so in plain words, with the system's reason after.
-        message = failure->kind() == FeedError::Kind::Offline ? "Could not reach the price server (" +
-                std::string(failure->what()) + "). Check the connection, then press Retry."
-                                                              : std::string(failure->what());
-    } else {
-        const TrendsReply& reply = std::get<TrendsReply>(outcome);
-        const auto status = reply.answer.find("status");
-        const bool ok = status != reply.answer.end() && status->is_string() && status->get<std::string>() == "ok";
-        if (reply.status != 200) {
-            message = "HTTP " + std::to_string(reply.status);
-        } else if (ok) {
-            try {
-                records = readTrendRecords(reply.answer);
-            } catch (const FeedError& error) {
-                message = error.what();
-            }
-        } else {
-            const auto text = reply.answer.find("message");
-            message = text == reply.answer.end() || text->is_null() ? std::string("Server error") : jsonText(*text);
-        }
-    }
-    setState([&] {
-        _records = std::move(records);
-        _message = std::move(message);
-        _loading = false;
-    });
-}
-
-void TrendsModal::openDetail(const char* which)
-{
-    const bool high = std::string_view(which) == "High";
-    const auto& date = high ? _stats.highDate : _stats.lowDate;
-    if (!date)
-        return;
-    setState([&] { _detail = Detail {std::to_string(_days) + " d " + which, high ? _stats.high : _stats.low, *date}; });
-}
-
 // ---- Showing the state ---------------------------------------------------------------
 
-void TrendsModal::build()
+void TrendsModal::redraw()
 {
-    const TrendsMetal& metal = trendsMetal(_metal);
-    showChoices(metal);
-    _stats = computeTrendsStats(_records, metal.key, _days, _clock.now());
-    const bool showsContent = !_loading && !_message && !_stats.inRange.empty();
-    _loadingBox->setVisible(_loading);
-    if (_loading)
-        theme::setStyleProperty(_progress, "tone", QString::fromLatin1(metal.key));
-    _errorBox->setVisible(!_loading && _message);
-    if (_message)
-        setTextIfChanged(_messageLabel, qtText(*_message));
-    _emptyLabel->setVisible(!_loading && !_message && _stats.inRange.empty());
-    _content->setVisible(showsContent);
-    if (showsContent)
-        showContent(metal);
+    const TrendsState& state = _trends.state();
+    showChoices();
+    const TrendsShows shows = _trends.shows();
+    _loadingBox->setVisible(shows == TrendsShows::Loading);
+    if (shows == TrendsShows::Loading)
+        theme::setStyleProperty(_progress, "tone", theme::metalTone(state.metal()));
+    _errorBox->setVisible(shows == TrendsShows::Failed);
+    if (state.message())
+        setTextIfChanged(_messageLabel, qtText(*state.message()));
+    _emptyLabel->setVisible(shows == TrendsShows::Empty);
+    _content->setVisible(shows == TrendsShows::Content);
+    if (shows == TrendsShows::Content)
+        showContent();
 }
 
-void TrendsModal::showChoices(const TrendsMetal& metal)
+void TrendsModal::showChoices()
 {
+    const TrendsState& state = _trends.state();
     for (std::size_t i = 0; i < _tabs.size(); ++i)
-        theme::setStyleProperty(_tabs[i], "chosen", &trendsMetals()[i] == &metal);
+        theme::setStyleProperty(_tabs[i], "chosen", baseMetals[i] == state.metal());
     for (std::size_t i = 0; i < _chips.size(); ++i)
-        theme::setStyleProperty(_chips[i], "chosen", trendsRanges[i] == _days);
+        theme::setStyleProperty(_chips[i], "chosen", trendsRanges[i] == state.days());
 }
 
-void TrendsModal::showStatBoxes(const TrendsMetal& metal)
+void TrendsModal::showStatBoxes()
 {
-    const TrendsStats& s = _stats;
-    const QString days = QString::number(_days);
-    _currentBox->set(QStringLiteral("Current"), qtText(fmtPrice(s.current)), QString::fromLatin1(metal.key), false);
+    const TrendsStats& s = _trends.stats();
+    const QString days = QString::number(_trends.state().days());
+    _currentBox->set(QStringLiteral("Current"), qtText(fmtPrice(s.current)), theme::metalTone(_trends.state().metal()),
+                     false);
     // Without any price the fallback low and high only scale the chart; the boxes show "—".
     _highBox->set(days + QStringLiteral(" d High ›"),
                   qtText(fmtPrice(s.anyPrice ? std::optional(s.high) : std::nullopt)), QString(),
@@ -380,19 +276,20 @@ void TrendsModal::showStatBoxes(const TrendsMetal& metal)
     }
 }
 
-void TrendsModal::showContent(const TrendsMetal& metal)
+void TrendsModal::showContent()
 {
-    const TrendsStats& s = _stats;
-    showStatBoxes(metal);
-    _detailBand->setVisible(_detail.has_value());
-    if (_detail)
-        _detailBand->setDetail(_detail->label, _detail->price, _detail->date);
-    _chart->setData(s, QColor::fromRgba(metal.colour));
+    const TrendsStats& s = _trends.stats();
+    const TrendsState& state = _trends.state();
+    showStatBoxes();
+    _detailBand->setVisible(state.detail().has_value());
+    if (const auto& detail = state.detail())
+        _detailBand->setDetail(detail->label, detail->price, detail->date);
+    _chart->setData(s, theme::metalColour(state.metal()));
     setTextIfChanged(_dateRange,
                      qtText(fmtDate(recordDate(*s.inRange.front()))) + QStringLiteral(" — ") +
                          qtText(fmtDate(recordDate(*s.inRange.back()))));
     setTextIfChanged(_points, QString::number(s.inRange.size()) + QStringLiteral(" data points"));
-    _recent->setRows(s, metal.key);
+    _recent->setRows(s, theme::metalTone(state.metal()));
 }
 
 } // namespace orlix

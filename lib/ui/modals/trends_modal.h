@@ -1,24 +1,18 @@
 #pragma once
-// The trends view: 360 days of daily prices for the four metals, fetched once per opening
+// The trends view: 360 days of daily prices for the base metals, fetched once per opening
 // and then filtered locally by metal and range into summary boxes, a line chart and a
 // table of recent prices. Its texts are fixed English texts; its amounts US dollars.
 
 #include "clock.h"
 #include "modals/trends_chart.h"
 #include "modals/trends_parts.h"
-#include "models/trend_stats.h"
-#include "services/orlix_api.h"
+#include "trends_controller.h"
 
-#include <QColor>
 #include <QFrame>
 
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 class QBoxLayout;
 class QLabel;
@@ -28,20 +22,11 @@ class QScrollArea;
 
 namespace orlix {
 
-struct TrendsMetal {
-    const char* name; // "Gold"
-    const char* key;  // record key "gold", also the metal's tone in the theme
-    QRgb colour;
-};
-const std::array<TrendsMetal, 4>& trendsMetals();
-const TrendsMetal& trendsMetal(std::string_view name); // Gold for an unknown name
-inline constexpr std::array<int, 5> trendsRanges = {7, 30, 90, 180, 360};
-
 class TrendsModal : public QFrame {
     Q_OBJECT
 public:
-    // Created shown: it fetches at once. onClose closes the view (the calculator clears
-    // its flag, which removes the view).
+    // Created shown: its controller fetches at once. onClose closes the view (the
+    // calculator clears its flag, which removes the view).
     // clock gives the trends' today and outlives the view.
     TrendsModal(std::shared_ptr<const OrlixApi> api, const Clock& clock, std::function<void()> onClose,
                 QWidget* parent = nullptr);
@@ -50,30 +35,12 @@ public:
     QSize sizeHint() const override { return {600, 700}; }
 
     // From hidden to shown: fetch; from shown to hidden: forget the records, back to 30 days.
-    void setViewVisible(bool visible);
-    bool viewVisible() const { return _visible; }
+    void setViewVisible(bool visible) { _trends.setVisible(visible); }
+    bool viewVisible() const { return _trends.visible(); }
 
-    // ---- State -------------------------------------------------------------------
-    struct Detail {
-        std::string label;
-        double price;
-        std::string date;
-    };
-    std::string _metal = "Gold";
-    int _days = 30;
-    std::vector<Json> _records;
-    bool _loading = false;
-    std::optional<std::string> _message;
-    std::optional<Detail> _detail;
-
-    void setState(const std::function<void()>& change);
-    void build();
-    // Loads the records; also the action of "Retry".
-    void fetchTrends();
-    // Takes the outcome of a fetch into the state.
-    void onTrends(const Outcome<TrendsReply>& outcome);
-    // The statistics of the last redraw.
-    const TrendsStats& stats() const { return _stats; }
+    // The state the view draws; presses go to it, and the view redraws when it changes.
+    TrendsController& trends() { return _trends; }
+    const TrendsController& trends() const { return _trends; }
 
 private:
     // The parts, top to bottom, each created in its final parent.
@@ -89,19 +56,15 @@ private:
     void buildDateRow(QBoxLayout* contentColumn);
 
     // Shows the state in the parts.
-    void showChoices(const TrendsMetal& metal);
-    void showContent(const TrendsMetal& metal);
-    void showStatBoxes(const TrendsMetal& metal);
-    void openDetail(const char* which);
+    void redraw();
+    void showChoices();
+    void showContent();
+    void showStatBoxes();
 
-    std::shared_ptr<const OrlixApi> _api;
-    const Clock& _clock;
+    TrendsController _trends;
     std::function<void()> _onClose;
-    bool _visible = true;
-    int _fetchGeneration = 0; // only the answer to the latest fetch is taken
-    TrendsStats _stats;
 
-    std::array<QPushButton*, 4> _tabs {};
+    std::array<QPushButton*, baseMetalCount> _tabs {};
     std::array<QPushButton*, trendsRanges.size()> _chips {};
     QScrollArea* _scroll = nullptr;
     QWidget* _loadingBox = nullptr;

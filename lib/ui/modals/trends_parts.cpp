@@ -145,7 +145,7 @@ RecentTable::RecentTable(QWidget* parent)
     }
 }
 
-void RecentTable::setRows(const TrendsStats& stats, const char* metalKey)
+void RecentTable::setRows(const TrendsStats& stats, const QString& metalTone)
 {
     const std::vector<RecentRow> recent = recentRows(stats, _rows.size());
     for (std::size_t r = 0; r < _rows.size(); ++r) {
@@ -159,7 +159,7 @@ void RecentTable::setRows(const TrendsStats& stats, const char* metalKey)
         const RecentRow& shown = recent[r];
         setTextIfChanged(row.date, qtText(fmtDate(recordDate(*stats.inRange[shown.index]))));
         setTextIfChanged(row.price, qtText(fmtPrice(shown.price)));
-        theme::setStyleProperty(row.price, "tone", QString::fromLatin1(metalKey));
+        theme::setStyleProperty(row.price, "tone", metalTone);
         QString change = QStringLiteral("—");
         QString tone = QStringLiteral("flat");
         if (shown.difference) {

@@ -60,7 +60,8 @@ class RecentTable : public QWidget {
     Q_OBJECT
 public:
     explicit RecentTable(QWidget* parent = nullptr);
-    void setRows(const TrendsStats& stats, const char* metalKey);
+    // metalTone: the metal's tone in the theme, for the prices.
+    void setRows(const TrendsStats& stats, const QString& metalTone);
 
 private:
     struct Row {
