@@ -22,6 +22,17 @@ QString SetupWorkflow::text(const char* key, const TextArgs& args) const
     return qtText(orlix::tr(_drafts.language, key, args));
 }
 
+QString SetupWorkflow::alertText(const char* titleKey, const char* messageKey, const std::string& name) const
+{
+    return text(titleKey) + QStringLiteral(": ") + text(messageKey, {{"L", name}});
+}
+
+QString SetupWorkflow::noticeText(const char* key, const char* noDescriptionKey, const std::string& name,
+                                  const std::string& description) const
+{
+    return description.empty() ? text(noDescriptionKey, {{"L", name}}) : text(key, {{"L", name}, {"D", description}});
+}
+
 void SetupWorkflow::preloadTemplateA()
 {
     // The label names template A, whichever settings are in force.
@@ -56,15 +67,13 @@ void SetupWorkflow::saveTemplate(const std::string& name)
                 return;
             // In the draft language as it is when the answer comes.
             if (!error.isEmpty()) {
-                Q_EMIT self->alert(self->text("setupSaveError") + QStringLiteral(": ") +
-                                   self->text("setupSaveMsg", {{"L", name}}) + error);
+                Q_EMIT self->alert(self->alertText("setupSaveError", "setupSaveMsg", name) + error);
                 return;
             }
             const std::string description = templateDescription(map);
             self->_drafts.templateLabel = templateLabel(name, description);
             Q_EMIT self->templateLabelChanged();
-            Q_EMIT self->notice(description.empty() ? self->text("setupToastSavedNoDesc", {{"L", name}})
-                                                    : self->text("setupToastSaved", {{"L", name}, {"D", description}}));
+            Q_EMIT self->notice(self->noticeText("setupToastSaved", "setupToastSavedNoDesc", name, description));
             SettingsMap inForce = map;
             inForce["activeTemplateLabel"] = self->_drafts.templateLabel;
             self->_controller.handleSetupSave(inForce);
@@ -79,22 +88,18 @@ void SetupWorkflow::loadTemplate(const std::string& name)
             if (!self)
                 return;
             if (!error.isEmpty()) {
-                Q_EMIT self->alert(self->text("setupLoadError") + QStringLiteral(": ") +
-                                   self->text("setupLoadMsg", {{"L", name}}) + error);
+                Q_EMIT self->alert(self->alertText("setupLoadError", "setupLoadMsg", name) + error);
                 return;
             }
             if (!map) {
-                Q_EMIT self->alert(self->text("setupNotFound") + QStringLiteral(": ") +
-                                   self->text("setupTemplateNotSaved", {{"L", name}}));
+                Q_EMIT self->alert(self->alertText("setupNotFound", "setupTemplateNotSaved", name));
                 return;
             }
             applyTemplate(self->_drafts, name, *map);
             Q_EMIT self->draftsReplaced();
             // The notice is in the loaded template's language.
-            const std::string description = templateDescription(*map);
-            Q_EMIT self->notice(description.empty()
-                                    ? self->text("setupToastLoadedNoDesc", {{"L", name}})
-                                    : self->text("setupToastLoaded", {{"L", name}, {"D", description}}));
+            Q_EMIT self->notice(
+                self->noticeText("setupToastLoaded", "setupToastLoadedNoDesc", name, templateDescription(*map)));
         });
 }
 

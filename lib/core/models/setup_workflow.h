@@ -51,6 +51,11 @@ Q_SIGNALS:
 private:
     // key's text in the draft language.
     QString text(const char* key, const TextArgs& args = {}) const;
+    // "title: message" about template name.
+    QString alertText(const char* titleKey, const char* messageKey, const std::string& name) const;
+    // The notice about template name, with its description when it has one.
+    QString noticeText(const char* key, const char* noDescriptionKey, const std::string& name,
+                       const std::string& description) const;
 
     CalculatorController& _controller;
     SetupDrafts _drafts;
