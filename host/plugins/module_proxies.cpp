@@ -57,7 +57,7 @@ SecretStoreProxy::SecretStoreProxy(const QString& modulePath)
 {
 }
 
-QString SecretStoreProxy::_unavailable() const
+QString SecretStoreProxy::unavailable() const
 {
     return QStringLiteral("The system's secret store is not available: %1").arg(_module.error());
 }
@@ -67,7 +67,7 @@ void SecretStoreProxy::write(const QString& key, const QByteArray& secret, platf
     if (platform::SecretStore* store = _module.get())
         store->write(key, secret, std::move(done));
     else
-        replyLater(std::move(done), _unavailable());
+        replyLater(std::move(done), unavailable());
 }
 
 void SecretStoreProxy::read(const QString& key, Read done)
@@ -75,7 +75,7 @@ void SecretStoreProxy::read(const QString& key, Read done)
     if (platform::SecretStore* store = _module.get())
         store->read(key, std::move(done));
     else
-        replyLater(std::move(done), std::optional<QByteArray>(), _unavailable());
+        replyLater(std::move(done), std::optional<QByteArray>(), unavailable());
 }
 
 void SecretStoreProxy::remove(const QString& key, platform::Done done)
@@ -83,7 +83,7 @@ void SecretStoreProxy::remove(const QString& key, platform::Done done)
     if (platform::SecretStore* store = _module.get())
         store->remove(key, std::move(done));
     else
-        replyLater(std::move(done), _unavailable());
+        replyLater(std::move(done), unavailable());
 }
 
 CameraProxy::CameraProxy(const QString& modulePath)
@@ -91,7 +91,7 @@ CameraProxy::CameraProxy(const QString& modulePath)
 {
 }
 
-QString CameraProxy::_unavailable() const
+QString CameraProxy::unavailable() const
 {
     return QStringLiteral("The camera is not available: %1").arg(_module.error());
 }
@@ -100,7 +100,7 @@ QList<platform::CameraDevice> CameraProxy::cameras(QString& error)
 {
     if (platform::Camera* camera = _module.get())
         return camera->cameras(error);
-    error = _unavailable();
+    error = unavailable();
     return {};
 }
 
@@ -108,7 +108,7 @@ std::unique_ptr<platform::CameraSession> CameraProxy::open(const QString& id, QS
 {
     if (platform::Camera* camera = _module.get())
         return camera->open(id, error);
-    error = _unavailable();
+    error = unavailable();
     return nullptr;
 }
 

@@ -72,7 +72,7 @@ public:
 
 private:
     // The text every call answers with while the store cannot be loaded.
-    QString _unavailable() const;
+    QString unavailable() const;
 
     ModulePlugin<platform::SecretStore> _module;
 };
@@ -85,7 +85,7 @@ public:
     std::unique_ptr<platform::CameraSession> open(const QString& id, QString& error) override;
 
 private:
-    QString _unavailable() const;
+    QString unavailable() const;
 
     ModulePlugin<platform::Camera> _module;
 };

@@ -17,8 +17,6 @@ int positionOf(const std::vector<std::string>& list, const std::string& item)
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 
-const char* const numismaticTitle = "Gold - Numismatic";
-
 } // namespace
 
 // ---- A section's item inputs ---------------------------------------------------------------
@@ -325,11 +323,11 @@ void CalculatorController::loadNumismatic()
 void CalculatorController::openNumPicker(ItemSection section)
 {
     if (!_numismatic->loaded) {
-        Q_EMIT alert(QString::fromLatin1(numismaticTitle), uiText("numLoading"));
+        Q_EMIT alert(qtText(numismaticTitle()), uiText("numLoading"));
         return;
     }
     if (_numismatic->types.empty()) {
-        Q_EMIT alert(QString::fromLatin1(numismaticTitle), uiText("numNoData"));
+        Q_EMIT alert(qtText(numismaticTitle()), uiText("numNoData"));
         return;
     }
     clearField(CalculatorField::NumSearch);

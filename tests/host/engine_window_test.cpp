@@ -1,7 +1,7 @@
 // The host's window, in this process.
 
 #include "host/engine_window.h"
-#include "tests/host/qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 #include <QVBoxLayout>
 

@@ -2,7 +2,7 @@
 
 #include "host/plugins/file_chooser.h"
 #include "host/plugins/share.h"
-#include "tests/host/qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

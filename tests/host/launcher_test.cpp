@@ -2,7 +2,7 @@
 
 #include "host/plugins/launcher.h"
 #include "host/plugins/permissions.h"
-#include "tests/host/qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 
 #include "host/plugins/module_proxies.h"
 #include "support/wait.h"
-#include "tests/host/qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 #include <QDialog>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "host/plugins/module_proxies.h"
 #include "host/plugins/print_preview.h"
-#include "tests/host/qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 #include <QBuffer>
 #include <QPageLayout>

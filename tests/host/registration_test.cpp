@@ -1,7 +1,7 @@
 // Start of the platform modules, with modules and an engine of the test's own.
 
 #include "host/plugin_modules.h"
-#include "tests/host/qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

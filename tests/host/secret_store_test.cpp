@@ -3,7 +3,7 @@
 // gnome-keyring.
 
 #include "host/plugins/module_proxies.h"
-#include "tests/host/qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 #include <QTest>
 #include <QUuid>

@@ -2,7 +2,7 @@
 // nowhere else. A process of its own, since the session bus address is read once per process.
 
 #include "host/plugins/module_proxies.h"
-#include "tests/host/qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

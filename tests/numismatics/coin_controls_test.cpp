@@ -3,7 +3,7 @@
 #include "i18n.h"
 #include "sample_server_process.h"
 #include "screens/calculator_screen.h"
-#include "support/screen_services.h"
+#include "support/screen_fixture.h"
 #include "support/wait.h"
 #include "ui/ui_support.h"
 #include "widgets/coin_controls.h"
@@ -213,16 +213,7 @@ protected:
         return texts;
     }
 
-    // The alert on screen as "title|message", closed again; empty when there is none.
-    std::string takeAlert()
-    {
-        DialogLayer* dialog = screen->openDialog();
-        if (!dialog)
-            return {};
-        const std::string text = (dialog->title() + QLatin1Char('|') + dialog->message()).toStdString();
-        dialog->press(0);
-        return text;
-    }
+    std::string takeAlert() const { return orlix::testing::takeAlert(*screen); }
 
     ScreenServices services;
     std::unique_ptr<NumismaticService> catalogue; // outlives the screen

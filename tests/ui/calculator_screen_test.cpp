@@ -1,8 +1,7 @@
 #include "i18n.h"
 #include "screens/calculator_screen.h"
-#include "support/screen_services.h"
+#include "support/screen_fixture.h"
 #include "support/wait.h"
-#include "theme.h"
 #include "ui_support.h"
 #include "widgets/section_widget.h"
 
@@ -18,17 +17,9 @@ using namespace orlix::testing;
 
 namespace {
 
-class CalculatorScreenTest : public ::testing::Test {
+class CalculatorScreenTest : public ScreenFixture {
 protected:
-    void SetUp() override
-    {
-        theme::apply(*qApp); // the look the application runs with
-        window.resize(1280, 720);
-        screen = new CalculatorScreen(platform, services.forScreen(), &window);
-        screen->resize(window.size());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
+    void SetUp() override { openScreen(); }
 
     void typeValue(const QString& text)
     {
@@ -41,11 +32,6 @@ protected:
     }
 
     QString result() const { return textOf(screen, "uc-result"); }
-
-    ScreenServices services;
-    platform::Platform platform;
-    QWidget window;
-    CalculatorScreen* screen = nullptr;
 };
 
 // Records the widgets of one window that get a new parent after they were made. A widget

@@ -5,9 +5,8 @@
 #include "models/help_texts.h"
 #include "screens/calculator_screen.h"
 #include "support/recording_launcher.h"
-#include "support/screen_services.h"
+#include "support/screen_fixture.h"
 #include "support/wait.h"
-#include "theme.h"
 #include "ui_support.h"
 
 #include <QLabel>
@@ -24,30 +23,15 @@ using namespace orlix::testing;
 
 namespace {
 
-class HelpViewTest : public ::testing::Test {
+class HelpViewTest : public ScreenFixture {
 protected:
     void SetUp() override
     {
-        theme::apply(*qApp);
         platform.launcher = &launcher;
-        window.resize(1000, 720);
-        screen = new CalculatorScreen(platform, services.forScreen(), &window);
-        screen->resize(window.size());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        openScreen({1000, 720});
     }
 
-    HelpView* open()
-    {
-        auto* button = find<QPushButton>(screen, "header-help");
-        EXPECT_TRUE(button && button->isEnabled());
-        if (!button)
-            return nullptr;
-        QTest::mouseClick(button, Qt::LeftButton);
-        auto* view = screen->findChild<HelpView*>();
-        EXPECT_NE(view, nullptr);
-        return view;
-    }
+    HelpView* open() { return openFromHeader<HelpView>("header-help"); }
 
     static QStringList texts(const QWidget* root, const char* name)
     {
@@ -57,11 +41,7 @@ protected:
         return list;
     }
 
-    ScreenServices services;
     RecordingLauncher launcher;
-    platform::Platform platform;
-    QWidget window;
-    CalculatorScreen* screen = nullptr;
 };
 
 TEST_F(HelpViewTest, TheHelpPageIsEnglishInEveryLanguage)

@@ -6,15 +6,13 @@
 #include "sample_server_process.h"
 #include "screens/calculator_screen.h"
 #include "support/recording_secret_store.h"
-#include "support/screen_services.h"
+#include "support/screen_fixture.h"
 #include "support/wait.h"
-#include "theme.h"
 #include "ui_support.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,24 +22,14 @@ using namespace orlix::testing;
 
 namespace {
 
-class InvoiceDestinationTest : public ::testing::Test {
+class InvoiceDestinationTest : public ScreenFixture {
 protected:
     void SetUp() override
     {
-        theme::apply(*qApp);
-        ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(server.started());
         platform.secretStore = &store;
-        window.resize(1280, 720);
-        screen = new CalculatorScreen(platform, services.forScreen(), &window);
-        screen->controller().setPreferences(Preferences(storePath()));
-        screen->resize(window.size());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        openScreen();
     }
-
-    QString storePath() const { return dir.filePath(QStringLiteral("Orlix.conf")); }
-    Preferences prefs() const { return Preferences(storePath()); }
 
     // Opens the view with the header's button and waits for the stored settings.
     InvoiceDestinationSection* open()
@@ -95,13 +83,8 @@ protected:
         return text.value ? Json::parse(text.value->toStdString()) : Json();
     }
 
-    QTemporaryDir dir;
     RecordingSecretStore store;
     SampleServerProcess server {{QStringLiteral("--shop-code"), QStringLiteral("123456789")}};
-    ScreenServices services;
-    platform::Platform platform;
-    QWidget window;
-    CalculatorScreen* screen = nullptr;
 };
 
 // What is stored decides the chips; Exit writes the stored form back, the owner's address trimmed.

@@ -3,9 +3,8 @@
 // highlighted row in a picker's open list.
 #include "constants.h"
 #include "screens/calculator_screen.h"
-#include "support/screen_services.h"
+#include "support/screen_fixture.h"
 #include "support/wait.h"
-#include "theme.h"
 #include "ui_support.h"
 
 #include <QAbstractItemView>
@@ -21,20 +20,13 @@ using namespace orlix::testing;
 
 namespace {
 
-class KeyboardTest : public ::testing::Test {
+class KeyboardTest : public ScreenFixture {
 protected:
     void SetUp() override
     {
-        theme::apply(*qApp);
-        window.resize(1280, 720);
-        screen = new CalculatorScreen(platform, services.forScreen(), &window);
-        screen->resize(window.size());
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_NO_FATAL_FAILURE(makeScreen());
+        showScreen(true);
     }
-
-    CalculatorController& controller() const { return screen->controller(); }
 
     // What a person would call the focused control: its own name, or its picker's.
     static QString nameOf(const QWidget* widget)
@@ -63,11 +55,6 @@ protected:
         widget->setFocus(Qt::TabFocusReason);
         return focused != plain;
     }
-
-    ScreenServices services;
-    platform::Platform platform;
-    QWidget window;
-    CalculatorScreen* screen = nullptr;
 };
 
 TEST_F(KeyboardTest, TabWalksTheScreenInReadingOrderShowingTheFocusAtEveryStop)

@@ -5,9 +5,8 @@
 #include "modals/setup_view.h"
 #include "screens/calculator_screen.h"
 #include "services/settings_service.h"
-#include "support/screen_services.h"
+#include "support/screen_fixture.h"
 #include "support/wait.h"
-#include "theme.h"
 #include "ui_support.h"
 #include "widgets/overlay_layer.h"
 
@@ -16,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -29,37 +27,12 @@ using namespace orlix::testing;
 
 namespace {
 
-class SetupViewTest : public ::testing::Test {
+class SetupViewTest : public ScreenFixture {
 protected:
-    void SetUp() override
-    {
-        theme::apply(*qApp); // the look the application runs with
-        ASSERT_TRUE(dir.isValid());
-        window.resize(1280, 720);
-        screen = new CalculatorScreen(platform, services.forScreen(), &window);
-        screen->controller().setPreferences(Preferences(storePath()));
-        screen->resize(window.size());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    QString storePath() const { return dir.filePath(QStringLiteral("Orlix.conf")); }
+    void SetUp() override { openScreen(); }
 
     // Opens the view with the header's button, as the person does.
-    SetupView* open()
-    {
-        auto* button = find<QPushButton>(screen, "header-setup");
-        EXPECT_TRUE(button && button->isEnabled());
-        if (!button)
-            return nullptr;
-        QTest::mouseClick(button, Qt::LeftButton);
-        auto* view = screen->findChild<SetupView*>();
-        EXPECT_NE(view, nullptr) << "the header's Setup button opened no view";
-        if (view) {
-            EXPECT_TRUE(ORLIX_WAIT_FOR(view->isVisible(), 5000));
-        }
-        return view;
-    }
+    SetupView* open() { return openFromHeader<SetupView>("header-setup"); }
 
     // What a field of the view shows, one-line or multi-line.
     static QString shown(const QWidget* view, const QString& name)
@@ -117,19 +90,11 @@ protected:
         return result.map.value_or(SettingsMap());
     }
 
-    const CalculatorState& state() const { return screen->state(); }
-
     QString templateLabel(const QWidget* view) const
     {
         const auto* label = find<QLabel>(view, "setup-template-label");
         return label && label->isVisible() ? label->text() : QString();
     }
-
-    QTemporaryDir dir;
-    ScreenServices services;
-    platform::Platform platform;
-    QWidget window;
-    CalculatorScreen* screen = nullptr;
 };
 
 // Opening with the settings of a first start shows their defaults in the number fields.

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for driving the real widgets in tests.
 
+#include "support/qt_printers.h"
 #include "widgets/picker_widget.h"
 
 #include <QComboBox>
@@ -8,14 +9,6 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace orlix::testing {
 

@@ -1,14 +1,10 @@
 // The update checker: the channel document's rules, the version rules, the address rule,
 // and checks against the sample update channel over HTTPS on 127.0.0.1.
-#include "sample_server_process.h"
 #include "services/update_service.h"
+#include "support/sample_requests.h"
 #include "support/settable_clock.h"
 #include "support/wait.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -241,17 +237,7 @@ protected:
     }
 
     // Switches the form of latest.json the channel serves.
-    static void use(const QString& form)
-    {
-        QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(server->baseUrl() + QStringLiteral("/orlix/use/") + form));
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setCaCertificates(SampleServerProcess::testAuthority());
-        request.setSslConfiguration(tls);
-        std::unique_ptr<QNetworkReply> reply(manager.get(request));
-        ASSERT_EVENTUALLY(reply->isFinished());
-        ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200) << form.toStdString();
-    }
+    static void use(const QString& form) { useUpdateForm(*server, form); }
 
     std::unique_ptr<AppUpdateService> makeService()
     {

@@ -1,10 +1,10 @@
 // The update banner on the calculator screen and the update tile in the setup view, driven
 // through their real widgets against the sample update channel over HTTPS on 127.0.0.1.
 #include "modals/setup_view.h"
-#include "sample_server_process.h"
 #include "screens/calculator_screen.h"
 #include "services/update_service.h"
 #include "support/recording_launcher.h"
+#include "support/sample_requests.h"
 #include "support/screen_services.h"
 #include "support/wait.h"
 #include "theme.h"
@@ -12,12 +12,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,17 +65,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    static void use(const QString& form)
-    {
-        QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(server->baseUrl() + QStringLiteral("/orlix/use/") + form));
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setCaCertificates(SampleServerProcess::testAuthority());
-        request.setSslConfiguration(tls);
-        std::unique_ptr<QNetworkReply> reply(manager.get(request));
-        ASSERT_EVENTUALLY(reply->isFinished());
-        ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-    }
+    // Switches the form of latest.json the channel serves.
+    static void use(const QString& form) { useUpdateForm(*server, form); }
 
     void checkAndWait()
     {

@@ -2,7 +2,7 @@
 // screen, and reading what it shows.
 #include "i18n.h"
 #include "screens/calculator_screen.h"
-#include "support/screen_services.h"
+#include "support/screen_fixture.h"
 #include "support/wait.h"
 #include "ui/ui_support.h"
 #include "widgets/section_widget.h"
@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,17 +23,12 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-class ValuationScreenTest : public ::testing::Test {
+class ValuationScreenTest : public ScreenFixture {
 protected:
     void SetUp() override
     {
-        window.resize(1280, 900);
         services.clock.set(QDateTime(QDate(2026, 12, 15), QTime(15, 7, 42)));
-        screen = new CalculatorScreen(platform, services.forScreen(), &window);
-        ctl().setPreferences(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))));
-        screen->resize(window.size());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_NO_FATAL_FAILURE(openScreen({1280, 900}));
         FactorMap prices;
         for (const std::string& choice : metalChoices()) {
             const std::optional<BaseMetal> base = baseMetal(choice);
@@ -72,23 +66,6 @@ protected:
         const QRect rect = lines->visualRect(lines->model()->index(row, 1));
         QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, rect.center());
     }
-
-    // The alert on screen as "title|message", closed again; empty when there is none.
-    std::string takeAlert()
-    {
-        DialogLayer* dialog = screen->openDialog();
-        if (!dialog)
-            return {};
-        const std::string text = (dialog->title() + QLatin1Char('|') + dialog->message()).toStdString();
-        dialog->press(0);
-        return text;
-    }
-
-    QTemporaryDir dir;
-    ScreenServices services;
-    platform::Platform platform;
-    QWidget window;
-    CalculatorScreen* screen = nullptr;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "models/catalogue_text.h"
 
+#include "constants.h"
 #include "conversions.h"
 
 #include <QString>
@@ -230,6 +231,11 @@ bool containsLowered(std::string_view text, std::string_view query)
 }
 
 } // namespace
+
+std::string numismaticTitle()
+{
+    return std::string(metalRuleOf(RuleKind::Numismatic).choice);
+}
 
 std::string searchQuery(std::string_view typed)
 {

@@ -85,6 +85,10 @@ GradeLabels gradeLabelsOf(const CatalogueJson* value);
 // United States first, then by country name (character codes), then in the given order.
 NumismaticTypes sortedTypes(NumismaticTypes types);
 
+// The title of the coin picker and of the alerts about the catalogue: the name of the metal
+// choice whose items are coins at book value.
+std::string numismaticTitle();
+
 // The picker's search: query is the trimmed, lower-cased search text; "" matches all.
 std::string searchQuery(std::string_view typed);
 bool matchesSearch(const NumismaticType& type, std::string_view query);

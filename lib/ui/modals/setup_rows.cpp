@@ -13,22 +13,28 @@
 
 namespace orlix {
 
-QLabel* setupLabel(QWidget* parent, const QString& text)
+namespace {
+
+// A wrapping text drawn as the theme draws role, with room above and below it.
+QLabel* wrappingLabel(QWidget* parent, const QString& text, const char* role, int above, int below)
 {
     auto* label = new QLabel(text, parent);
-    label->setProperty("role", "setup-label");
+    label->setProperty("role", role);
     label->setWordWrap(true);
-    label->setContentsMargins(0, 8, 0, 2);
+    label->setContentsMargins(0, above, 0, below);
     return label;
+}
+
+} // namespace
+
+QLabel* setupLabel(QWidget* parent, const QString& text)
+{
+    return wrappingLabel(parent, text, "setup-label", 8, 2);
 }
 
 QLabel* setupHint(QWidget* parent, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
-    label->setProperty("role", "setup-hint");
-    label->setWordWrap(true);
-    label->setContentsMargins(0, 0, 0, 4);
-    return label;
+    return wrappingLabel(parent, text, "setup-hint", 0, 4);
 }
 
 QLineEdit* setupInput(QWidget* parent, const QString& hint)

@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -55,11 +54,12 @@ SetupView::SetupView(CalculatorController& controller, std::function<void()> onC
     , _controller(controller)
     , _onClose(std::move(onClose))
     , _alert(std::move(alert))
+    , _workflow(controller)
+    , _drafts(_workflow.drafts())
 {
     setObjectName(QStringLiteral("setup-view"));
     setMaximumSize(500, 700);
     setMinimumWidth(360);
-    _drafts.initControllers(controller.state());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -108,9 +108,14 @@ SetupView::SetupView(CalculatorController& controller, std::function<void()> onC
     _toast->setAlignment(Qt::AlignCenter);
     _toast->hide();
 
+    connect(&_workflow, &SetupWorkflow::draftsReplaced, this, &SetupView::showDrafts);
+    connect(&_workflow, &SetupWorkflow::templateLabelChanged, this, &SetupView::showTemplateLabel);
+    connect(&_workflow, &SetupWorkflow::notice, this, &SetupView::showToast);
+    connect(&_workflow, &SetupWorkflow::alert, this, [this](const QString& message) { _alert(message); });
+
     retranslate();
     showBusinessType();
-    preloadTemplateA();
+    _workflow.preloadTemplateA();
 }
 
 SetupView::~SetupView() = default;
@@ -120,11 +125,15 @@ QString SetupView::t(const char* key) const
     return qtText(orlix::tr(_drafts.language, key));
 }
 
-QLabel* SetupView::keyedLabel(QWidget* parent, const char* key)
+QLabel* SetupView::keyed(QLabel* label, const char* key)
 {
-    QLabel* label = setupLabel(parent, t(key));
     _texts.push_back([this, label, key] { setTextIfChanged(label, t(key)); });
     return label;
+}
+
+QLabel* SetupView::keyedLabel(QWidget* parent, const char* key)
+{
+    return keyed(setupLabel(parent, t(key)), key);
 }
 
 void SetupView::bind(QLineEdit* edit, std::string& draft)
@@ -138,6 +147,16 @@ void SetupView::bind(QLineEdit* edit, std::string& draft)
         if (edit->text() != qtText(draft))
             edit->setText(qtText(draft));
     });
+}
+
+QLabel* SetupView::addFactorRow(QWidget* content, QBoxLayout* column, const QString& label, const QString& name,
+                                std::string& draft)
+{
+    const FactorRow row = setupFactorRow(content, label);
+    row.field->setObjectName(name);
+    bind(row.field, draft);
+    column->addWidget(row.row);
+    return row.label;
 }
 
 void SetupView::bindText(GrowingTextEdit* edit, std::string& draft)
@@ -191,7 +210,7 @@ void SetupView::buildHeader(QBoxLayout* column)
     row->setSpacing(8);
     auto* title = new QLabel(header);
     title->setObjectName(QStringLiteral("setup-title"));
-    _texts.push_back([this, title] { setTextIfChanged(title, t("setupTitle")); });
+    keyed(title, "setupTitle");
     row->addWidget(title);
     _templateLabel = new QLabel(qtText(_drafts.templateLabel), header);
     _templateLabel->setObjectName(QStringLiteral("setup-template-label"));
@@ -381,121 +400,47 @@ void SetupView::buildPercentages(QWidget* content, QBoxLayout* column)
         {"setupRetailDisc", &SetupDrafts::retail, "setup-retail"},
     };
     for (const Percentage& percentage : percentages) {
-        const FactorRow row = setupFactorRow(content, t(percentage.key));
-        const char* key = percentage.key;
-        QLabel* label = row.label;
-        _texts.push_back([this, label, key] { setTextIfChanged(label, t(key)); });
-        row.field->setObjectName(QString::fromLatin1(percentage.name));
-        bind(row.field, _drafts.*percentage.draft);
-        column->addWidget(row.row);
+        keyed(addFactorRow(content, column, t(percentage.key), QString::fromLatin1(percentage.name),
+                           _drafts.*percentage.draft),
+              percentage.key);
     }
     addSeparator(content, column);
 }
 
 void SetupView::buildPayFactors(QWidget* content, QBoxLayout* column)
 {
-    QLabel* hint = setupHint(content, QString());
-    _texts.push_back([this, hint] { setTextIfChanged(hint, t("setupPayFactorsHint")); });
-    column->addWidget(hint);
+    column->addWidget(keyed(setupHint(content, QString()), "setupPayFactorsHint"));
     for (DraftField& field : _drafts.factorCtrls) {
-        if (!hasPayFactorRow(field.key))
-            continue;
-        const FactorRow row = setupFactorRow(content, qtText(payFactorLabel(field.key)));
-        row.field->setObjectName(qtText("setup-factor-" + field.key));
-        bind(row.field, field.text);
-        column->addWidget(row.row);
+        if (hasPayFactorRow(field.key))
+            addFactorRow(content, column, qtText(payFactorLabel(field.key)), qtText("setup-factor-" + field.key),
+                         field.text);
     }
     addSeparator(content, column);
 }
 
 void SetupView::buildGoldDiscounts(QWidget* content, QBoxLayout* column)
 {
-    QLabel* hint = setupHint(content, QString());
-    _texts.push_back([this, hint] { setTextIfChanged(hint, t("setupGdfHint")); });
-    column->addWidget(hint);
+    column->addWidget(keyed(setupHint(content, QString()), "setupGdfHint"));
     for (DraftField& field : _drafts.gdfCtrls) {
-        const FactorRow row = setupFactorRow(content, QString());
-        QLabel* label = row.label;
+        QLabel* label = addFactorRow(content, column, QString(), qtText("setup-gdf-" + field.key), field.text);
         const std::string karat = field.key;
         _texts.push_back([this, label, karat] {
             setTextIfChanged(label, qtText(orlix::tr(_drafts.language, "setupGoldLabel", {{"L", karat}})));
         });
-        row.field->setObjectName(qtText("setup-gdf-" + field.key));
-        bind(row.field, field.text);
-        column->addWidget(row.row);
     }
     addSeparator(content, column);
 }
 
 // ---- Templates and notices ----------------------------------------------------------
 
-void SetupView::preloadTemplateA()
-{
-    // Only template A's description and label are taken; the label names template A,
-    // whichever settings are in force.
-    SettingsService::loadTemplate(
-        _controller.preferences(), "A",
-        [self = QPointer<SetupView>(this)](const std::optional<SettingsMap>& map, const QString&) {
-            if (!self)
-                return;
-            self->_drafts.desc = map ? templateDescription(*map) : std::string();
-            self->_drafts.templateLabel = templateLabel("A", self->_drafts.desc);
-            self->showDrafts();
-        });
-}
-
 void SetupView::handleSaveTemplate(const std::string& name)
 {
-    const SettingsMap map = templateToSave(_drafts);
-    SettingsService::saveTemplate(
-        _controller.preferences(), name, map, [self = QPointer<SetupView>(this), name, map](const QString& error) {
-            if (!self)
-                return;
-            const std::string& language = self->_drafts.language;
-            if (!error.isEmpty()) {
-                self->_alert(self->t("setupSaveError") + QStringLiteral(": ") +
-                             qtText(orlix::tr(language, "setupSaveMsg", {{"L", name}})) + error);
-                return;
-            }
-            const std::string description = templateDescription(map);
-            self->_drafts.templateLabel = templateLabel(name, description);
-            self->showTemplateLabel();
-            self->showToast(description.empty()
-                                ? qtText(orlix::tr(language, "setupToastSavedNoDesc", {{"L", name}}))
-                                : qtText(orlix::tr(language, "setupToastSaved", {{"L", name}, {"D", description}})));
-            // The saved template is put in force at once; the view stays open.
-            SettingsMap inForce = map;
-            inForce["activeTemplateLabel"] = self->_drafts.templateLabel;
-            self->_controller.handleSetupSave(inForce);
-        });
+    _workflow.saveTemplate(name);
 }
 
 void SetupView::handleLoadTemplate(const std::string& name)
 {
-    SettingsService::loadTemplate(
-        _controller.preferences(), name,
-        [self = QPointer<SetupView>(this), name](const std::optional<SettingsMap>& map, const QString& error) {
-            if (!self)
-                return;
-            const std::string& language = self->_drafts.language;
-            if (!error.isEmpty()) {
-                self->_alert(self->t("setupLoadError") + QStringLiteral(": ") +
-                             qtText(orlix::tr(language, "setupLoadMsg", {{"L", name}})) + error);
-                return;
-            }
-            if (!map) {
-                self->_alert(self->t("setupNotFound") + QStringLiteral(": ") +
-                             qtText(orlix::tr(language, "setupTemplateNotSaved", {{"L", name}})));
-                return;
-            }
-            applyTemplate(self->_drafts, name, *map);
-            self->showDrafts(); // in the loaded language
-            const std::string description = templateDescription(*map);
-            self->showToast(
-                description.empty()
-                    ? qtText(orlix::tr(self->_drafts.language, "setupToastLoadedNoDesc", {{"L", name}}))
-                    : qtText(orlix::tr(self->_drafts.language, "setupToastLoaded", {{"L", name}, {"D", description}})));
-        });
+    _workflow.loadTemplate(name);
 }
 
 QString SetupView::toast() const
@@ -522,12 +467,9 @@ void SetupView::showToast(const QString& message)
 
 void SetupView::handleExit()
 {
-    if (_exiting)
-        return; // a second Escape while the view closes
-    _exiting = true;
-    SettingsMap map = _drafts.buildData();
-    map["activeTemplateLabel"] = _drafts.templateLabel;
-    _controller.handleSetupSave(map);
+    // A second Escape while the view closes does nothing.
+    if (!_workflow.exit())
+        return;
     _invoiceSection->saveInvoiceSettings({}); // not waited for
     if (_onClose)
         _onClose();

@@ -3,9 +3,10 @@
 // and saved on Exit (or Escape); there is no cancel. The view's texts are in the draft
 // language, so choosing a language switches them at once, the calculator's only after Exit.
 // The template buttons save the drafts as one of the templates A to D (and put them in force
-// at once) or load one back into the drafts.
+// at once) or load one back into the drafts. What each press does is the workflow's; the view
+// shows the drafts and what the workflow reports.
 
-#include "models/setup_drafts.h"
+#include "models/setup_workflow.h"
 
 #include <QFrame>
 
@@ -56,11 +57,16 @@ protected:
 private:
     // The text of key in the draft language.
     QString t(const char* key) const;
+    // label, whose text from now on is key's in the draft language.
+    QLabel* keyed(QLabel* label, const char* key);
     // A label whose text follows the draft language.
     QLabel* keyedLabel(QWidget* parent, const char* key);
     // Shows the draft's text in edit and hands every edit back into the draft.
     void bind(QLineEdit* edit, std::string& draft);
     void bindText(GrowingTextEdit* edit, std::string& draft);
+    // A factor row whose field, named name, edits draft, added to column; returns its label.
+    QLabel* addFactorRow(QWidget* content, QBoxLayout* column, const QString& label, const QString& name,
+                         std::string& draft);
     // Sets every text of the view in the draft language.
     void retranslate();
     void showBusinessType();
@@ -68,7 +74,6 @@ private:
     void showDrafts();
     void showTemplateLabel();
     void showToast(const QString& message);
-    void preloadTemplateA();
 
     // The parts, top to bottom, each created in its final parent.
     void buildHeader(QBoxLayout* column);
@@ -83,8 +88,8 @@ private:
     CalculatorController& _controller;
     std::function<void()> _onClose;
     Alert _alert;
-    SetupDrafts _drafts;
-    bool _exiting = false;
+    SetupWorkflow _workflow;
+    SetupDrafts& _drafts; // the workflow's, which the fields edit in place
 
     std::vector<std::function<void()>> _texts;  // set the keyed texts in the draft language
     std::vector<std::function<void()>> _refill; // show the drafts in the fields

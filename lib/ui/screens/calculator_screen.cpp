@@ -11,6 +11,7 @@
 #include "widgets/keyboard_walk.h"
 #include "widgets/overlay_layer.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,6 +262,38 @@ QLabel* CalculatorScreen::modalLabel(QWidget* parent, const QString& caption)
     label->setProperty("role", "caption");
     label->setContentsMargins(0, 0, 0, 3);
     return label;
+}
+
+TapOutsideLayer* CalculatorScreen::buildFormView(const FormView& form)
+{
+    const View view = form.view;
+    const auto close = [this, view] { _controller->setViewOpen(view, false); };
+    const QString name = QString::fromLatin1(form.name) + QLatin1Char('-');
+    auto* layer = new TapOutsideLayer(this, nullptr, close);
+    layer->setObjectName(name + QStringLiteral("layer"));
+    auto* card = new QFrame(layer);
+    card->setObjectName(name + QStringLiteral("card"));
+    card->setProperty("role", "modal-card");
+    card->setFixedWidth(320);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(form.spacing);
+    auto* title = new QLabel(uiText(form.titleKey), card);
+    title->setObjectName(name + QStringLiteral("title"));
+    column->addWidget(title);
+    form.fill(card, column);
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    buttons->addStretch(1);
+    auto* action = dialogBtn(card, uiText(form.actionKey), form.action, theme::green);
+    action->setObjectName(name + QString::fromLatin1(form.actionKey));
+    buttons->addWidget(action);
+    auto* closeButton = dialogBtn(card, uiText(form.closeKey), close, theme::grey);
+    closeButton->setObjectName(name + QString::fromLatin1(form.closeKey));
+    buttons->addWidget(closeButton);
+    buttons->addStretch(1);
+    layer->setView(card);
+    return layer;
 }
 
 // ---- Redraw ------------------------------------------------------------------------

@@ -20,10 +20,12 @@
 #include <string>
 #include <string_view>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace orlix {
 
@@ -98,6 +100,22 @@ private:
     void syncHeader();
     QLineEdit* fieldFor(CalculatorField field) const;
     void bindField(QLineEdit* edit, CalculatorField field);
+
+    // A small form over the screen (the query, a hand-valued item): a card on a layer that a
+    // tap outside closes, with its title, the rows fill adds under it and two buttons, the
+    // green one doing action and the grey one closing the view. A part named "query-..."
+    // for name "query": the layer, card and title, and each button after its text's key.
+    struct FormView {
+        View view;
+        const char* name;
+        const char* titleKey;
+        int spacing; // between the card's rows
+        std::function<void(QFrame* card, QVBoxLayout* column)> fill;
+        const char* actionKey;
+        std::function<void()> action;
+        const char* closeKey;
+    };
+    TapOutsideLayer* buildFormView(const FormView& form);
 
     // The math and query views (calculator_screen_melt.cpp).
     void wireMeltViews();

@@ -14,8 +14,6 @@ namespace orlix {
 
 namespace {
 
-const QString numismaticTitle = QStringLiteral("Gold - Numismatic");
-
 // The second line of a picker row: denomination · years · gold weight.
 QString rowDetail(const NumismaticType& type)
 {
@@ -56,7 +54,7 @@ QWidget* CalculatorScreen::buildNumCoinModal()
             return;
         const NumSel& sel = s.num(*s.numModalFor);
         const NumismaticService& catalogue = _controller->numismatic();
-        card->setTexts(numismaticTitle,
+        card->setTexts(qtText(numismaticTitle()),
                        QString::number(catalogue.types.size()) + QStringLiteral(" coins · ") + qtText(catalogue.source),
                        uiText("numSearch"), uiText("close"));
         if (_shownNumSearch == s.numSearch)

@@ -5,14 +5,11 @@
 #include "i18n.h"
 #include "modals/math_modal.h"
 #include "qt_text.h"
-#include "theme.h"
 #include "widgets/overlay_layer.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orlix {
@@ -31,49 +28,29 @@ void CalculatorScreen::wireMeltViews()
 
 QWidget* CalculatorScreen::buildQueryModal()
 {
-    auto* layer = new TapOutsideLayer(this, nullptr, [this] { _controller->setViewOpen(View::Query, false); });
-    layer->setObjectName(QStringLiteral("query-layer"));
-    auto* card = new QFrame(layer);
-    card->setObjectName(QStringLiteral("query-card"));
-    card->setProperty("role", "modal-card");
-    card->setFixedWidth(320);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(6);
-    auto* title = new QLabel(uiText("queryTitle"), card);
-    title->setObjectName(QStringLiteral("query-title"));
-    column->addWidget(title);
-    const CalculatorState& s = state();
-    const QString typed = qtText(s.mvWeight);
-    QString itemLine = uiText("querySetWeight");
-    if (!typed.isEmpty()) {
-        itemLine = typed + QLatin1Char(' ') + qtText(s.mvUnit) + QStringLiteral(" · ") + qtText(s.mvMetal);
-        if (!s.mvPurity.empty())
-            itemLine += QStringLiteral(" · ") + qtText(s.mvPurity);
-    }
-    auto* item = new QLabel(itemLine, card);
-    item->setObjectName(QStringLiteral("query-item"));
-    item->setWordWrap(true);
-    column->addWidget(item);
-    column->addWidget(modalLabel(card, uiText("valueOffered") + QLatin1Char(' ') + qtText(currencySymbol())));
-    _queryOfferCtrl->setObjectName(QStringLiteral("query-offer"));
-    column->addWidget(modalInput(_queryOfferCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
-    auto* result = new QLabel(card);
-    result->setObjectName(QStringLiteral("query-result"));
-    column->addWidget(result);
-    auto* buttons = new QHBoxLayout;
-    column->addLayout(buttons);
-    buttons->addStretch(1);
-    auto* calculate = dialogBtn(
-        card, uiText("calculate"), [this] { _controller->calcQueryPercentage(); }, theme::green);
-    calculate->setObjectName(QStringLiteral("query-calculate"));
-    buttons->addWidget(calculate);
-    auto* close = dialogBtn(
-        card, uiText("close"), [this] { _controller->setViewOpen(View::Query, false); }, theme::grey);
-    close->setObjectName(QStringLiteral("query-close"));
-    buttons->addWidget(close);
-    buttons->addStretch(1);
-    layer->setView(card);
+    QLabel* result = nullptr;
+    const auto fill = [this, &result](QFrame* card, QVBoxLayout* column) {
+        const CalculatorState& s = state();
+        const QString typed = qtText(s.mvWeight);
+        QString itemLine = uiText("querySetWeight");
+        if (!typed.isEmpty()) {
+            itemLine = typed + QLatin1Char(' ') + qtText(s.mvUnit) + QStringLiteral(" · ") + qtText(s.mvMetal);
+            if (!s.mvPurity.empty())
+                itemLine += QStringLiteral(" · ") + qtText(s.mvPurity);
+        }
+        auto* item = new QLabel(itemLine, card);
+        item->setObjectName(QStringLiteral("query-item"));
+        item->setWordWrap(true);
+        column->addWidget(item);
+        column->addWidget(modalLabel(card, uiText("valueOffered") + QLatin1Char(' ') + qtText(currencySymbol())));
+        _queryOfferCtrl->setObjectName(QStringLiteral("query-offer"));
+        column->addWidget(modalInput(_queryOfferCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
+        result = new QLabel(card);
+        result->setObjectName(QStringLiteral("query-result"));
+        column->addWidget(result);
+    };
+    TapOutsideLayer* layer = buildFormView({View::Query, "query", "queryTitle", 6, fill, "calculate",
+                                            [this] { _controller->calcQueryPercentage(); }, "close"});
 
     layer->lend(_queryOfferCtrl);
     auto sync = [this, result] {
