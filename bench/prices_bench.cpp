@@ -15,9 +15,9 @@ using namespace orlix;
 
 namespace {
 
-std::vector<Json> records(int days)
+std::vector<AnswerJson> records(int days)
 {
-    std::vector<Json> list;
+    std::vector<AnswerJson> list;
     for (const fixtures::DayPrices& day : fixtures::history(QDate::currentDate(), days))
         list.push_back(fixtures::historyRecord(day));
     return list;
@@ -31,7 +31,7 @@ struct LoadedView {
         config.baseUrl = QStringLiteral("https://127.0.0.1:1");
         view = std::make_unique<TrendsModal>(std::make_shared<const OrlixApi>(config), clock, [] {});
         view->setViewVisible(false); // drops the fetch the view started: the bench feeds it
-        Json answer = {{"status", "ok"}, {"records", records(360)}};
+        AnswerJson answer = {{"status", "ok"}, {"records", records(360)}};
         view->trends().takeAnswer(TrendsReply {200, answer});
         view->resize(600, 700);
         view->show();
@@ -51,7 +51,7 @@ LoadedView& loaded()
 
 void BM_TrendsStatistics360(benchmark::State& state)
 {
-    const std::vector<Json> list = records(360);
+    const std::vector<AnswerJson> list = records(360);
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : state)
         benchmark::DoNotOptimize(computeTrendsStats(list, BaseMetal::Gold, 360, now));
@@ -127,10 +127,11 @@ BENCHMARK(BM_TrendsViewUpdate)->Unit(benchmark::kMicrosecond);
 // a line break after every member.
 std::string feedAnswer100k()
 {
-    Json answer = {{"status", "ok"},
-                   {"enddate", "2024-03-07"},
-                   {"metals", {{"gold", 2345.67}, {"silver", 27.12}, {"platinum", 951.3}, {"palladium", 1012.8}}}};
-    Json currencies = Json::object();
+    AnswerJson answer = {
+        {"status", "ok"},
+        {"enddate", "2024-03-07"},
+        {"metals", {{"gold", 2345.67}, {"silver", 27.12}, {"platinum", 951.3}, {"palladium", 1012.8}}}};
+    AnswerJson currencies = AnswerJson::object();
     for (int i = 0; currencies.dump().size() < 98000; ++i)
         currencies["C" + std::to_string(i)] = 1.0 / (1.0 + i * 0.37);
     answer["currencies"] = currencies;
@@ -149,7 +150,7 @@ void BM_UnwrapAndReadFeed100k(benchmark::State& state)
 {
     const std::string body = feedAnswer100k();
     for (auto _ : state) {
-        const Json answer = unwrapJson(body);
+        const AnswerJson answer = unwrapJson(body);
         benchmark::DoNotOptimize(parseEndDate(answer["enddate"]));
         benchmark::DoNotOptimize(readFeedAnswer(answer));
     }
@@ -169,7 +170,7 @@ void BM_PlainParse100k(benchmark::State& state)
     text = text.substr(text.find("<html>") + 6);
     text = text.substr(0, text.find("</html>"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(text));
+        benchmark::DoNotOptimize(AnswerJson::parse(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_PlainParse100k)->Unit(benchmark::kMicrosecond);

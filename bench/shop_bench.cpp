@@ -22,14 +22,14 @@ namespace {
 
 using namespace orlix;
 
-Json invoiceBody()
+AnswerJson invoiceBody()
 {
-    Json body = Json::object();
+    AnswerJson body = AnswerJson::object();
     body["idem"] = newIdem();
     body["doc"] = "invoice";
     body["customer"] =
-        Json {{"name", "Ada Lovelace"}, {"address", "1 Main St"}, {"email", "ada@example.com"}, {"phone", "555"}};
-    Json items = Json::array();
+        AnswerJson {{"name", "Ada Lovelace"}, {"address", "1 Main St"}, {"email", "ada@example.com"}, {"phone", "555"}};
+    AnswerJson items = AnswerJson::array();
     for (int i = 0; i < 40; ++i)
         items.push_back(toShopLine(ComboItem {"Gold", "14k", 1.5 + i, "grams", 80.25 * (i + 1), {}, {}}));
     body["items"] = items;
@@ -43,7 +43,7 @@ const QByteArray seed = secureRandomBytes(32);
 
 void BM_ShopPayloadJson(benchmark::State& state)
 {
-    const Json body = invoiceBody();
+    const AnswerJson body = invoiceBody();
     for (auto _ : state)
         benchmark::DoNotOptimize(payloadText(invoiceRequest(body)));
 }
@@ -107,7 +107,7 @@ void reportShares()
     }
     std::vector<double> whole, json, hash, sign;
     for (int round = 0; round < 31; ++round) {
-        const Json body = invoiceBody();
+        const AnswerJson body = invoiceBody();
         QElapsedTimer timer;
         timer.start();
         const std::string payload = payloadText(invoiceRequest(body));
@@ -122,7 +122,7 @@ void reportShares()
         QEventLoop posted;
         timer.restart();
         shop.send("app/invoices/create", invoiceRequest(body), pairing,
-                  [&](const ShopOutcome<Json>&) { posted.quit(); });
+                  [&](const ShopOutcome<AnswerJson>&) { posted.quit(); });
         posted.exec();
         whole.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }

@@ -72,10 +72,10 @@ bool renderTrends(const QString& out)
     config.baseUrl = QStringLiteral("https://127.0.0.1:9");
     TrendsModal view(std::make_shared<const OrlixApi>(config), clock, [] {});
     view.setViewVisible(false); // drops the fetch the view started: the records come from here
-    Json records = Json::array();
+    AnswerJson records = AnswerJson::array();
     for (const fixtures::DayPrices& day : fixtures::history(clock.now().date(), 360))
         records.emplace_back(fixtures::historyRecord(day));
-    view.trends().takeAnswer(TrendsReply {200, Json {{"status", "ok"}, {"records", records}}});
+    view.trends().takeAnswer(TrendsReply {200, AnswerJson {{"status", "ok"}, {"records", records}}});
     view.resize(600, 700);
     view.show();
     bool ok = saveView(view, out + QStringLiteral("/trends_gold_30.png"));

@@ -30,9 +30,9 @@ bool saveScreen(CalculatorScreen& screen, const QString& path)
     return ok;
 }
 
-Json historyRecords(const QDate& today)
+AnswerJson historyRecords(const QDate& today)
 {
-    Json records = Json::array();
+    AnswerJson records = AnswerJson::array();
     for (const fixtures::DayPrices& day : fixtures::history(today, 360))
         records.emplace_back(fixtures::historyRecord(day));
     return records;
@@ -116,7 +116,7 @@ bool renderViews(const QString& out, platform::Platform& platform, const Calcula
                 trends->trends().takeAnswer(FeedError(FeedError::Kind::Offline, "Connection refused"));
                 ok &= saveScreen(screen, out + QStringLiteral("/view_trends_error_%1.png").arg(tag));
                 trends->trends().takeAnswer(TrendsReply {
-                    200, Json {{"status", "ok"}, {"records", historyRecords(services.clock.now().date())}}});
+                    200, AnswerJson {{"status", "ok"}, {"records", historyRecords(services.clock.now().date())}}});
                 QTest::mouseClick(trends->findChild<QWidget*>(QStringLiteral("trends-tab-silver")), Qt::LeftButton);
                 ok &= saveScreen(screen, out + QStringLiteral("/view_trends_silver_%1.png").arg(tag));
             } else {

@@ -99,9 +99,9 @@ std::string rawResponseMessage(const std::string& body)
             cut = std::min(cut, i);
         ++characters;
     }
-    const Json first200 = body.substr(0, cut);
+    const AnswerJson first200 = body.substr(0, cut);
     return "length=" + std::to_string(characters) +
-        " first200=" + first200.dump(-1, ' ', false, Json::error_handler_t::replace);
+        " first200=" + first200.dump(-1, ' ', false, AnswerJson::error_handler_t::replace);
 }
 
 } // namespace
@@ -315,10 +315,10 @@ void CalculatorController::refreshPrices()
         // leaves prices, rates and time of update as they were, together.
         FeedAnswer read;
         try {
-            const Json answer = unwrapJson(reply.body); // the HTTP status is not examined
+            const AnswerJson answer = unwrapJson(reply.body); // the HTTP status is not examined
             const auto member = [&](const char* key) {
                 const auto found = answer.find(key);
-                return found == answer.end() ? Json() : *found;
+                return found == answer.end() ? AnswerJson() : *found;
             };
             const std::optional<QDate> endDate = parseEndDate(member("enddate"));
             _apiLog.add("PARSED_OK",

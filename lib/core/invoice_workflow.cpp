@@ -153,7 +153,7 @@ void InvoiceWorkflow::postToShop()
         failed(OrlixShopException("offline", "The shop website cannot be reached from here."));
         return;
     }
-    const Json body = shopBody(_inputs, _form, _idem, _signature, _photo);
+    const AnswerJson body = shopBody(_inputs, _form, _idem, _signature, _photo);
     client->createInvoice(
         body, [self = QPointer<InvoiceWorkflow>(this), failed](const ShopOutcome<ShopInvoiceResult>& outcome) {
             if (!self)

@@ -9,7 +9,7 @@ namespace orlix {
 namespace {
 
 // The records of an answer, or why it holds none in the words the view shows.
-std::variant<std::vector<Json>, std::string> readTrendsAnswer(const Outcome<TrendsReply>& outcome)
+std::variant<std::vector<AnswerJson>, std::string> readTrendsAnswer(const Outcome<TrendsReply>& outcome)
 {
     if (const auto* failure = std::get_if<FeedError>(&outcome)) {
         // Nothing reached the server: say so in plain words, with the system's reason after.
@@ -59,7 +59,7 @@ void TrendsState::takeAnswer(const Outcome<TrendsReply>& outcome)
         _records.clear();
         _message = std::move(*message);
     } else {
-        _records = std::move(std::get<std::vector<Json>>(read));
+        _records = std::move(std::get<std::vector<AnswerJson>>(read));
         _message.reset();
     }
     _loading = false;

@@ -42,7 +42,7 @@ public:
     int days() const { return _days; }
     bool loading() const { return _loading; }
     const std::optional<std::string>& message() const { return _message; } // set when failed
-    const std::vector<Json>& records() const { return _records; }
+    const std::vector<AnswerJson>& records() const { return _records; }
     const std::optional<TrendsDetail>& detail() const { return _detail; }
 
     void chooseMetal(BaseMetal metal) { _metal = metal; }
@@ -71,7 +71,7 @@ public:
 private:
     BaseMetal _metal = BaseMetal::Gold;
     int _days = trendsDefaultDays;
-    std::vector<Json> _records;
+    std::vector<AnswerJson> _records;
     bool _loading = false;
     std::optional<std::string> _message;
     std::optional<TrendsDetail> _detail;

@@ -27,7 +27,7 @@ std::string lowered(std::string text)
 
 // Every member is found by its name (the large objects through their hash index), once.
 // Gives the nesting of containers, value being at depth.
-int checkMembers(const Json& value, int depth)
+int checkMembers(const AnswerJson& value, int depth)
 {
     int deepest = depth;
     if (value.is_object()) {
@@ -39,7 +39,7 @@ int checkMembers(const Json& value, int depth)
             ORLIX_FUZZ_CHECK(value.count(it.key()) == 1, "member counted wrongly: " + it.key());
         }
     }
-    for (const Json& inner : value) {
+    for (const AnswerJson& inner : value) {
         if (inner.is_structured())
             deepest = std::max(deepest, checkMembers(inner, depth + 1));
     }
@@ -53,7 +53,7 @@ QDate rolled(int year, int month, int day)
     return QDate(year == 0 ? -1 : year, 1, 1).addMonths(month - 1).addDays(day - 1);
 }
 
-std::optional<QDate> expectedEndDate(const Json& value)
+std::optional<QDate> expectedEndDate(const AnswerJson& value)
 {
     if (value.is_null())
         return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<QDate> expectedEndDate(const Json& value)
     return std::nullopt;
 }
 
-void checkValueReaders(const Json& value)
+void checkValueReaders(const AnswerJson& value)
 {
     // An empty text is the one value shown as nothing: a text is shown as it is.
     const std::string shown = timeOfPrices(value);
@@ -99,13 +99,13 @@ void checkValueReaders(const Json& value)
                          (expected ? expected->toString(Qt::ISODate).toStdString() : "none"));
 }
 
-const Json* member(const Json& object, const char* name)
+const AnswerJson* member(const AnswerJson& object, const char* name)
 {
     const auto found = object.find(name);
     return found == object.end() || found->is_null() ? nullptr : &*found;
 }
 
-void checkFeedAnswer(const Json& answer)
+void checkFeedAnswer(const AnswerJson& answer)
 {
     FeedAnswer read;
     try {
@@ -114,16 +114,16 @@ void checkFeedAnswer(const Json& answer)
         ORLIX_FUZZ_CHECK(error.kind() == FeedError::Kind::Failed && *error.what(), "an unread answer says why");
         return;
     }
-    const Json* metals = member(answer, "metals");
+    const AnswerJson* metals = member(answer, "metals");
     for (const BaseMetalInfo& metal : baseMetalTable) {
         const std::string key(metal.feedKey);
         const double price = read.prices[baseMetalIndex(metal.metal)];
         ORLIX_FUZZ_CHECK(std::isfinite(price) && price >= 0 && price <= maxSpotPrice, key + " price in range");
-        const Json* given = metals ? member(*metals, key.c_str()) : nullptr;
+        const AnswerJson* given = metals ? member(*metals, key.c_str()) : nullptr;
         ORLIX_FUZZ_CHECK(price == (given ? given->get<double>() : 0.0), key + " price as the answer gives it");
     }
 
-    const Json* currencies = member(answer, "currencies");
+    const AnswerJson* currencies = member(answer, "currencies");
     ORLIX_FUZZ_CHECK(read.currencyRates.has_value() == (currencies != nullptr), "rates present as in the answer");
     if (currencies) {
         // Codes in upper case; of two that differ in case only, the later in the answer.
@@ -136,7 +136,7 @@ void checkFeedAnswer(const Json& answer)
     }
 
     ORLIX_FUZZ_CHECK(fuzz::isUtf8(read.lastUpdated), "time of prices is UTF-8");
-    const Json* timestamps = member(answer, "timestamps");
+    const AnswerJson* timestamps = member(answer, "timestamps");
     if (!timestamps || !member(*timestamps, "metal"))
         ORLIX_FUZZ_CHECK(read.lastUpdated == "—", "no time of prices: a dash");
 }
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view body(reinterpret_cast<const char*>(data), size);
-    Json answer;
+    AnswerJson answer;
     try {
         answer = unwrapJson(body);
     } catch (const FeedError& error) {
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // <html> tag of its own (inside a string), which unwrapping looks for.
     const std::string text = answer.dump();
     if (lowered(text).find("<html>") == std::string::npos) {
-        Json again;
+        AnswerJson again;
         try {
             again = unwrapJson(text);
         } catch (const FeedError& error) {
@@ -178,8 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (auto it = answer.begin(); it != answer.end(); ++it)
         checkValueReaders(it.value());
-    if (const Json* timestamps = member(answer, "timestamps"); timestamps && timestamps->is_object()) {
-        for (const Json& stamp : *timestamps)
+    if (const AnswerJson* timestamps = member(answer, "timestamps"); timestamps && timestamps->is_object()) {
+        for (const AnswerJson& stamp : *timestamps)
             checkValueReaders(stamp);
     }
     checkFeedAnswer(answer);

@@ -18,12 +18,12 @@ using namespace orlix;
 
 namespace {
 
-void checkStats(const std::vector<Json>& records, BaseMetal metal, int days, const QDateTime& now)
+void checkStats(const std::vector<AnswerJson>& records, BaseMetal metal, int days, const QDateTime& now)
 {
     const TrendsStats stats = computeTrendsStats(records, metal, days, now);
     const std::string cutoff = cutoffDate(now, days);
     ORLIX_FUZZ_CHECK(stats.inRange.size() == stats.prices.size(), "one price slot per record in range");
-    const auto inRange = std::count_if(records.begin(), records.end(), [&cutoff](const Json& record) {
+    const auto inRange = std::count_if(records.begin(), records.end(), [&cutoff](const AnswerJson& record) {
         const auto date = recordDate(record);
         return date && *date >= cutoff;
     });
@@ -65,7 +65,7 @@ void checkStats(const std::vector<Json>& records, BaseMetal metal, int days, con
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view body(reinterpret_cast<const char*>(data), size);
-    Json answer;
+    AnswerJson answer;
     try {
         answer = unwrapJson(body);
     } catch (const FeedError& error) {
@@ -75,12 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto list = answer.find("records");
     const bool none = list == answer.end() || list->is_null();
-    std::vector<Json> records;
+    std::vector<AnswerJson> records;
     try {
         records = readTrendRecords(answer);
     } catch (const FeedError& error) {
         const bool allObjects = !none && list->is_array() &&
-            std::all_of(list->begin(), list->end(), [](const Json& r) { return r.is_object(); });
+            std::all_of(list->begin(), list->end(), [](const AnswerJson& r) { return r.is_object(); });
         ORLIX_FUZZ_CHECK(!none && !allObjects, std::string("records refused: ") + error.what());
         return 0;
     }

@@ -105,7 +105,7 @@ TEST(InvoiceFormTest, TheDocumentTakesTheTrimmedTextsAndTheCalculatorsList)
 // purchase orders and pawn tickets, the pictures only when there are any.
 TEST(InvoiceFormTest, TheShopBodyKeepsItsKeyOrderAndLeavesOutWhatIsAbsent)
 {
-    const auto keys = [](const Json& object) {
+    const auto keys = [](const AnswerJson& object) {
         std::vector<std::string> names;
         for (const auto& [key, value] : object.items())
             names.push_back(key);
@@ -119,7 +119,7 @@ TEST(InvoiceFormTest, TheShopBodyKeepsItsKeyOrderAndLeavesOutWhatIsAbsent)
     InvoiceForm form = filled();
     form.address = " 1 Main St ";
 
-    Json body = shopBody(inputs, form, "00ff", std::nullopt, std::nullopt);
+    AnswerJson body = shopBody(inputs, form, "00ff", std::nullopt, std::nullopt);
     EXPECT_EQ(keys(body), (std::vector<std::string> {"idem", "doc", "customer", "items", "total", "currency"}));
     EXPECT_EQ(keys(body["customer"]), (std::vector<std::string> {"name", "address", "email", "phone"}));
     EXPECT_EQ(body["doc"], "invoice");

@@ -82,7 +82,7 @@ TEST_F(FeedClientTest, FeedAnswersComeBackWhateverTheirStatus)
         EXPECT_EQ(reply->body.rfind(c.bodyStart, 0), 0u) << c.scenario << ": " << reply->body.substr(0, 60);
     }
     const auto outcome = postFeed(config());
-    const Json answer = unwrapJson(std::get<FeedReply>(*outcome).body);
+    const AnswerJson answer = unwrapJson(std::get<FeedReply>(*outcome).body);
     EXPECT_EQ(answer["metals"]["gold"], fixtures::pricesOn(QDate::currentDate()).price(BaseMetal::Gold));
 }
 
@@ -92,7 +92,7 @@ TEST_F(FeedClientTest, TrendsAnswerIsDecodedOnlyWithStatus200)
     ASSERT_TRUE(ok && std::holds_alternative<TrendsReply>(*ok));
     const TrendsReply& reply = std::get<TrendsReply>(*ok);
     EXPECT_EQ(reply.status, 200);
-    const std::vector<Json> records = readTrendRecords(reply.answer);
+    const std::vector<AnswerJson> records = readTrendRecords(reply.answer);
     ASSERT_EQ(records.size(), 360u);
     EXPECT_EQ(records.back()["date"], QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString());
     EXPECT_EQ(records.front()["date"],
@@ -105,7 +105,7 @@ TEST_F(FeedClientTest, TrendsAnswerIsDecodedOnlyWithStatus200)
         const auto failed = fetchTrends(config(QString::fromLatin1(scenario)));
         ASSERT_TRUE(failed && std::holds_alternative<TrendsReply>(*failed)) << scenario;
         EXPECT_NE(std::get<TrendsReply>(*failed).status, 200);
-        EXPECT_EQ(std::get<TrendsReply>(*failed).answer, Json::object()) << "the body is not read";
+        EXPECT_EQ(std::get<TrendsReply>(*failed).answer, AnswerJson::object()) << "the body is not read";
     }
 }
 

@@ -89,7 +89,7 @@ TEST(ParseEndDate, ReadsBothFormsAndRollsOver)
 {
     const QDate march7(2024, 3, 7);
     struct Case {
-        Json value;
+        AnswerJson value;
         std::optional<QDate> date;
     };
     const Case cases[] = {
@@ -104,7 +104,7 @@ TEST(ParseEndDate, ReadsBothFormsAndRollsOver)
         {"2024-00-00", QDate(2023, 11, 30)},
         {"13/1/2024", QDate(2025, 1, 1)},
         {"", std::nullopt},
-        {Json(), std::nullopt},
+        {AnswerJson(), std::nullopt},
         {"07.03.2024", std::nullopt},
         {"3/7/24", std::nullopt},
         {"3/7/2024 10:00", std::nullopt},
@@ -118,22 +118,23 @@ TEST(ParseEndDate, ReadsBothFormsAndRollsOver)
 
 TEST(ReadFeedAnswer, TakesTheFourPricesRatesAndTime)
 {
-    const FeedAnswer two = readFeedAnswer(Json::parse(R"({"metals": {"gold": 2000, "silver": 25.5}})"));
+    const FeedAnswer two = readFeedAnswer(AnswerJson::parse(R"({"metals": {"gold": 2000, "silver": 25.5}})"));
     // In the order of the metals: gold, silver, platinum, palladium.
     EXPECT_EQ(two.prices, (std::array<double, baseMetalCount> {2000.0, 25.5, 0.0, 0.0}));
     EXPECT_FALSE(two.currencyRates) << "no currencies: the rates are kept";
     EXPECT_EQ(two.lastUpdated, "—");
 
-    const FeedAnswer full = readFeedAnswer(Json::parse(
+    const FeedAnswer full = readFeedAnswer(AnswerJson::parse(
         R"({"metals": {"gold": 1, "silver": null, "platinum": 3.5}, "currencies": {"eur": 1.1, "GBP": 1.3, "Jpy": 0.0065},
             "timestamps": {"metal": "yesterday"}})"));
     EXPECT_EQ(full.prices[baseMetalIndex(BaseMetal::Silver)], 0.0) << "null counts as absent";
     EXPECT_EQ(*full.currencyRates, (RateMap {{"EUR", 1.1}, {"GBP", 1.3}, {"JPY", 0.0065}}));
     EXPECT_EQ(full.lastUpdated, "yesterday");
 
-    EXPECT_EQ(*readFeedAnswer(Json::parse(R"({"currencies": {}})")).currencyRates, RateMap {}) << "an empty object";
+    EXPECT_EQ(*readFeedAnswer(AnswerJson::parse(R"({"currencies": {}})")).currencyRates, RateMap {})
+        << "an empty object";
     EXPECT_FALSE(
-        readFeedAnswer(Json::parse(R"({"metals": null, "currencies": null, "timestamps": null})")).currencyRates);
+        readFeedAnswer(AnswerJson::parse(R"({"metals": null, "currencies": null, "timestamps": null})")).currencyRates);
 
     // Codes that differ only in letter case: the later in the answer wins, whichever it is.
     EXPECT_EQ(*readFeedAnswer(unwrapJson(R"({"currencies": {"EUR": 1.5, "eur": 1.25}})")).currencyRates,
@@ -169,14 +170,14 @@ TEST(ReadFeedAnswer, WrongTypesEndInTheirMessage)
         {R"({"currencies": {"XX": 2e9}})", "The XX rate 2000000000.0 is out of range"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(failureOf([&] { readFeedAnswer(Json::parse(c.answer)); }), c.failure) << c.answer;
+        EXPECT_EQ(failureOf([&] { readFeedAnswer(AnswerJson::parse(c.answer)); }), c.failure) << c.answer;
 }
 
 // Runs with TZ=Asia/Kolkata (UTC+05:30), set by the test's environment.
 TEST(TimeOfPrices, SecondsInLocalTimeIsoTextOrTheTextItself)
 {
     struct Case {
-        Json value;
+        AnswerJson value;
         const char* shown;
     };
     const Case cases[] = {
@@ -188,7 +189,7 @@ TEST(TimeOfPrices, SecondsInLocalTimeIsoTextOrTheTextItself)
         {"2024-03-07T16:05:00", "2024-03-07 16:05:00.000"},
         {"yesterday", "yesterday"},
         {1.5, "1.5"},
-        {Json(), "—"},
+        {AnswerJson(), "—"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(timeOfPrices(c.value), c.shown) << c.value.dump();
@@ -234,15 +235,15 @@ namespace {
 const QDateTime now(QDate(2024, 3, 20), QTime(12, 0));
 
 // Daily records ending on 2024-03-20 with the given gold prices (NAN: no price).
-std::vector<Json> goldDays(const std::vector<double>& prices)
+std::vector<AnswerJson> goldDays(const std::vector<double>& prices)
 {
-    std::vector<Json> records;
+    std::vector<AnswerJson> records;
     const QDate last(2024, 3, 20);
     for (std::size_t i = 0; i < prices.size(); ++i) {
-        Json record = {{"date",
-                        last.addDays(static_cast<qint64>(i) - static_cast<qint64>(prices.size()) + 1)
-                            .toString(QStringLiteral("yyyy-MM-dd"))
-                            .toStdString()}};
+        AnswerJson record = {{"date",
+                              last.addDays(static_cast<qint64>(i) - static_cast<qint64>(prices.size()) + 1)
+                                  .toString(QStringLiteral("yyyy-MM-dd"))
+                                  .toStdString()}};
         if (!std::isnan(prices[i]))
             record["gold"] = prices[i];
         record["silver"] = 25.0;
@@ -261,7 +262,7 @@ TEST(TrendsStats, RangeIsByDateTextFromNowMinusTheDays)
     EXPECT_EQ(computeTrendsStats(records, BaseMetal::Gold, 7, now).inRange.size(), 8u) << "daily records with today";
     EXPECT_EQ(computeTrendsStats(records, BaseMetal::Gold, 30, now).inRange.size(), 20u);
 
-    std::vector<Json> odd = records;
+    std::vector<AnswerJson> odd = records;
     odd.push_back({{"gold", 1.0}});                          // no date: never in range
     odd.push_back({{"date", 20240320}, {"gold", 1.0}});      // a date that is no text neither
     odd.push_back({{"date", "2024-03-20x"}, {"gold", "3"}}); // in range (text order), price no number
@@ -359,7 +360,7 @@ TEST(AnswerJson, KeepsMemberOrderAndFindsAmongThousands)
     std::string text = "{";
     for (int i = 4999; i >= 0; --i)
         text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + (i ? "," : "}");
-    Json answer = unwrapJson(text);
+    AnswerJson answer = unwrapJson(text);
     ASSERT_EQ(answer.size(), 5000u);
     EXPECT_EQ(answer.begin().key(), "k4999");
     for (int i : {0, 1, 17, 2500, 4999})
@@ -371,7 +372,7 @@ TEST(AnswerJson, KeepsMemberOrderAndFindsAmongThousands)
     answer["k17"] = "again";
     EXPECT_EQ(std::prev(answer.end()).key(), "k17");
     EXPECT_EQ(answer["k17"], "again");
-    const Json copy = answer;
+    const AnswerJson copy = answer;
     EXPECT_EQ(copy.at("k3"), 3);
     EXPECT_EQ(copy, answer);
 

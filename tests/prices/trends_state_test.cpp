@@ -13,20 +13,20 @@ namespace {
 const QDateTime now(QDate(2024, 3, 20), QTime(12, 0));
 
 // Three days to 2024-03-20 with gold and silver, and one far outside every range.
-Json threeDays()
+AnswerJson threeDays()
 {
-    return Json::parse(R"([{"date": "2023-01-01", "gold": 1500, "silver": 20},
+    return AnswerJson::parse(R"([{"date": "2023-01-01", "gold": 1500, "silver": 20},
                            {"date": "2024-03-18", "gold": 2010, "silver": 25.0},
                            {"date": "2024-03-19", "gold": 2050, "silver": 24.5},
                            {"date": "2024-03-20", "gold": 1990, "silver": 25.5}])");
 }
 
-Outcome<TrendsReply> ok(Json records)
+Outcome<TrendsReply> ok(AnswerJson records)
 {
-    return TrendsReply {200, Json {{"status", "ok"}, {"records", std::move(records)}}};
+    return TrendsReply {200, AnswerJson {{"status", "ok"}, {"records", std::move(records)}}};
 }
 
-TrendsState loaded(Json records = threeDays())
+TrendsState loaded(AnswerJson records = threeDays())
 {
     TrendsState state;
     state.startFetch();
@@ -50,20 +50,22 @@ TEST(TrendsState, AnAnswerLeavesRecordsOrTheMessageThatSaysWhyNot)
          "Could not reach the price server (Connection refused). Check the connection, then press Retry.", 0},
         {"failed", FeedError(FeedError::Kind::Failed, "Connection closed"), TrendsShows::Failed, "Connection closed",
          0},
-        {"status 502", TrendsReply {502, Json::object()}, TrendsShows::Failed, "HTTP 502", 0},
-        {"error with message", TrendsReply {200, Json::parse(R"({"status": "error", "message": "Quota exceeded"})")},
+        {"status 502", TrendsReply {502, AnswerJson::object()}, TrendsShows::Failed, "HTTP 502", 0},
+        {"error with message",
+         TrendsReply {200, AnswerJson::parse(R"({"status": "error", "message": "Quota exceeded"})")},
          TrendsShows::Failed, "Quota exceeded", 0},
-        {"error without", TrendsReply {200, Json::parse(R"({"status": "error"})")}, TrendsShows::Failed, "Server error",
-         0},
-        {"null message", TrendsReply {200, Json::parse(R"({"status": "error", "message": null})")}, TrendsShows::Failed,
+        {"error without", TrendsReply {200, AnswerJson::parse(R"({"status": "error"})")}, TrendsShows::Failed,
          "Server error", 0},
-        {"number message", TrendsReply {200, Json::parse(R"({"status": "error", "message": 42})")}, TrendsShows::Failed,
-         "42", 0},
-        {"no status", TrendsReply {200, Json {{"records", threeDays()}}}, TrendsShows::Failed, "Server error", 0},
-        {"records text", TrendsReply {200, Json::parse(R"({"status": "ok", "records": "none"})")}, TrendsShows::Failed,
-         "\"records\" is not an array of objects", 0},
-        {"no records", TrendsReply {200, Json::parse(R"({"status": "ok"})")}, TrendsShows::Empty, std::nullopt, 0},
-        {"none in range", ok(Json::array({threeDays()[0]})), TrendsShows::Empty, std::nullopt, 1},
+        {"null message", TrendsReply {200, AnswerJson::parse(R"({"status": "error", "message": null})")},
+         TrendsShows::Failed, "Server error", 0},
+        {"number message", TrendsReply {200, AnswerJson::parse(R"({"status": "error", "message": 42})")},
+         TrendsShows::Failed, "42", 0},
+        {"no status", TrendsReply {200, AnswerJson {{"records", threeDays()}}}, TrendsShows::Failed, "Server error", 0},
+        {"records text", TrendsReply {200, AnswerJson::parse(R"({"status": "ok", "records": "none"})")},
+         TrendsShows::Failed, "\"records\" is not an array of objects", 0},
+        {"no records", TrendsReply {200, AnswerJson::parse(R"({"status": "ok"})")}, TrendsShows::Empty, std::nullopt,
+         0},
+        {"none in range", ok(AnswerJson::array({threeDays()[0]})), TrendsShows::Empty, std::nullopt, 1},
         {"records", ok(threeDays()), TrendsShows::Content, std::nullopt, 4},
     };
     for (const Case& c : cases) {

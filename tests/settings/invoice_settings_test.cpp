@@ -36,7 +36,7 @@ TEST(InvoiceSettingsTest, ReadsTheStoredForm)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        const InvoiceSettings read = InvoiceSettings::fromJson(Json::parse(c.stored));
+        const InvoiceSettings read = InvoiceSettings::fromJson(AnswerJson::parse(c.stored));
         EXPECT_EQ(read, c.read);
         EXPECT_EQ(read.toJson().dump(), c.written);
     }

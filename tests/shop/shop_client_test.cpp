@@ -87,13 +87,13 @@ protected:
             ADD_FAILURE() << "pairing failed: " << error->text();
         return outcome && !failure(outcome) ? std::get<ShopPairing>(*outcome) : ShopPairing {};
     }
-    static Json invoiceBody(const std::string& idem)
+    static AnswerJson invoiceBody(const std::string& idem)
     {
-        Json body = Json::object();
+        AnswerJson body = AnswerJson::object();
         body["idem"] = idem;
         body["doc"] = "invoice";
-        body["customer"] = Json {{"name", "Ada"}, {"address", ""}, {"email", ""}, {"phone", ""}};
-        body["items"] = Json::array({toShopLine(ComboItem {"Gold", "14k", 12.0, "grams", 345.5, {}, {}})});
+        body["customer"] = AnswerJson {{"name", "Ada"}, {"address", ""}, {"email", ""}, {"phone", ""}};
+        body["items"] = AnswerJson::array({toShopLine(ComboItem {"Gold", "14k", 12.0, "grams", 345.5, {}, {}})});
         body["total"] = 345.5;
         body["currency"] = "USD";
         return body;
@@ -132,7 +132,7 @@ TEST_F(ShopClient, PairsAndPostsDocumentsTheShopVerifies)
     EXPECT_EQ(std::get<std::optional<ShopPairing>>(*hello), pairing);
 
     // The same idem is the same document; another is the next number.
-    Json body = invoiceBody("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+    AnswerJson body = invoiceBody("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
     body["photo"] = std::string(1000, 'Q');
     const std::string numbers[] = {"1001", "1001", "1002"};
     const std::string idems[] = {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
@@ -314,7 +314,7 @@ TEST_F(ShopClient, TheShopRefusesAReusedNonceAndATamperedBody)
     auto shop = client();
     const ShopPairing pairing = pairWith(*shop);
     const QByteArray seed = *fromB64url(storedSeed().toStdString());
-    const std::string payload = payloadText(Json::object());
+    const std::string payload = payloadText(AnswerJson::object());
     const std::string ts = std::to_string(QDateTime::currentSecsSinceEpoch());
     const std::string nonce = "0123456789abcdef01234567";
     const std::string sig =
@@ -323,16 +323,16 @@ TEST_F(ShopClient, TheShopRefusesAReusedNonceAndATamperedBody)
     const OrlixShopClient::Headers headers {
         {deviceHeader, QByteArray::fromStdString(deviceValue(pairing.keyId, ts, nonce, sig))}};
     const std::pair<std::string, const char*> sends[] = {
-        {payload, nullptr},                                  // as signed
-        {payload, "drs_nonce_replay"},                       // the same nonce again
-        {payloadText(Json {{"x", 1}}), "drs_bad_signature"}, // another body under that signature
+        {payload, nullptr},                                        // as signed
+        {payload, "drs_nonce_replay"},                             // the same nonce again
+        {payloadText(AnswerJson {{"x", 1}}), "drs_bad_signature"}, // another body under that signature
     };
     for (const auto& [body, refusal] : sends) {
         const auto answer = await<OrlixShopClient::Answer>(
             [&](auto done) { shop->post(url, QByteArray::fromStdString(body), headers, std::move(done)); });
         ASSERT_FALSE(failure(answer));
         const auto& got = std::get<OrlixShopClient::Answer>(*answer);
-        const Json json = decodeAnswer(got.text);
+        const AnswerJson json = decodeAnswer(got.text);
         if (!refusal) {
             EXPECT_EQ(got.status, 200);
             continue;

@@ -114,7 +114,7 @@ TEST(ShopKeys, KnownAnswers)
     // Worked out with openssl from the same seed.
     EXPECT_EQ(b64url(publicKeyOf(seed)), "A6EHv_POEL4dcN0Y50vAmWfk1jCbpQ1fHdyGZBJVMbg");
 
-    Json body = Json::object();
+    AnswerJson body = AnswerJson::object();
     body["idem"] = "000102030405060708090a0b0c0d0e0f";
     body["total"] = 12.0;
     const std::string payload = payloadText(invoiceRequest(body));
@@ -143,13 +143,13 @@ TEST(ShopKeys, KnownAnswers)
 
 TEST(ShopPayload, KeepsOrderAndLetsTheBodyReplaceApp)
 {
-    Json body = Json::object();
+    AnswerJson body = AnswerJson::object();
     body["zeta"] = 1;
     body["app"] = "mine";
     body["alpha"] = 2.5;
     EXPECT_EQ(payloadText(body), R"({"app":"mine","zeta":1,"alpha":2.5})");
-    EXPECT_THROW(payloadText(Json::array()), OrlixShopException);
-    Json broken = Json::object();
+    EXPECT_THROW(payloadText(AnswerJson::array()), OrlixShopException);
+    AnswerJson broken = AnswerJson::object();
     broken["name"] = std::string("\xff\xfe");
     EXPECT_THROW(payloadText(broken), OrlixShopException);
 }
@@ -213,7 +213,7 @@ TEST(ShopAnswers, DecodesByCharsetAndReadsFailures)
     EXPECT_EQ(own.code(), "c");
     EXPECT_EQ(own.message(), "m");
     EXPECT_EQ(own.status(), 403);
-    const OrlixShopException bare = failFromAnswer(502, Json::object());
+    const OrlixShopException bare = failFromAnswer(502, AnswerJson::object());
     EXPECT_EQ(bare.code(), "http_502");
     EXPECT_EQ(bare.message(), "The shop answered 502.");
     EXPECT_EQ(OrlixShopException("only_code", "").text(), "only_code");

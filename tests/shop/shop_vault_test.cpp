@@ -76,7 +76,7 @@ TEST(ShopVault, TheSeedLivesInTheSecretStoreOnly)
 
     // A signed request under that seed is accepted by the shop.
     std::optional<ShopOutcome<ShopInvoiceResult>> made;
-    Json body = Json::object();
+    AnswerJson body = AnswerJson::object();
     body["idem"] = newIdem();
     body["doc"] = "invoice";
     shop.createInvoice(body, [&](const auto& outcome) { made = outcome; });

@@ -77,10 +77,10 @@ protected:
         QTest::keyClick(line, Qt::Key_Delete);
         QTest::keyClicks(line, text);
     }
-    Json storedInvoiceSettings() const
+    AnswerJson storedInvoiceSettings() const
     {
         const auto text = prefs().readText(QString::fromLatin1(invoiceSettingsKey));
-        return text.value ? Json::parse(text.value->toStdString()) : Json();
+        return text.value ? AnswerJson::parse(text.value->toStdString()) : AnswerJson();
     }
 
     RecordingSecretStore store;
@@ -128,7 +128,7 @@ TEST_F(InvoiceDestinationTest, StoredSettingsAndTheDefaultRule)
             EXPECT_EQ(find<QLineEdit>(section, "setup-shop-site")->text(), QStringLiteral("https://shop.test"));
         }
         exitView();
-        const Json saved = storedInvoiceSettings();
+        const AnswerJson saved = storedInvoiceSettings();
         EXPECT_EQ(saved.value("destination", std::string("?")), c.savedDestination);
         EXPECT_EQ(saved.value("recipients", std::string("?")), c.recipients);
         EXPECT_EQ(saved.value("ownerEmail", std::string("?")),

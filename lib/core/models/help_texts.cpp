@@ -10,28 +10,28 @@ namespace orlix {
 
 namespace {
 
-using Json = nlohmann::json;
+using PlainJson = nlohmann::json;
 
-std::string text(const Json& record, const char* key)
+std::string text(const PlainJson& record, const char* key)
 {
     const auto found = record.find(key);
     return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-std::vector<std::string> texts(const Json& record, const char* key)
+std::vector<std::string> texts(const PlainJson& record, const char* key)
 {
     std::vector<std::string> list;
     const auto found = record.find(key);
     if (found == record.end() || !found->is_array())
         return list;
-    for (const Json& item : *found) {
+    for (const PlainJson& item : *found) {
         if (item.is_string())
             list.push_back(item.get<std::string>());
     }
     return list;
 }
 
-HelpLocale readLocale(const Json& record)
+HelpLocale readLocale(const PlainJson& record)
 {
     HelpLocale locale;
     locale.helpTitle = text(record, "helpTitle");
@@ -42,11 +42,11 @@ HelpLocale readLocale(const Json& record)
     locale.careerHeading = text(record, "careerHeading");
     locale.skillsHeading = text(record, "skillsHeading");
     locale.motto = text(record, "motto");
-    for (const Json& item : record.value("setupItems", Json::array())) {
+    for (const PlainJson& item : record.value("setupItems", PlainJson::array())) {
         if (item.is_object())
             locale.setupItems.push_back({text(item, "title"), text(item, "body")});
     }
-    for (const Json& item : record.value("education", Json::array())) {
+    for (const PlainJson& item : record.value("education", PlainJson::array())) {
         if (item.is_object())
             locale.education.push_back({text(item, "title"), text(item, "institution")});
     }
@@ -59,7 +59,7 @@ HelpLocale readLocale(const Json& record)
 
 std::map<std::string, HelpLocale> readHelpLocales(std::string_view json)
 {
-    const Json document = Json::parse(json, nullptr, false);
+    const PlainJson document = PlainJson::parse(json, nullptr, false);
     if (document.is_discarded() || !document.is_object())
         throw std::runtime_error("the help texts are not a JSON object");
     std::map<std::string, HelpLocale> locales;

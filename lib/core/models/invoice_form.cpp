@@ -67,11 +67,11 @@ InvoiceDoc invoiceDoc(const InvoiceInputs& inputs, const InvoiceForm& form, cons
     return doc;
 }
 
-Json shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& idem,
-              const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo)
+AnswerJson shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& idem,
+                    const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo)
 {
     const DocumentKindInfo& kind = documentKindInfo(formDocumentKind(inputs, form));
-    Json customer = Json::object();
+    AnswerJson customer = AnswerJson::object();
     customer["name"] = trimmedText(form.name);
     customer["address"] = trimmedText(form.address);
     customer["email"] = trimmedText(form.email);
@@ -80,11 +80,11 @@ Json shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::s
         customer["dob"] = trimmedText(form.birthdate);
     if (!trimmedText(form.idNumber).empty())
         customer["id_number"] = trimmedText(form.idNumber);
-    Json lines = Json::array();
+    AnswerJson lines = AnswerJson::array();
     for (const ComboItem& item : inputs.items)
         lines.push_back(toShopLine(item));
 
-    Json body = Json::object();
+    AnswerJson body = AnswerJson::object();
     body["idem"] = idem;
     body["doc"] = kind.code;
     body["customer"] = customer;

@@ -61,7 +61,7 @@ InvoiceDoc invoiceDoc(const InvoiceInputs& inputs, const InvoiceForm& form, cons
 // The body the paired shop website receives for the document, in its key order: the
 // idempotency key, the type, the customer, the lines, the total in US dollars, and the
 // purchase order's origin, signature and photo where there are any.
-Json shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& idem,
-              const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo);
+AnswerJson shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& idem,
+                    const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo);
 
 } // namespace orlix

@@ -36,7 +36,7 @@ std::string cutoffDate(const QDateTime& now, int days)
     return now.addSecs(-qint64(days) * 24 * 3600).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
 }
 
-std::optional<std::string> recordDate(const Json& record)
+std::optional<std::string> recordDate(const AnswerJson& record)
 {
     const auto found = record.find("date");
     if (found == record.end() || !found->is_string())
@@ -44,7 +44,7 @@ std::optional<std::string> recordDate(const Json& record)
     return found->get<std::string>();
 }
 
-std::optional<double> recordPrice(const Json& record, BaseMetal metal)
+std::optional<double> recordPrice(const AnswerJson& record, BaseMetal metal)
 {
     const auto found = record.find(baseMetalInfo(metal).feedKey);
     // A price that is not a number, or that no metal could trade at, counts as no price.
@@ -56,11 +56,11 @@ std::optional<double> recordPrice(const Json& record, BaseMetal metal)
     return price;
 }
 
-TrendsStats computeTrendsStats(const std::vector<Json>& records, BaseMetal metal, int days, const QDateTime& now)
+TrendsStats computeTrendsStats(const std::vector<AnswerJson>& records, BaseMetal metal, int days, const QDateTime& now)
 {
     TrendsStats stats;
     const std::string cutoff = cutoffDate(now, days);
-    for (const Json& record : records) {
+    for (const AnswerJson& record : records) {
         const auto found = record.find("date");
         if (found == record.end() || !found->is_string() || found->get_ref<const std::string&>() < cutoff)
             continue;

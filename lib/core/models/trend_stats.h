@@ -17,7 +17,7 @@ namespace orlix {
 
 // The records in range for one metal and what the summary shows of them.
 struct TrendsStats {
-    std::vector<const Json*> inRange;          // in record order
+    std::vector<const AnswerJson*> inRange;    // in record order
     std::vector<std::optional<double>> prices; // one per record in range; absent without a price
     double low = 0;
     double high = 1;
@@ -33,9 +33,9 @@ struct TrendsStats {
 
 // Records dated on or after now minus `days` × 24 hours, compared as year-month-day text.
 std::string cutoffDate(const QDateTime& now, int days);
-TrendsStats computeTrendsStats(const std::vector<Json>& records, BaseMetal metal, int days, const QDateTime& now);
-std::optional<std::string> recordDate(const Json& record);
-std::optional<double> recordPrice(const Json& record, BaseMetal metal);
+TrendsStats computeTrendsStats(const std::vector<AnswerJson>& records, BaseMetal metal, int days, const QDateTime& now);
+std::optional<std::string> recordDate(const AnswerJson& record);
+std::optional<double> recordPrice(const AnswerJson& record, BaseMetal metal);
 
 std::string fmtDate(const std::optional<std::string>& date); // "Mar 5"
 std::string fmtPrice(std::optional<double> price);           // "$2034.50", "—"

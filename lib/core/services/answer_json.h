@@ -177,7 +177,7 @@ private:
 };
 
 // Answers and stored entries: members in the order they were written.
-using Json = nlohmann::basic_json<IndexedOrderedMap>;
+using AnswerJson = nlohmann::basic_json<IndexedOrderedMap>;
 
 // Deeper texts are refused before anything recurses over them.
 inline constexpr int maxJsonDepth = 64;

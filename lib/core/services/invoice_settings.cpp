@@ -61,7 +61,7 @@ EmailRecipients recipientsFromValue(const std::string& value)
 
 namespace {
 
-std::string textOf(const Json& json, const char* key)
+std::string textOf(const AnswerJson& json, const char* key)
 {
     const auto it = json.find(key);
     return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -69,16 +69,16 @@ std::string textOf(const Json& json, const char* key)
 
 } // namespace
 
-Json InvoiceSettings::toJson() const
+AnswerJson InvoiceSettings::toJson() const
 {
-    Json json = Json::object();
+    AnswerJson json = AnswerJson::object();
     json["destination"] = chosen ? destinationValue(*chosen) : std::string();
     json["ownerEmail"] = ownerEmail;
     json["recipients"] = recipientsValue(recipients);
     return json;
 }
 
-InvoiceSettings InvoiceSettings::fromJson(const Json& json)
+InvoiceSettings InvoiceSettings::fromJson(const AnswerJson& json)
 {
     if (!json.is_object())
         return {};
@@ -99,7 +99,7 @@ InvoiceSettings InvoiceSettings::loadNow(const Preferences& store)
     const Preferences::Text stored = store.readText(QString::fromLatin1(invoiceSettingsKey));
     if (!stored.value)
         return {};
-    const std::optional<Json> json = readJsonText<Json>(stored.value->toStdString());
+    const std::optional<AnswerJson> json = readJsonText<AnswerJson>(stored.value->toStdString());
     return json ? fromJson(*json) : InvoiceSettings {};
 }
 

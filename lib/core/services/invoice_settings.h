@@ -33,9 +33,9 @@ struct InvoiceSettings {
     std::string ownerEmail;
     EmailRecipients recipients = EmailRecipients::both;
 
-    Json toJson() const;
+    AnswerJson toJson() const;
     // Anything unreadable reads as its default.
-    static InvoiceSettings fromJson(const Json& json);
+    static InvoiceSettings fromJson(const AnswerJson& json);
     // A copy with the given fields replaced (chosen cannot go back to absent this way).
     InvoiceSettings copyWith(std::optional<InvoiceDestination> newChosen = std::nullopt,
                              std::optional<std::string> newOwnerEmail = std::nullopt,

@@ -76,7 +76,7 @@ QDate rolledDate(int year, int month, int day)
     return QDate::fromJulianDay(days.time_since_epoch().count() + julianDayOf1970);
 }
 
-const Json* memberOf(const Json& object, const char* key)
+const AnswerJson* memberOf(const AnswerJson& object, const char* key)
 {
     const auto found = object.find(key);
     return found == object.end() || found->is_null() ? nullptr : &*found;
@@ -192,7 +192,7 @@ FormFields decodeForm(std::string_view text)
     return fields;
 }
 
-Json unwrapJson(std::string_view body)
+AnswerJson unwrapJson(std::string_view body)
 {
     std::string text;
     text.reserve(body.size());
@@ -211,7 +211,7 @@ Json unwrapJson(std::string_view body)
     }
 
     JsonReadFailure failure;
-    const std::optional<Json> value = readJsonText<Json>(text, &failure);
+    const std::optional<AnswerJson> value = readJsonText<AnswerJson>(text, &failure);
     if (!value) {
         switch (failure.kind) {
         case JsonReadFailure::Kind::TooDeep:
@@ -228,7 +228,7 @@ Json unwrapJson(std::string_view body)
     return *value;
 }
 
-std::optional<QDate> parseEndDate(const Json& value)
+std::optional<QDate> parseEndDate(const AnswerJson& value)
 {
     const std::string text = trimmedText(value.is_null() ? std::string() : jsonText(value));
     if (text.empty())
@@ -262,14 +262,14 @@ std::optional<QDate> parseEndDate(const Json& value)
     return std::nullopt;
 }
 
-std::string jsonText(const Json& value)
+std::string jsonText(const AnswerJson& value)
 {
     if (value.is_string())
         return value.get<std::string>();
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return value.dump(-1, ' ', false, AnswerJson::error_handler_t::replace);
 }
 
-std::string timeOfPrices(const Json& metalTime)
+std::string timeOfPrices(const AnswerJson& metalTime)
 {
     static const QString layout = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
     if (metalTime.is_null())
@@ -292,17 +292,17 @@ std::string timeOfPrices(const Json& metalTime)
     return parsed.toUTC().toString(layout).toStdString() + "Z";
 }
 
-FeedAnswer readFeedAnswer(const Json& answer)
+FeedAnswer readFeedAnswer(const AnswerJson& answer)
 {
     const auto failed = [](const std::string& text) { return FeedError(FeedError::Kind::Failed, text); };
     FeedAnswer read;
 
-    const Json* metals = memberOf(answer, "metals");
+    const AnswerJson* metals = memberOf(answer, "metals");
     if (metals && !metals->is_object())
         throw failed("\"metals\" is not an object");
     for (const BaseMetalInfo& metal : baseMetalTable) {
         const std::string key(metal.feedKey);
-        const Json* price = metals ? memberOf(*metals, key.c_str()) : nullptr;
+        const AnswerJson* price = metals ? memberOf(*metals, key.c_str()) : nullptr;
         if (price && !price->is_number())
             throw failed("The " + key + " price is not a number");
         const double value = price ? price->get<double>() : 0.0;
@@ -311,7 +311,7 @@ FeedAnswer readFeedAnswer(const Json& answer)
         read.prices[baseMetalIndex(metal.metal)] = value;
     }
 
-    if (const Json* currencies = memberOf(answer, "currencies")) {
+    if (const AnswerJson* currencies = memberOf(answer, "currencies")) {
         if (!currencies->is_object())
             throw failed("\"currencies\" is not an object");
         RateMap rates;
@@ -328,25 +328,25 @@ FeedAnswer readFeedAnswer(const Json& answer)
         read.currencyRates = std::move(rates);
     }
 
-    const Json* timestamps = memberOf(answer, "timestamps");
+    const AnswerJson* timestamps = memberOf(answer, "timestamps");
     if (timestamps && !timestamps->is_object())
         throw failed("\"timestamps\" is not an object");
-    const Json* metalTime = timestamps ? memberOf(*timestamps, "metal") : nullptr;
+    const AnswerJson* metalTime = timestamps ? memberOf(*timestamps, "metal") : nullptr;
     read.lastUpdated = metalTime ? timeOfPrices(*metalTime) : "—";
     return read;
 }
 
-std::vector<Json> readTrendRecords(const Json& answer)
+std::vector<AnswerJson> readTrendRecords(const AnswerJson& answer)
 {
-    std::vector<Json> records;
-    const Json* list = memberOf(answer, "records");
+    std::vector<AnswerJson> records;
+    const AnswerJson* list = memberOf(answer, "records");
     if (!list)
         return records;
     const auto notRecords = [] { return FeedError(FeedError::Kind::Failed, "\"records\" is not an array of objects"); };
     if (!list->is_array())
         throw notRecords();
     records.reserve(list->size());
-    for (const Json& record : *list) {
+    for (const AnswerJson& record : *list) {
         if (!record.is_object())
             throw notRecords();
         records.push_back(record);
@@ -409,10 +409,10 @@ void OrlixApi::fetchTrends(QObject* context, std::function<void(const Outcome<Tr
                  return;
              }
              if (result.status != 200) {
-                 done(TrendsReply {result.status, Json::object()});
+                 done(TrendsReply {result.status, AnswerJson::object()});
                  return;
              }
-             Json answer;
+             AnswerJson answer;
              try {
                  answer = unwrapJson(QString::fromUtf8(result.body).toStdString());
              } catch (const FeedError& error) {

@@ -59,10 +59,10 @@ QByteArray encodeForm(const FormFields& fields);
 FormFields decodeForm(std::string_view text);
 
 // The JSON object of an answer body that may be wrapped in an HTML page. Throws FeedError.
-Json unwrapJson(std::string_view body);
+AnswerJson unwrapJson(std::string_view body);
 // A date written 2024-03-07 (anything may follow) or 3/7/2024; absent otherwise. A month
 // or day beyond its range rolls over.
-std::optional<QDate> parseEndDate(const Json& value);
+std::optional<QDate> parseEndDate(const AnswerJson& value);
 
 // No metal trades anywhere near this per troy ounce: a larger price is a broken answer,
 // and its text would break every layout that shows it.
@@ -82,16 +82,16 @@ struct FeedAnswer {
 // maxSpotPrice, a rate outside minCurrencyRate to maxCurrencyRate, or "metals", "currencies" or "timestamps"
 // that are not objects. Of two currency codes that differ only in letter case, the later
 // in the answer wins.
-FeedAnswer readFeedAnswer(const Json& answer);
+FeedAnswer readFeedAnswer(const AnswerJson& answer);
 // The time of the prices as shown: seconds since 1970 in local time, an ISO-8601 text in
 // the same layout (Z when it gave a zone), any other text unchanged, "—" for none.
-std::string timeOfPrices(const Json& metalTime);
+std::string timeOfPrices(const AnswerJson& metalTime);
 // A JSON value as text: a string as itself, anything else as JSON ("null" for null).
-std::string jsonText(const Json& value);
+std::string jsonText(const AnswerJson& value);
 
 // The decoded trend records, oldest first. Throws FeedError unless "records" is absent
 // or an array of objects.
-std::vector<Json> readTrendRecords(const Json& answer);
+std::vector<AnswerJson> readTrendRecords(const AnswerJson& answer);
 
 struct FeedReply {
     int status = 0;
@@ -99,7 +99,7 @@ struct FeedReply {
 };
 struct TrendsReply {
     int status = 0;
-    Json answer; // empty object unless the status is 200
+    AnswerJson answer; // empty object unless the status is 200
 };
 template <typename T> using Outcome = std::variant<T, FeedError>;
 

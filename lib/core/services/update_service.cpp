@@ -16,7 +16,7 @@ namespace orlix {
 
 namespace {
 
-using Json = nlohmann::json;
+using PlainJson = nlohmann::json;
 
 const char* const unreachable = "Could not reach the update server. Check the internet connection and try again.";
 const char* const offHost = "The update server sent the app to another address; nothing was downloaded.";
@@ -43,7 +43,7 @@ bool fullMatch(const QString& text, const char* pattern)
 
 // A whole number above 0: a JSON whole number, a number with a whole value (12.0), or a
 // text of digits only.
-std::optional<qint64> positiveWhole(const Json& value)
+std::optional<qint64> positiveWhole(const PlainJson& value)
 {
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
@@ -73,7 +73,7 @@ std::optional<qint64> positiveWhole(const Json& value)
     return std::nullopt;
 }
 
-std::optional<UpdateFile> fileEntry(const Json& entry, const char* extension)
+std::optional<UpdateFile> fileEntry(const PlainJson& entry, const char* extension)
 {
     if (!entry.is_object())
         return std::nullopt;
@@ -141,7 +141,7 @@ LatestInfo LatestInfo::parse(std::string_view text)
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    const Json document = Json::parse(text, nullptr, false);
+    const PlainJson document = PlainJson::parse(text, nullptr, false);
     if (document.is_discarded())
         throw UpdateFormatError("not JSON");
     if (!document.is_object())

@@ -52,7 +52,7 @@ struct OrlixShopClient::Attempt {
     std::string hash;
     bool envelope = false;
     int used = 0;
-    Reply<Json> done;
+    Reply<AnswerJson> done;
     ~Attempt()
     {
         if (!seed.isEmpty())
@@ -163,7 +163,7 @@ void OrlixShopClient::tryPairBase(std::shared_ptr<PairRun> run, std::size_t base
             return;
         }
         const Answer& answer = std::get<Answer>(outcome);
-        const Json json = decodeAnswer(answer.text);
+        const AnswerJson json = decodeAnswer(answer.text);
         const auto keyId = json.find("key_id");
         const auto ok = json.find("ok");
         if (answer.status == 200 && ok != json.end() && ok->is_boolean() && ok->get<bool>() && keyId != json.end() &&
@@ -219,8 +219,8 @@ void OrlixShopClient::tryPairBase(std::shared_ptr<PairRun> run, std::size_t base
     });
 }
 
-void OrlixShopClient::send(const std::string& path, const Json& body, const std::optional<ShopPairing>& given,
-                           Reply<Json> done)
+void OrlixShopClient::send(const std::string& path, const AnswerJson& body, const std::optional<ShopPairing>& given,
+                           Reply<AnswerJson> done)
 {
     const std::optional<ShopPairing> pairing = given ? given : loadPairing();
     if (!pairing) {
@@ -278,7 +278,7 @@ void OrlixShopClient::attempt(std::shared_ptr<Attempt> run)
             return;
         }
         const Answer& answer = std::get<Answer>(outcome);
-        const Json json = decodeAnswer(answer.text);
+        const AnswerJson json = decodeAnswer(answer.text);
         const auto code = json.find("code");
         if (answer.status == 200 && (code == json.end() || code->is_null())) {
             run->done(json);
@@ -311,12 +311,12 @@ void OrlixShopClient::hello(Reply<std::optional<ShopPairing>> done)
         done(std::optional<ShopPairing>());
         return;
     }
-    send("device/hello", Json::object(), pairing, [this, pairing, done](const ShopOutcome<Json>& outcome) {
+    send("device/hello", AnswerJson::object(), pairing, [this, pairing, done](const ShopOutcome<AnswerJson>& outcome) {
         if (const auto* error = std::get_if<OrlixShopException>(&outcome)) {
             done(*error);
             return;
         }
-        const Json& answer = std::get<Json>(outcome);
+        const AnswerJson& answer = std::get<AnswerJson>(outcome);
         ShopPairing refreshed = *pairing;
         if (const auto shop = answer.find("shop"); shop != answer.end() && !shop->is_null()) {
             if (!shop->is_string()) {
@@ -336,7 +336,7 @@ void OrlixShopClient::hello(Reply<std::optional<ShopPairing>> done)
 
 void OrlixShopClient::unpair(std::function<void()> done)
 {
-    send("device/unpair", Json::object(), std::nullopt, [this, done](const ShopOutcome<Json>&) {
+    send("device/unpair", AnswerJson::object(), std::nullopt, [this, done](const ShopOutcome<AnswerJson>&) {
         // The shop may be gone: the device forgets the pairing whatever it answered.
         _vault.deleteSeed([self = QPointer<OrlixShopClient>(this), done](const QString&) {
             if (!self)
@@ -347,14 +347,14 @@ void OrlixShopClient::unpair(std::function<void()> done)
     });
 }
 
-void OrlixShopClient::createInvoice(const Json& body, Reply<ShopInvoiceResult> done)
+void OrlixShopClient::createInvoice(const AnswerJson& body, Reply<ShopInvoiceResult> done)
 {
-    send("app/invoices/create", invoiceRequest(body), std::nullopt, [done](const ShopOutcome<Json>& outcome) {
+    send("app/invoices/create", invoiceRequest(body), std::nullopt, [done](const ShopOutcome<AnswerJson>& outcome) {
         if (const auto* error = std::get_if<OrlixShopException>(&outcome)) {
             done(*error);
             return;
         }
-        const Json& answer = std::get<Json>(outcome);
+        const AnswerJson& answer = std::get<AnswerJson>(outcome);
         for (const char* key : {"id", "total"}) {
             if (const auto value = answer.find(key); value != answer.end() && !value->is_number()) {
                 done(wrongType(std::string("\"") + key + "\""));

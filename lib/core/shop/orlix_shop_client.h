@@ -63,9 +63,10 @@ public:
     // Always completes: the shop is told when it can be reached, then the seed and the
     // pairing are removed.
     void unpair(std::function<void()> done);
-    void createInvoice(const Json& body, Reply<ShopInvoiceResult> done);
+    void createInvoice(const AnswerJson& body, Reply<ShopInvoiceResult> done);
     // The signed request under the pairing (the stored one when none is given).
-    void send(const std::string& path, const Json& body, const std::optional<ShopPairing>& pairing, Reply<Json> done);
+    void send(const std::string& path, const AnswerJson& body, const std::optional<ShopPairing>& pairing,
+              Reply<AnswerJson> done);
     void post(const QUrl& url, const QByteArray& body, const Headers& headers, Reply<Answer> done);
 
     // Whole seconds added to the local clock, as the shop's last clock-skew answer set it.

@@ -14,9 +14,9 @@ double roundedTo(double value, int decimals)
     return parseNumber(fixedDecimals(value, decimals)).value_or(value);
 }
 
-Json toJson(const WeightedLine& line)
+AnswerJson toJson(const WeightedLine& line)
 {
-    Json json = Json::object();
+    AnswerJson json = AnswerJson::object();
     json["style"] = line.style;
     json["share"] = roundedTo(line.share, 4);
     json["pieces"] = line.pieces;
@@ -24,9 +24,9 @@ Json toJson(const WeightedLine& line)
     return json;
 }
 
-Json toShopLine(const ComboItem& item)
+AnswerJson toShopLine(const ComboItem& item)
 {
-    Json line = Json::object();
+    AnswerJson line = AnswerJson::object();
     line["metal"] = item.shopMetal ? *item.shopMetal : item.metal;
     line["purity"] = item.purity;
     line["weight"] = item.weighted ? roundedTo(item.weight, 4) : item.weight;
@@ -43,9 +43,9 @@ Json toShopLine(const ComboItem& item)
     return line;
 }
 
-Json invoiceRequest(const Json& body)
+AnswerJson invoiceRequest(const AnswerJson& body)
 {
-    Json request = Json::object();
+    AnswerJson request = AnswerJson::object();
     request["v"] = 1;
     if (body.is_object()) {
         for (const auto& [key, value] : body.items())

@@ -13,9 +13,9 @@ namespace orlix {
 // Rounded to n decimals the way the texts round: formatted, then read back.
 double roundedTo(double value, int decimals);
 
-Json toJson(const WeightedLine& line);
-Json toShopLine(const ComboItem& item);
+AnswerJson toJson(const WeightedLine& line);
+AnswerJson toShopLine(const ComboItem& item);
 // The request of createInvoice: "v" = 1, then the body's entries in their order.
-Json invoiceRequest(const Json& body);
+AnswerJson invoiceRequest(const AnswerJson& body);
 
 } // namespace orlix

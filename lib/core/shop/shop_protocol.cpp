@@ -37,7 +37,7 @@ struct KeyPair {
     unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
 };
 
-std::string jsonString(const Json& object, const char* key)
+std::string jsonString(const AnswerJson& object, const char* key)
 {
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -60,9 +60,9 @@ ShopPairing ShopPairing::withName(std::string name) const
     return copy;
 }
 
-Json ShopPairing::toJson() const
+AnswerJson ShopPairing::toJson() const
 {
-    Json json = Json::object();
+    AnswerJson json = AnswerJson::object();
     json["site"] = site;
     json["root"] = root;
     json["keyId"] = keyId;
@@ -72,7 +72,7 @@ Json ShopPairing::toJson() const
 
 std::optional<ShopPairing> ShopPairing::fromText(std::string_view text)
 {
-    const std::optional<Json> json = readJsonText<Json>(text);
+    const std::optional<AnswerJson> json = readJsonText<AnswerJson>(text);
     if (!json || !json->is_object())
         return std::nullopt;
     ShopPairing pairing {jsonString(*json, "site"), jsonString(*json, "root"), jsonString(*json, "keyId"),
@@ -194,7 +194,7 @@ bool verifySignature(const QByteArray& publicKey, const std::string& text, const
 
 std::string pairRequestText(const std::string& digits, const QByteArray& publicKey)
 {
-    Json body = Json::object();
+    AnswerJson body = AnswerJson::object();
     body["v"] = 1;
     body["code"] = digits;
     body["public_key"] = b64url(publicKey);
@@ -210,12 +210,12 @@ std::string endpoint(const std::string& base, const std::string& path)
     return url + shopNamespace + "/" + path;
 }
 
-std::string payloadText(const Json& body)
+std::string payloadText(const AnswerJson& body)
 {
     if (!body.is_object())
         throw OrlixShopException("bad_body", "The document for the shop is not a JSON object.");
-    Json payload = Json::object();
-    payload["app"] = Json {{"name", "bkl-orlix"}, {"version", "1.2.3"}};
+    AnswerJson payload = AnswerJson::object();
+    payload["app"] = AnswerJson {{"name", "bkl-orlix"}, {"version", "1.2.3"}};
     for (const auto& [key, value] : body.items())
         payload[key] = value;
     try {
@@ -250,7 +250,7 @@ std::string deviceValue(const std::string& keyId, const std::string& ts, const s
 
 std::string envelopeText(const std::string& device, const std::string& payload)
 {
-    Json envelope = Json::object();
+    AnswerJson envelope = AnswerJson::object();
     envelope["bkl_device"] = device;
     envelope["payload"] = payload;
     return envelope.dump();
@@ -274,13 +274,13 @@ QString answerText(const QByteArray& body, const QByteArray& contentType)
     return QString::fromLatin1(body);
 }
 
-Json decodeAnswer(const QString& text)
+AnswerJson decodeAnswer(const QString& text)
 {
-    const std::optional<Json> json = readJsonText<Json>(text.toStdString());
-    return json && json->is_object() ? *json : Json::object();
+    const std::optional<AnswerJson> json = readJsonText<AnswerJson>(text.toStdString());
+    return json && json->is_object() ? *json : AnswerJson::object();
 }
 
-OrlixShopException failFromAnswer(int status, const Json& answer)
+OrlixShopException failFromAnswer(int status, const AnswerJson& answer)
 {
     std::string code = jsonString(answer, "code");
     if (code.empty())

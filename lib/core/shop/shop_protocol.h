@@ -40,7 +40,7 @@ struct ShopPairing {
     std::string shopName;
 
     ShopPairing withName(std::string name) const;
-    Json toJson() const;
+    AnswerJson toJson() const;
     // Absent for text that is not a JSON object, or whose keyId or root is empty; missing
     // keys read as empty texts.
     static std::optional<ShopPairing> fromText(std::string_view text);
@@ -89,7 +89,7 @@ std::string endpoint(const std::string& base, const std::string& path);
 // The payload: "app" first, then body's entries in their order (a body "app" replaces the
 // first entry), as the exact text that is hashed and sent. Throws OrlixShopException
 // "bad_body" when body is not an object or holds text that is not UTF-8.
-std::string payloadText(const Json& body);
+std::string payloadText(const AnswerJson& body);
 // SHA-256 of the text's bytes as 64 hex digits.
 std::string bodyHash(const std::string& text);
 // The seven lines that are signed, joined by line feeds.
@@ -104,8 +104,8 @@ std::string envelopeText(const std::string& device, const std::string& payload);
 // without one is UTF-8 (the only encoding JSON has); anything else without one Latin-1.
 QString answerText(const QByteArray& body, const QByteArray& contentType);
 // The answer's JSON object; an empty object for anything else.
-Json decodeAnswer(const QString& text);
+AnswerJson decodeAnswer(const QString& text);
 // The failure an error answer stands for.
-OrlixShopException failFromAnswer(int status, const Json& answer);
+OrlixShopException failFromAnswer(int status, const AnswerJson& answer);
 
 } // namespace orlix
