@@ -23,9 +23,13 @@ QString copyReplacing(const QString& source, const QString& target)
             out.cancelWriting();
             return QStringLiteral("The file could not be read: %1").arg(in.errorString());
         }
-        out.write(chunk);
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return QStringLiteral("The copy could not be saved: %1").arg(out.errorString());
+        }
     }
-    if (!out.commit())
+    // The writer's own commit reports success after a final flush that failed (a full disk).
+    if (!out.flush() || !out.commit())
         return QStringLiteral("The copy could not be saved: %1").arg(out.errorString());
     return {};
 }

@@ -33,7 +33,7 @@ std::optional<QString> InvoiceOutput::write(const QByteArray& pdf, const QString
     }
     const QString path = folder + QLatin1Char('/') + fileName;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush() || !file.commit()) {
         error = QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
         file.cancelWriting();
         return std::nullopt;

@@ -61,6 +61,7 @@ InvoiceDestinationSection::InvoiceDestinationSection(QWidget* parent, Preference
     auto* paired = new QVBoxLayout(_pairedRow);
     paired->setContentsMargins(0, 4, 0, 4);
     _pairedLabel = new QLabel(_pairedRow);
+    _pairedLabel->setTextFormat(Qt::PlainText); // the shop's name comes from its website
     _pairedLabel->setObjectName(QStringLiteral("setup-shop-paired"));
     _pairedLabel->setWordWrap(true);
     paired->addWidget(_pairedLabel);

@@ -21,6 +21,7 @@ namespace {
 QLabel* label(QWidget* parent, const QString& text, const char* name, const char* role = nullptr)
 {
     auto* widget = new QLabel(text, parent);
+    widget->setTextFormat(Qt::PlainText); // coin and metal names come from the catalogue or the customer
     widget->setWordWrap(true);
     widget->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (name)
