@@ -7,6 +7,8 @@
 
 #include <sodium.h>
 
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace orlix {
@@ -77,8 +79,9 @@ std::optional<ShopPairing> ShopPairing::fromText(std::string_view text)
         return std::nullopt;
     ShopPairing pairing {jsonString(*json, "site"), jsonString(*json, "root"), jsonString(*json, "keyId"),
                          jsonString(*json, "shopName")};
-    if (pairing.keyId.empty() || pairing.root.empty())
+    if (!isKeyId(pairing.keyId) || pairing.root.empty())
         return std::nullopt;
+    pairing.shopName = boundText(pairing.shopName, maxShopNameChars);
     return pairing;
 }
 
@@ -141,6 +144,53 @@ std::string pairingDigits(const std::string& typed)
     if (digits.size() != 9)
         throw OrlixShopException("bad_code", "The pairing code has 9 digits.");
     return digits;
+}
+
+bool isKeyId(const std::string& keyId)
+{
+    static const QRegularExpression form(QStringLiteral("\\A[A-Za-z0-9._~-]{1,128}\\z"));
+    return keyId.size() <= 128 && form.match(QString::fromStdString(keyId)).hasMatch();
+}
+
+bool isDocumentNumber(const std::string& number)
+{
+    static const QRegularExpression form(QStringLiteral("\\A[A-Za-z0-9._/-]{1,64}\\z"));
+    return number.size() <= 64 && form.match(QString::fromStdString(number)).hasMatch();
+}
+
+std::string boundText(const std::string& text, std::size_t maxChars)
+{
+    if (text.size() <= maxChars) // fewer bytes than the limit: fewer characters too
+        return text;
+    std::u32string chars = QString::fromStdString(text).toStdU32String();
+    if (chars.size() <= maxChars)
+        return text;
+    chars.resize(maxChars == 0 ? 0 : maxChars - 1);
+    if (maxChars > 0)
+        chars += U'\u2026';
+    return QString::fromStdU32String(chars).toStdString();
+}
+
+std::optional<qint64> serverTimeOf(const AnswerJson& value)
+{
+    if (value.is_number_integer()) {
+        // A value above the signed range (an unsigned one) is out of range anyway.
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(latestServerTime))
+            return std::nullopt;
+        const qint64 seconds = value.get<qint64>();
+        if (seconds < earliestServerTime || seconds > latestServerTime)
+            return std::nullopt;
+        return seconds;
+    }
+    if (value.is_number_float()) {
+        const double seconds = value.get<double>();
+        // Compared as doubles first, so no cast ever sees a value it cannot hold.
+        if (!(seconds >= double(earliestServerTime) && seconds <= double(latestServerTime)) ||
+            std::trunc(seconds) != seconds)
+            return std::nullopt;
+        return static_cast<qint64>(seconds);
+    }
+    return std::nullopt;
 }
 
 std::string hexText(const QByteArray& bytes)
@@ -276,16 +326,23 @@ QString answerText(const QByteArray& body, const QByteArray& contentType)
 
 AnswerJson decodeAnswer(const QString& text)
 {
-    const std::optional<AnswerJson> json = readJsonText<AnswerJson>(text.toStdString());
-    return json && json->is_object() ? *json : AnswerJson::object();
+    return decodeObject(text).value_or(AnswerJson::object());
+}
+
+std::optional<AnswerJson> decodeObject(const QString& text)
+{
+    std::optional<AnswerJson> json = readJsonText<AnswerJson>(text.toStdString());
+    if (!json || !json->is_object())
+        return std::nullopt;
+    return json;
 }
 
 OrlixShopException failFromAnswer(int status, const AnswerJson& answer)
 {
-    std::string code = jsonString(answer, "code");
+    std::string code = boundText(jsonString(answer, "code"), maxCodeChars);
     if (code.empty())
         code = "http_" + std::to_string(status);
-    std::string message = jsonString(answer, "message");
+    std::string message = boundText(jsonString(answer, "message"), maxMessageChars);
     if (message.empty())
         message = "The shop answered " + std::to_string(status) + ".";
     return OrlixShopException(code, message, status);
