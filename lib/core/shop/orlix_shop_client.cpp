@@ -19,11 +19,6 @@ OrlixShopException notPaired()
     return OrlixShopException("not_paired", notPairedMessage);
 }
 
-OrlixShopException wrongType(const std::string& what)
-{
-    return OrlixShopException("bad_answer", "The shop's answer holds a " + what + " of the wrong type.");
-}
-
 // The secret store would not give the seed (locked, or its prompt cancelled): the pairing
 // stands, the request waits for the store.
 OrlixShopException storeLocked()
@@ -31,12 +26,6 @@ OrlixShopException storeLocked()
     return OrlixShopException("secret_store_locked",
                               "The secret store is locked, so this app cannot sign for the shop. Unlock it and try "
                               "again.");
-}
-
-// The shop names a document by a short token, never by a text to show as it is.
-OrlixShopException badNumber()
-{
-    return OrlixShopException("bad_answer", "The shop's answer holds a document number that is not one.");
 }
 
 // A drop after the request went out: the shop may or may not have it.
@@ -57,8 +46,6 @@ bool isReplay(const std::string& code)
 // One pairing handshake over the two REST bases.
 struct PairRun {
     std::string site;
-    std::string host;
-    std::string scheme;
     QByteArray seed;
     std::optional<QByteArray> oldSeed; // the entry before, put back when the pairing cannot be kept
     std::string body;
@@ -187,8 +174,6 @@ void OrlixShopClient::pair(const std::string& site, const std::string& code, Rep
         return;
     }
     const QUrl siteUrl(QString::fromStdString(run->site));
-    run->host = siteUrl.host().toStdString();
-    run->scheme = siteUrl.scheme().toStdString();
     run->bases = {run->site + "/wp-json/", run->site + "/?rest_route=/"};
     tryPairBase(run, 0);
 }
@@ -211,37 +196,15 @@ void OrlixShopClient::tryPairBase(std::shared_ptr<PairRun> run, std::size_t base
         }
         const Answer& answer = std::get<Answer>(outcome);
         const AnswerJson json = decodeAnswer(answer.text);
-        const auto keyId = json.find("key_id");
-        const auto ok = json.find("ok");
-        if (answer.status == 200 && ok != json.end() && ok->is_boolean() && ok->get<bool>() && keyId != json.end() &&
-            keyId->is_string()) {
-            // The key id goes into every request's device header as it is.
-            if (!isKeyId(keyId->get<std::string>())) {
-                run->done(OrlixShopException("bad_answer", "The shop's answer holds a key id that cannot be used."));
-                return;
-            }
-            ShopPairing pairing {run->site, run->bases[base], keyId->get<std::string>(), std::string()};
-            if (const auto url = json.find("url"); url != json.end() && !url->is_null()) {
-                if (!url->is_string()) {
-                    run->done(wrongType("url"));
-                    return;
-                }
-                const QUrl named(QString::fromStdString(url->get<std::string>()), QUrl::StrictMode);
-                // Same host, and never a step down from https to plain http.
-                if (named.isValid() && !named.host().isEmpty() && named.host().toStdString() == run->host &&
-                    named.scheme().toLower().toStdString() == run->scheme)
-                    pairing.root = named.toString().toStdString();
-            }
-            if (const auto shop = json.find("shop"); shop != json.end() && shop->is_object()) {
-                if (const auto name = shop->find("name"); name != shop->end() && !name->is_null()) {
-                    if (!name->is_string()) {
-                        run->done(wrongType("shop name"));
-                        return;
-                    }
-                    pairing.shopName = boundText(name->get<std::string>(), maxShopNameChars);
-                }
-            }
-            keepPairing(run, pairing);
+        std::optional<ShopPairing> pairing;
+        try {
+            pairing = readPairAnswer(answer.status, json, run->site, run->bases[base]);
+        } catch (const OrlixShopException& error) {
+            run->done(error);
+            return;
+        }
+        if (pairing) {
+            keepPairing(run, *pairing);
             return;
         }
         const OrlixShopException failure = failFromAnswer(answer.status, json);
@@ -418,14 +381,12 @@ void OrlixShopClient::hello(Reply<std::optional<ShopPairing>> done)
             done(*error);
             return;
         }
-        const AnswerJson& answer = std::get<AnswerJson>(outcome);
-        ShopPairing refreshed = *pairing;
-        if (const auto shop = answer.find("shop"); shop != answer.end() && !shop->is_null()) {
-            if (!shop->is_string()) {
-                done(wrongType("shop name"));
-                return;
-            }
-            refreshed = pairing->withName(boundText(shop->get<std::string>(), maxShopNameChars));
+        ShopPairing refreshed;
+        try {
+            refreshed = readHelloAnswer(std::get<AnswerJson>(outcome), *pairing);
+        } catch (const OrlixShopException& error) {
+            done(error);
+            return;
         }
         const QString saved = savePairing(refreshed);
         if (!saved.isEmpty()) {
@@ -456,26 +417,11 @@ void OrlixShopClient::createInvoice(const AnswerJson& body, Reply<ShopInvoiceRes
             done(*error);
             return;
         }
-        const AnswerJson& answer = std::get<AnswerJson>(outcome);
-        for (const char* key : {"id", "total"}) {
-            if (const auto value = answer.find(key); value != answer.end() && !value->is_number()) {
-                done(wrongType(std::string("\"") + key + "\""));
-                return;
-            }
+        try {
+            done(ShopInvoiceResult {readInvoiceNumber(std::get<AnswerJson>(outcome))});
+        } catch (const OrlixShopException& error) {
+            done(error);
         }
-        ShopInvoiceResult result;
-        if (const auto number = answer.find("number"); number != answer.end() && !number->is_null()) {
-            if (number->is_string())
-                result.number = number->get<std::string>();
-            else if (number->is_number())
-                result.number = number->dump();
-            // The number goes into the document, its file name and the mail's subject.
-            if (!isDocumentNumber(result.number)) {
-                done(badNumber());
-                return;
-            }
-        }
-        done(result);
     });
 }
 

@@ -337,6 +337,77 @@ std::optional<AnswerJson> decodeObject(const QString& text)
     return json;
 }
 
+namespace {
+
+OrlixShopException wrongType(const std::string& what)
+{
+    return OrlixShopException("bad_answer", "The shop's answer holds a " + what + " of the wrong type.");
+}
+
+} // namespace
+
+std::optional<ShopPairing> readPairAnswer(int status, const AnswerJson& answer, const std::string& site,
+                                          const std::string& base)
+{
+    const auto keyId = answer.find("key_id");
+    const auto ok = answer.find("ok");
+    if (status != 200 || ok == answer.end() || !ok->is_boolean() || !ok->get<bool>() || keyId == answer.end() ||
+        !keyId->is_string())
+        return std::nullopt;
+    // The key id goes into every request's device header as it is.
+    if (!isKeyId(keyId->get<std::string>()))
+        throw OrlixShopException("bad_answer", "The shop's answer holds a key id that cannot be used.");
+    ShopPairing pairing {site, base, keyId->get<std::string>(), std::string()};
+    if (const auto url = answer.find("url"); url != answer.end() && !url->is_null()) {
+        if (!url->is_string())
+            throw wrongType("url");
+        const QUrl siteUrl(QString::fromStdString(site));
+        const QUrl named(QString::fromStdString(url->get<std::string>()), QUrl::StrictMode);
+        // Same host, and never a step down from https to plain http.
+        if (named.isValid() && !named.host().isEmpty() && named.host() == siteUrl.host() &&
+            named.scheme().toLower() == siteUrl.scheme())
+            pairing.root = named.toString().toStdString();
+    }
+    if (const auto shop = answer.find("shop"); shop != answer.end() && shop->is_object()) {
+        if (const auto name = shop->find("name"); name != shop->end() && !name->is_null()) {
+            if (!name->is_string())
+                throw wrongType("shop name");
+            pairing.shopName = boundText(name->get<std::string>(), maxShopNameChars);
+        }
+    }
+    return pairing;
+}
+
+ShopPairing readHelloAnswer(const AnswerJson& answer, const ShopPairing& pairing)
+{
+    const auto shop = answer.find("shop");
+    if (shop == answer.end() || shop->is_null())
+        return pairing;
+    if (!shop->is_string())
+        throw wrongType("shop name");
+    return pairing.withName(boundText(shop->get<std::string>(), maxShopNameChars));
+}
+
+std::string readInvoiceNumber(const AnswerJson& answer)
+{
+    for (const char* key : {"id", "total"}) {
+        if (const auto value = answer.find(key); value != answer.end() && !value->is_number())
+            throw wrongType(std::string("\"") + key + "\"");
+    }
+    const auto number = answer.find("number");
+    if (number == answer.end() || number->is_null())
+        return std::string();
+    std::string text;
+    if (number->is_string())
+        text = number->get<std::string>();
+    else if (number->is_number())
+        text = number->dump();
+    // The number goes into the document, its file name and the mail's subject.
+    if (!isDocumentNumber(text))
+        throw OrlixShopException("bad_answer", "The shop's answer holds a document number that is not one.");
+    return text;
+}
+
 OrlixShopException failFromAnswer(int status, const AnswerJson& answer)
 {
     std::string code = boundText(jsonString(answer, "code"), maxCodeChars);

@@ -129,6 +129,20 @@ QString answerText(const QByteArray& body, const QByteArray& contentType);
 AnswerJson decodeAnswer(const QString& text);
 // The answer's JSON object; absent for anything else (an HTML page, an array, nothing).
 std::optional<AnswerJson> decodeObject(const QString& text);
+// A pairing answer from the REST base at base for site: the new pairing (keyId a key id,
+// shopName bounded), or absent when the answer is no pairing (then its failure decides).
+// Throws OrlixShopException "bad_answer" for a pairing answer with a value of the wrong type
+// or a key id that cannot be used.
+std::optional<ShopPairing> readPairAnswer(int status, const AnswerJson& answer, const std::string& site,
+                                          const std::string& base);
+// A hello answer: pairing with the shop's name ("shop"; kept when absent or null, bounded).
+// Throws OrlixShopException "bad_answer" for a name of another type.
+ShopPairing readHelloAnswer(const AnswerJson& answer, const ShopPairing& pairing);
+// A new document's answer: its number as text, empty when the shop gave none. Throws
+// OrlixShopException "bad_answer" when "id" or "total" is not a number or the number is no
+// short token (isDocumentNumber).
+std::string readInvoiceNumber(const AnswerJson& answer);
+
 // The failure an error answer stands for; its code and message bounded.
 OrlixShopException failFromAnswer(int status, const AnswerJson& answer);
 
