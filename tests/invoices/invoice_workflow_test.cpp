@@ -62,10 +62,11 @@ protected:
     }
 
     // A workflow for one document of kind, with a filled form; started and its settings read.
-    std::unique_ptr<InvoiceWorkflow> open(DocumentKind kind = DocumentKind::invoice)
+    std::unique_ptr<InvoiceWorkflow> open(DocumentKind kind = DocumentKind::invoice, const std::string& language = "en")
     {
         InvoiceInputs inputs;
         inputs.kind = kind;
+        inputs.language = language;
         inputs.items = {ComboItem {"Gold", "14k", 10.0, "grams", 345.5, {}, {}}};
         inputs.total = 345.5;
         inputs.companyName = "Main Street Gold";
@@ -268,6 +269,33 @@ TEST_F(InvoiceWorkflowTest, AShopFailureIsRetriedWithTheSameKeyThenEMailed)
     workflow->delivered(QString());
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(testing::sampleShopState(server, waitMs)["documents"].size(), 0u);
+}
+
+// A secret store that is locked (or whose prompt was cancelled) is said to be locked, in the
+// user's language, and the pairing stays.
+TEST_F(InvoiceWorkflowTest, ALockedSecretStoreIsSaidSoAndThePairingStays)
+{
+    pair();
+    const std::optional<ShopPairing> paired = shop()->loadPairing();
+    ASSERT_TRUE(paired.has_value());
+    secrets.locked = true;
+    const std::pair<const char*, const char*> cases[] = {
+        {"de", "Der Schlüsselbund dieses Computers ist gesperrt"},
+        {"fr", "Le trousseau de cet ordinateur est verrouillé"},
+        {"en", "The secret store of this computer is locked"},
+    };
+    for (const auto& [language, expected] : cases) {
+        SCOPED_TRACE(language);
+        auto workflow = open(DocumentKind::invoice, language);
+        QSignalSpy asked(workflow.get(), &InvoiceWorkflow::shopFailed);
+        workflow->next();
+        ASSERT_TRUE(ORLIX_WAIT_FOR(asked.count() == 1, waitMs));
+        const QString message = asked.at(0).at(1).toString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(expected))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("not paired"))) << message.toStdString();
+        EXPECT_EQ(shop()->loadPairing(), paired);
+    }
+    EXPECT_EQ(testing::sampleShopState(server, waitMs)["attempts"].size(), 0u) << "nothing unsigned went out";
 }
 
 TEST_F(InvoiceWorkflowTest, WithTheShopDownTheDocumentIsKeptOnThisDevice)

@@ -2,6 +2,7 @@
 // reported as failed and the old file stays whole. The process's file-size limit stands in
 // for a full disk (a write past it fails as on a full disk, with no mount needed).
 #include "services/preferences.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,33 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace orlix {
 namespace {
 
-// Files this process writes may grow to bytes at most while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &_old);
-        _oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a refused write fails instead of ending the program
-        rlimit limit = _old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &_old);
-        std::signal(SIGXFSZ, _oldHandler);
-    }
-
-private:
-    rlimit _old {};
-    void (*_oldHandler)(int) = nullptr;
-};
+using testing::FileSizeLimit;
 
 QByteArray contents(const QString& path)
 {

@@ -5,6 +5,7 @@
 #include "sample_server_process.h"
 #include "shop/orlix_shop_client.h"
 #include "shop/shop_lines.h"
+#include "support/file_size_limit.h"
 #include "support/recording_secret_store.h"
 #include "support/sample_shop_state.h"
 #include "support/settable_clock.h"
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace orlix {
 namespace {
@@ -200,6 +202,12 @@ TEST_F(ShopClient, PairingRulesPerAnswer)
         {"shop-huge", "123456789", nullptr, "offline", 0, "The shop could not be reached (", 1},
         {"shop-bad-types", "123456789", nullptr, "bad_answer", 0, "The shop's answer holds a url", 1},
         {"", "12345678", nullptr, "bad_code", 0, "The pairing code has 9 digits.", 0},
+        // A key id goes into a header: only a plain token is taken.
+        {"shop-key-crlf", "123456789", nullptr, "bad_answer", 0, "The shop's answer holds a key id", 1},
+        {"shop-key-semicolon", "123456789", nullptr, "bad_answer", 0, "The shop's answer holds a key id", 1},
+        {"shop-key-empty", "123456789", nullptr, "bad_answer", 0, "The shop's answer holds a key id", 1},
+        {"shop-key-long", "123456789", nullptr, "bad_answer", 0, "The shop's answer holds a key id", 1},
+        {"shop-key-max", "123456789", "/wp-json/", nullptr, 0, nullptr, 1},
     };
     const ShopPairing earlier {"https://old.test", "https://old.test/wp-json/", "old-key", "Old"};
     for (const PairCase& c : cases) {
@@ -222,6 +230,9 @@ TEST_F(ShopClient, PairingRulesPerAnswer)
             EXPECT_EQ(std::get<ShopPairing>(*outcome).root, expectedRoot);
             EXPECT_EQ(shop->loadPairing(), std::get<ShopPairing>(*outcome));
             EXPECT_EQ(storedSeed().size(), 43);
+            if (scenario == QLatin1String("shop-key-max")) {
+                EXPECT_EQ(std::get<ShopPairing>(*outcome).keyId, "Az09._~-" + std::string(120, 'k'));
+            }
             continue;
         }
         const auto* error = failure(outcome);
@@ -373,6 +384,156 @@ TEST_F(ShopClient, UnpairForgetsThePairingEvenWithTheSiteGone)
     EXPECT_FALSE(prefsFile().contains(shopPairingKey));
 }
 
+// The shop stored the document, then the connection broke before its answer: no copy of a
+// signed request reaches the shop twice with one nonce, and asking again (a new nonce, the
+// same idem) gives back the number the shop gave the document.
+TEST_F(ShopClient, ADroppedConnectionNeverSendsANonceTwiceAndFindsTheStoredDocument)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"shop-reset-after-store", "ffffffffffffffffffffffffffffff01"},
+        {"shop-reset-then-replay", "ffffffffffffffffffffffffffffff02"}, // a replay answer after the drop
+    };
+    for (const auto& [scenario, idem] : cases) {
+        SCOPED_TRACE(scenario);
+        auto shop = client();
+        pairWith(*shop, QString::fromLatin1(scenario));
+        const std::size_t documentsBefore = shopState(_server)["documents"].size();
+        const auto made =
+            await<ShopInvoiceResult>([&](auto done) { shop->createInvoice(invoiceBody(idem), std::move(done)); });
+        ASSERT_TRUE(made.has_value());
+        ASSERT_FALSE(failure(made)) << failure(made)->text();
+        const auto state = shopState(_server);
+        ASSERT_EQ(state["documents"].size(), documentsBefore + 1) << "one document, stored once";
+        EXPECT_EQ(std::get<ShopInvoiceResult>(*made).number, state["documents"].back()["number"].dump());
+        std::multiset<std::string> nonces;
+        for (const auto& attempt : state["attempts"])
+            nonces.insert(attempt["nonce"].get<std::string>());
+        for (const std::string& nonce : nonces)
+            EXPECT_EQ(nonces.count(nonce), 1u) << "nonce " << nonce << " reached the shop more than once";
+        EXPECT_EQ(_server.count(QStringLiteral("route=app/invoices/create -> closed")),
+                  std::string(scenario) == "shop-reset-after-store" ? 1 : 2);
+    }
+}
+
+// A signed request succeeds only on an answer that is a JSON object.
+TEST_F(ShopClient, AnAnswerThatIsNoJsonObjectIsNoDocument)
+{
+    auto shop = client();
+    ShopPairing pairing = pairWith(*shop);
+    for (const char* scenario : {"shop-not-json", "shop-array"}) {
+        SCOPED_TRACE(scenario);
+        pairing.root = site(QString::fromLatin1(scenario)) + "/wp-json/";
+        ASSERT_EQ(shop->savePairing(pairing), QString());
+        const auto made = await<ShopInvoiceResult>(
+            [&](auto done) { shop->createInvoice(invoiceBody("abababababababababababababababab"), std::move(done)); });
+        ASSERT_TRUE(failure(made));
+        EXPECT_EQ(failure(made)->code(), "bad_answer");
+        EXPECT_EQ(failure(made)->message(), "The shop's answer is not a JSON object.");
+    }
+}
+
+struct SkewCase {
+    const char* scenario;
+    bool accepted; // the named time was taken and the second attempt went through
+};
+
+// A clock-skew answer names the shop's time; only a time from 2000 to 2100 sets the offset.
+TEST_F(ShopClient, OnlyAPlausibleServerTimeSetsTheClock)
+{
+    const SkewCase cases[] = {
+        {"shop-skew-decimal", true}, // now, written as 1797402631.0
+        {"shop-skew-min", false},    // -9223372036854775808
+        {"shop-skew-far", false},    // after 2100
+    };
+    clock.advance(std::chrono::hours(2));
+    for (const SkewCase& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        auto shop = client();
+        pairWith(*shop, QString::fromLatin1(c.scenario));
+        const auto made = await<ShopInvoiceResult>(
+            [&](auto done) { shop->createInvoice(invoiceBody("cdcdcdcdcdcdcdcdcdcdcdcdcdcdcdcd"), std::move(done)); });
+        ASSERT_TRUE(made.has_value());
+        if (c.accepted) {
+            ASSERT_FALSE(failure(made)) << failure(made)->text();
+            EXPECT_NEAR(static_cast<double>(shop->clockOffset()), -7200.0, 5.0);
+            continue;
+        }
+        ASSERT_TRUE(failure(made));
+        EXPECT_EQ(failure(made)->code(), "drs_clock_skew");
+        EXPECT_EQ(failure(made)->status(), 401);
+        EXPECT_EQ(shop->clockOffset(), 0);
+    }
+}
+
+// Texts from the shop are bounded where they enter: a name to 200 characters, a message to
+// 1000 (both cut with an ellipsis), and a document number must be a short token.
+TEST_F(ShopClient, LongOrOddTextsFromTheShopAreBounded)
+{
+    auto shop = client();
+    const ShopPairing named = pairWith(*shop, QStringLiteral("shop-long-name"));
+    const std::string cutName = std::string(maxShopNameChars - 1, 'N') + "\u2026";
+    EXPECT_EQ(named.shopName, cutName);
+    const auto hello = await<std::optional<ShopPairing>>([&](auto done) { shop->hello(std::move(done)); });
+    ASSERT_FALSE(failure(hello));
+    EXPECT_EQ(std::get<std::optional<ShopPairing>>(*hello)->shopName, cutName);
+    EXPECT_EQ(shop->loadPairing()->shopName, cutName);
+
+    ShopPairing pairing = *shop->loadPairing();
+    const std::pair<const char*, const char*> cases[] = {
+        {"shop-long-message", "bos_"},
+        {"shop-number-long", "bad_answer"},
+        {"shop-number-markup", "bad_answer"},
+    };
+    for (const auto& [scenario, code] : cases) {
+        SCOPED_TRACE(scenario);
+        pairing.root = site(QString::fromLatin1(scenario)) + "/wp-json/";
+        ASSERT_EQ(shop->savePairing(pairing), QString());
+        const auto made = await<ShopInvoiceResult>(
+            [&](auto done) { shop->createInvoice(invoiceBody("efefefefefefefefefefefefefefefef"), std::move(done)); });
+        ASSERT_TRUE(failure(made));
+        EXPECT_EQ(failure(made)->code().rfind(code, 0), 0u) << failure(made)->code();
+        EXPECT_LE(QString::fromStdString(failure(made)->code()).size(), static_cast<qsizetype>(maxCodeChars));
+        if (std::string(scenario) == "shop-long-message") {
+            EXPECT_EQ(failure(made)->status(), 400);
+            EXPECT_EQ(failure(made)->message(), std::string(maxMessageChars - 1, 'M') + "\u2026");
+        } else {
+            EXPECT_EQ(failure(made)->message(), "The shop's answer holds a document number that is not one.");
+        }
+    }
+}
+
+// A new pairing whose preferences cannot be written leaves the earlier seed and pairing as
+// they were (or none, when there was none).
+TEST_F(ShopClient, APairingThatCannotBeStoredChangesNothing)
+{
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "paired before" : "never paired");
+        auto shop = client();
+        store.entries.clear();
+        ASSERT_EQ(shop->savePairing(std::nullopt), QString());
+        std::optional<ShopPairing> before;
+        QByteArray seedBefore;
+        if (earlier) {
+            before = pairWith(*shop);
+            seedBefore = storedSeed();
+            ASSERT_EQ(seedBefore.size(), 43);
+        }
+        const QByteArray prefsBefore = prefsFile();
+        const std::size_t writesBefore = store.writes.size();
+        std::optional<ShopOutcome<ShopPairing>> outcome;
+        {
+            testing::FileSizeLimit full(0); // no file this process writes can grow
+            outcome = await<ShopPairing>([&](auto done) { shop->pair(site(), "123456789", std::move(done)); });
+        }
+        ASSERT_TRUE(failure(outcome));
+        EXPECT_EQ(failure(outcome)->code(), "preferences");
+        EXPECT_EQ(shop->loadPairing(), before);
+        EXPECT_EQ(storedSeed(), seedBefore);
+        EXPECT_EQ(prefsFile(), prefsBefore);
+        EXPECT_GT(store.writes.size(), writesBefore) << "the new seed was never written, so never put back";
+    }
+}
+
 TEST_F(ShopClient, ALockedStoreMeansNoPairingAndNoFallback)
 {
     auto shop = client();
@@ -383,12 +544,25 @@ TEST_F(ShopClient, ALockedStoreMeansNoPairingAndNoFallback)
     EXPECT_FALSE(shop->loadPairing().has_value());
     EXPECT_FALSE(prefsFile().contains("seed"));
 
-    // A pairing whose seed cannot be read is no pairing for requests.
-    ASSERT_EQ(shop->savePairing(ShopPairing {site(), site() + "/wp-json/", "dev-1", ""}), QString());
+    // A pairing whose seed cannot be read sends nothing; the store is locked, the pairing is
+    // not gone, and stays.
+    const ShopPairing paired {site(), site() + "/wp-json/", "dev-1", ""};
+    ASSERT_EQ(shop->savePairing(paired), QString());
+    const int before = _server.count(QStringLiteral("route=app/invoices/create"));
     const auto made = await<ShopInvoiceResult>(
         [&](auto done) { shop->createInvoice(invoiceBody("eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee"), std::move(done)); });
     ASSERT_TRUE(failure(made));
-    EXPECT_EQ(failure(made)->code(), "not_paired");
+    EXPECT_EQ(failure(made)->code(), "secret_store_locked");
+    EXPECT_EQ(failure(made)->message(),
+              "The secret store is locked, so this app cannot sign for the shop. Unlock it and try again.");
+    EXPECT_EQ(shop->loadPairing(), paired);
+    EXPECT_EQ(_server.count(QStringLiteral("route=app/invoices/create")), before);
+    // A store that holds no seed is what "not paired" means.
+    store.locked = false;
+    const auto unpaired = await<ShopInvoiceResult>(
+        [&](auto done) { shop->createInvoice(invoiceBody("eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee"), std::move(done)); });
+    ASSERT_TRUE(failure(unpaired));
+    EXPECT_EQ(failure(unpaired)->code(), "not_paired");
 }
 
 } // namespace

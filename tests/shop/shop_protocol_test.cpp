@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace orlix {
 namespace {
@@ -163,6 +164,8 @@ TEST(ShopPairingText, ReadsOnlyAUsablePairing)
         {R"({"site":"s","root":"r","keyId":""})", std::nullopt},
         {R"({"site":"s","root":"","keyId":"k"})", std::nullopt},
         {R"({"root":"r","keyId":7})", std::nullopt},
+        {R"({"root":"r","keyId":"kA\r\nX-Injected: yes"})", std::nullopt},
+        {R"({"root":"r","keyId":"kA; ts=1"})", std::nullopt},
         {"not json", std::nullopt},
         {"[1]", std::nullopt},
     };
@@ -171,6 +174,87 @@ TEST(ShopPairingText, ReadsOnlyAUsablePairing)
     const ShopPairing pairing {"s", "r", "k", "A"};
     EXPECT_EQ(pairing.toJson().dump(), R"({"site":"s","root":"r","keyId":"k","shopName":"A"})");
     EXPECT_EQ(ShopPairing::fromText(pairing.withName("B").toJson().dump())->shopName, "B");
+    // A stored name is bounded as one from the shop is.
+    const auto stored = ShopPairing::fromText(pairing.withName(std::string(5000, 'N')).toJson().dump());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->shopName, std::string(maxShopNameChars - 1, 'N') + "\u2026");
+}
+
+TEST(ShopTokens, KeyIdsAndDocumentNumbers)
+{
+    const std::pair<std::string, bool> keyIds[] = {
+        {"dev-1", true},
+        {"Az09._~-", true},
+        {std::string(128, 'k'), true},
+        {std::string(129, 'k'), false},
+        {"", false},
+        {"kA\r\nX-Injected: yes", false},
+        {"kA; ts=1", false},
+        {"k=1", false},
+        {"kA\n", false}, // a line feed at the end too
+        {"k/1", false},
+        {"k\xc3\xa9", false}, // a letter outside ASCII
+        {std::string("k\0", 2), false},
+    };
+    for (const auto& [keyId, valid] : keyIds)
+        EXPECT_EQ(isKeyId(keyId), valid) << QByteArray::fromStdString(keyId).toPercentEncoding().constData();
+    const std::pair<std::string, bool> numbers[] = {
+        {"1042", true},
+        {"INV-2025/0042", true},
+        {"1042.5", true},
+        {std::string(64, '7'), true},
+        {std::string(65, '7'), false},
+        {"", false},
+        {"<b>1001</b>", false},
+        {"10 01", false},
+        {"1e+300", false},
+        {"1001\n", false},
+    };
+    for (const auto& [number, valid] : numbers)
+        EXPECT_EQ(isDocumentNumber(number), valid) << number;
+}
+
+TEST(ShopTexts, LongTextsAreCutByCharactersWithAnEllipsis)
+{
+    const std::string umlauts = "\xc3\xbc\xc3\xbc\xc3\xbc\xc3\xbc"; // four characters, eight bytes
+    const std::tuple<std::string, std::size_t, std::string> cases[] = {
+        {"abc", 3, "abc"},
+        {"abcd", 3, "ab\u2026"},
+        {umlauts, 4, umlauts},
+        {umlauts, 3, "\xc3\xbc\xc3\xbc\u2026"},
+        {"\xf0\x9f\x92\xb0\xf0\x9f\x92\xb0x", 2, "\xf0\x9f\x92\xb0\u2026"}, // never half a character
+        {"", 1, ""},
+    };
+    for (const auto& [text, limit, expected] : cases)
+        EXPECT_EQ(boundText(text, limit), expected) << text << " / " << limit;
+
+    const AnswerJson answer {{"code", std::string(5000, 'c')}, {"message", std::string(100000, 'M')}};
+    const OrlixShopException failure = failFromAnswer(400, answer);
+    EXPECT_EQ(QString::fromStdString(failure.code()).size(), static_cast<qsizetype>(maxCodeChars));
+    EXPECT_EQ(failure.message(), std::string(maxMessageChars - 1, 'M') + "\u2026");
+}
+
+TEST(ShopClockSkew, ServerTimesFrom2000To2100Only)
+{
+    const std::pair<const char*, std::optional<qint64>> cases[] = {
+        {"1797402631", 1797402631},
+        {"1797402631.0", 1797402631},
+        {"1.797402631e9", 1797402631},
+        {"946684800", 946684800},
+        {"4102444800", 4102444800},
+        {"946684799", std::nullopt},
+        {"4102444801", std::nullopt},
+        {"1797402631.5", std::nullopt},
+        {"-9223372036854775808", std::nullopt},
+        {"9223372036854775807", std::nullopt},
+        {"18446744073709551615", std::nullopt},
+        {"1e300", std::nullopt},
+        {"-1e300", std::nullopt},
+        {"\"1797402631\"", std::nullopt},
+        {"null", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(serverTimeOf(AnswerJson::parse(text)), expected) << text;
 }
 
 TEST(ShopLines, OrdinaryAndWeightedItems)
@@ -206,8 +290,11 @@ TEST(ShopAnswers, DecodesByCharsetAndReadsFailures)
     EXPECT_EQ(answerText(latin1, "text/html; charset=\"iso-8859-1\""), expected);
 
     EXPECT_EQ(decodeAnswer(QStringLiteral("{\"a\":1}")).dump(), R"({"a":1})");
-    for (const char* text : {"", "[1]", "\"x\"", "<html>", "{\"a\":"})
+    for (const char* text : {"", "[1]", "\"x\"", "<html>", "{\"a\":"}) {
         EXPECT_EQ(decodeAnswer(QString::fromUtf8(text)).dump(), "{}") << text;
+        EXPECT_FALSE(decodeObject(QString::fromUtf8(text)).has_value()) << text;
+    }
+    EXPECT_EQ(decodeObject(QStringLiteral("{}")), AnswerJson::object());
 
     const OrlixShopException own = failFromAnswer(403, decodeAnswer(QStringLiteral(R"({"code":"c","message":"m"})")));
     EXPECT_EQ(own.code(), "c");

@@ -5,6 +5,7 @@
 #include "support/settable_clock.h"
 #include "support/wait.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -309,6 +310,46 @@ TEST_F(UpdateCheckTest, EachChannelFormEndsInItsStatusAndText)
         EXPECT_EQ(quiet->status(), c.status == UpdateStatus::error ? UpdateStatus::idle : c.status);
         EXPECT_EQ(quiet->message(), QString());
     }
+}
+
+// The answer's head has its limit and then its body another: a head that comes late and a
+// body that trickles in are each within their limit although together they are not; a head
+// or a body past its own limit fails, and never before that limit.
+TEST_F(UpdateCheckTest, TheHeadAndTheBodyEachHaveTheirOwnLimit)
+{
+    constexpr int headLimitMs = 1500;
+    constexpr int bodyLimitMs = 1500;
+    const struct {
+        const char* form;
+        UpdateStatus status;
+        int notBeforeMs; // a failure comes no earlier than this after the check began
+    } cases[] = {
+        {"upd-slow-900-900", UpdateStatus::available, 0},
+        {"upd-slow-2500-0", UpdateStatus::error, headLimitMs},
+        {"upd-slow-100-2500", UpdateStatus::error, 100 + bodyLimitMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        use(QString::fromLatin1(c.form));
+        UpdateConfig limited = config();
+        limited.timeLimit = std::chrono::milliseconds(headLimitMs);
+        limited.bodyTimeLimit = std::chrono::milliseconds(bodyLimitMs);
+        AppUpdateService service(
+            clock, Preferences(dir.filePath(QStringLiteral("prefs.conf"))), [](const QUrl&) {}, limited);
+        service.init();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        finishCheck(service);
+        EXPECT_EQ(service.status(), c.status) << service.message().toStdString();
+        if (c.status != UpdateStatus::error)
+            continue;
+        EXPECT_GE(elapsed.elapsed(), c.notBeforeMs);
+        EXPECT_EQ(service.message(),
+                  QStringLiteral("Could not reach the update server. Check the internet connection and try again."));
+    }
+    // The limits a service is made with by default.
+    EXPECT_EQ(UpdateConfig().timeLimit, std::chrono::milliseconds(20000));
+    EXPECT_EQ(UpdateConfig().bodyTimeLimit, std::chrono::milliseconds(20000));
 }
 
 TEST_F(UpdateCheckTest, RedirectsStopAfterThree)

@@ -143,10 +143,12 @@ void InvoiceWorkflow::postToShop()
         Q_EMIT self->statusChanged(QString());
         const std::string name =
             self->_pairing && !self->_pairing->shopName.empty() ? self->_pairing->shopName : std::string("OrlixShop");
-        const QString message = self->text("shopFailMsg",
-                                           {{"doc", docWord(self->_inputs.language, self->kind())},
-                                            {"shop", name},
-                                            {"error", failure.message().empty() ? failure.code() : failure.message()}});
+        // A locked secret store is the user's to fix, and said in the user's language.
+        const std::string error = failure.code() == "secret_store_locked"
+            ? orlix::tr(self->_inputs.language, "shopSecretLocked")
+            : (failure.message().empty() ? failure.code() : failure.message());
+        const QString message = self->text(
+            "shopFailMsg", {{"doc", docWord(self->_inputs.language, self->kind())}, {"shop", name}, {"error", error}});
         self->_askingShop = true;
         Q_EMIT self->shopFailed(self->text("shopFailTitle"), message);
     };

@@ -4,6 +4,9 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 
+#include <algorithm>
+#include <cstring>
+
 namespace orlix {
 
 namespace {
@@ -31,6 +34,39 @@ bool isStatusError(QNetworkReply::NetworkError error)
         (error >= QNetworkReply::ProtocolInvalidOperationError && error <= QNetworkReply::UnknownServerError &&
          error != QNetworkReply::ProtocolUnknownError && error != QNetworkReply::ProtocolFailure);
 }
+
+// A request body that can be read only once. Qt's HTTP stack rewinds the body to send the
+// request again by itself when the connection drops before the answer; this body refuses
+// to rewind once any of it was handed out, so that resend fails instead of going out.
+class OneShotBody : public QIODevice {
+public:
+    OneShotBody(QByteArray bytes, QObject* parent)
+        : QIODevice(parent)
+        , _bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return _bytes.size(); }
+    bool seek(qint64 position) override { return !_handedOut && QIODevice::seek(position); }
+    bool reset() override { return !_handedOut && QIODevice::reset(); }
+    bool atEnd() const override { return pos() >= _bytes.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, _bytes.size() - pos());
+        if (count <= 0)
+            return count == 0 ? 0 : -1;
+        std::memcpy(data, _bytes.constData() + pos(), static_cast<std::size_t>(count));
+        _handedOut = true;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray _bytes;
+    bool _handedOut = false;
+};
 
 } // namespace
 
@@ -65,6 +101,7 @@ HttpsRequest::HttpsRequest(std::shared_ptr<QNetworkAccessManager> manager, const
                            std::function<void(HttpsOutcome&)> done, bool)
     : QObject(owner)
     , _manager(std::move(manager))
+    , _bodyLimit(options.bodyTimeLimit)
     , _done(std::move(done))
     , _maxBody(options.maxBodyBytes)
     , _bodyOnlyOn200(options.bodyOnlyOn200)
@@ -84,15 +121,23 @@ HttpsRequest::HttpsRequest(std::shared_ptr<QNetworkAccessManager> manager, const
         tls.setCaCertificates(options.caCertificates);
     request.setSslConfiguration(tls);
 
-    _reply = post ? _manager->post(request, post->body) : _manager->get(request);
+    if (post && options.sendOnce) {
+        request.setHeader(QNetworkRequest::ContentLengthHeader, post->body.size());
+        _reply = _manager->post(request, new OneShotBody(post->body, this));
+    } else {
+        _reply = post ? _manager->post(request, post->body) : _manager->get(request);
+    }
     // Bounds what the client buffers ahead of us, so a huge answer is refused early.
     _reply->setReadBufferSize(64 * 1024);
     connect(_reply, &QNetworkReply::metaDataChanged, this, &HttpsRequest::onHeaders);
     connect(_reply, &QNetworkReply::readyRead, this, &HttpsRequest::onData);
     connect(_reply, &QNetworkReply::finished, this, &HttpsRequest::onFinished);
+    // A coarse timer may fire up to 5 % early; a limit is a promise to the other side.
+    _deadline.setTimerType(Qt::PreciseTimer);
     _deadline.setSingleShot(true);
     connect(&_deadline, &QTimer::timeout, this, [this, limit = options.timeLimit] {
-        fail(HttpsFailure::Cause::NoAnswerInTime, QStringLiteral("No answer within ") + secondsText(limit));
+        fail(HttpsFailure::Cause::NoAnswerInTime,
+             QStringLiteral("No answer within ") + secondsText(_bodyTimed ? *_bodyLimit : limit));
     });
     _deadline.start(options.timeLimit);
 }
@@ -120,8 +165,15 @@ void HttpsRequest::onHeaders()
         return;
     }
     const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > _maxBody)
+    if (length.isValid() && length.toLongLong() > _maxBody) {
         fail(HttpsFailure::Cause::TooLarge, QStringLiteral("The answer is larger than ") + sizeText(_maxBody));
+        return;
+    }
+    // The head is in: from now on the body has its own limit (once, on the first head).
+    if (_bodyLimit && !_bodyTimed) {
+        _bodyTimed = true;
+        _deadline.start(*_bodyLimit);
+    }
 }
 
 void HttpsRequest::onData()

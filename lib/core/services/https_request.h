@@ -30,18 +30,25 @@ struct HttpsFailure {
 struct HttpsOutcome {
     int status = 0;
     QByteArray body;
-    QByteArray location; // the Location header, as sent (a redirect's target)
+    QByteArray location;    // the Location header, as sent (a redirect's target)
     QByteArray contentType; // as the answer declared it
     std::optional<HttpsFailure> failure;
 };
 
 struct HttpsOptions {
     QList<QSslCertificate> caCertificates; // empty: the system's trust
-    std::chrono::milliseconds timeLimit;   // for the whole request
-    qint64 maxBodyBytes;                   // longer answers are refused, not read
-    bool bodyOnlyOn200 = true;             // other answers end at their headers
+    // For the whole request; with a bodyTimeLimit, only until the answer's head is in.
+    std::chrono::milliseconds timeLimit;
+    qint64 maxBodyBytes;       // longer answers are refused, not read
+    bool bodyOnlyOn200 = true; // other answers end at their headers
     // An answer whose transfer then broke off (other than by its HTTP status) fails.
     bool transportErrorsFail = false;
+    // The answer's body gets this much more from the moment its head is in.
+    std::optional<std::chrono::milliseconds> bodyTimeLimit {};
+    // The request goes on the wire at most once: Qt's own resend after a dropped connection
+    // is refused, and the drop is reported as a transport failure (a signed request's nonce
+    // must never arrive twice).
+    bool sendOnce = false;
 };
 
 // A POST body of any type, with headers of its own.
@@ -80,6 +87,8 @@ private:
     std::shared_ptr<QNetworkAccessManager> _manager;
     QPointer<QNetworkReply> _reply; // the manager deletes it when it goes first
     QTimer _deadline;
+    std::optional<std::chrono::milliseconds> _bodyLimit;
+    bool _bodyTimed = false; // the deadline now runs for the body
     std::function<void(HttpsOutcome&)> _done;
     qint64 _maxBody;
     bool _bodyOnlyOn200;

@@ -260,6 +260,7 @@ void sendOne(const std::shared_ptr<QNetworkAccessManager>& manager, const QUrl& 
         return;
     }
     HttpsOptions options {trust, config.timeLimit, config.maxBodyBytes, true, true};
+    options.bodyTimeLimit = config.bodyTimeLimit;
     auto settle = [manager, url, redirects, config, trust, owner, done = std::move(done)](HttpsOutcome& outcome) {
         if (outcome.failure) {
             if (outcome.failure->cause == HttpsFailure::Cause::TooLarge)

@@ -96,10 +96,12 @@ std::string sizeLabel(qint64 bytes);
 bool autoCheckDue(bool enabled, const std::optional<QDateTime>& lastCheck, const QDateTime& now);
 
 struct UpdateConfig {
-    QString host;                                // the update server: "name" or "name:port"
-    QList<QSslCertificate> caCertificates;       // empty: the system's trust, or the build's (below)
-    bool buildTrust = false;                     // with no caCertificates: the build's trust, read on first use
-    std::chrono::milliseconds timeLimit {20000}; // per request
+    QString host;                          // the update server: "name" or "name:port"
+    QList<QSslCertificate> caCertificates; // empty: the system's trust, or the build's (below)
+    bool buildTrust = false;               // with no caCertificates: the build's trust, read on first use
+    // Each request's answer gets timeLimit for its head, then bodyTimeLimit for its body.
+    std::chrono::milliseconds timeLimit {20000};
+    std::chrono::milliseconds bodyTimeLimit {20000};
     // The channel document is a few hundred bytes; anything this large is not one.
     qint64 maxBodyBytes = 64 * 1024;
     NetworkAccessMaker networkAccess; // empty: an ordinary manager

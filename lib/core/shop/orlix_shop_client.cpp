@@ -19,9 +19,26 @@ OrlixShopException notPaired()
     return OrlixShopException("not_paired", notPairedMessage);
 }
 
-OrlixShopException wrongType(const std::string& what)
+// The secret store would not give the seed (locked, or its prompt cancelled): the pairing
+// stands, the request waits for the store.
+OrlixShopException storeLocked()
 {
-    return OrlixShopException("bad_answer", "The shop's answer holds a " + what + " of the wrong type.");
+    return OrlixShopException("secret_store_locked",
+                              "The secret store is locked, so this app cannot sign for the shop. Unlock it and try "
+                              "again.");
+}
+
+// A drop after the request went out: the shop may or may not have it.
+bool droppedAfterSending(const HttpsFailure& failure)
+{
+    return failure.cause == HttpsFailure::Cause::Transport &&
+        (failure.error == QNetworkReply::RemoteHostClosedError || failure.error == QNetworkReply::ContentReSendError);
+}
+
+// The shop's word for a request it has seen before (the sample shop's older word too).
+bool isReplay(const std::string& code)
+{
+    return code == "drs_device_replay" || code == "drs_nonce_replay";
 }
 
 } // namespace
@@ -29,9 +46,8 @@ OrlixShopException wrongType(const std::string& what)
 // One pairing handshake over the two REST bases.
 struct PairRun {
     std::string site;
-    std::string host;
-    std::string scheme;
     QByteArray seed;
+    std::optional<QByteArray> oldSeed; // the entry before, put back when the pairing cannot be kept
     std::string body;
     std::vector<std::string> bases;
     std::optional<OrlixShopException> last;
@@ -40,6 +56,8 @@ struct PairRun {
     {
         if (!seed.isEmpty())
             sodium_memzero(seed.data(), static_cast<size_t>(seed.size()));
+        if (oldSeed && !oldSeed->isEmpty())
+            sodium_memzero(oldSeed->data(), static_cast<size_t>(oldSeed->size()));
     }
 };
 
@@ -51,6 +69,7 @@ struct OrlixShopClient::Attempt {
     std::string payload;
     std::string hash;
     bool envelope = false;
+    bool dropped = false; // an earlier transmission was cut off: its outcome is unknown
     int used = 0;
     Reply<AnswerJson> done;
     ~Attempt()
@@ -104,24 +123,39 @@ QString OrlixShopClient::savePairing(const std::optional<ShopPairing>& pairing)
     return _config.preferences.writeText(key, QString::fromStdString(pairing->toJson().dump()));
 }
 
+namespace {
+
+OrlixShopException transportFailure(const HttpsFailure& failure)
+{
+    if (failure.cause == HttpsFailure::Cause::NoAnswerInTime)
+        return OrlixShopException("offline", "The shop did not answer in time.");
+    return OrlixShopException("offline", "The shop could not be reached (" + failure.text.toStdString() + ").");
+}
+
+} // namespace
+
 void OrlixShopClient::post(const QUrl& url, const QByteArray& body, const Headers& headers, Reply<Answer> done)
 {
-    const HttpsOptions options {_config.caCertificates.isEmpty() ? buildCaCertificates() : _config.caCertificates,
-                                _config.timeLimit, _config.maxAnswerBytes, false, true};
+    postRaw(url, body, headers, [done = std::move(done)](HttpsOutcome& outcome) {
+        if (outcome.failure)
+            done(transportFailure(*outcome.failure));
+        else
+            done(Answer {outcome.status, answerText(outcome.body, outcome.contentType)});
+    });
+}
+
+void OrlixShopClient::postRaw(const QUrl& url, const QByteArray& body, const Headers& headers,
+                              std::function<void(HttpsOutcome&)> done)
+{
+    HttpsOptions options {_config.caCertificates.isEmpty() ? buildCaCertificates() : _config.caCertificates,
+                          _config.timeLimit, _config.maxAnswerBytes, false, true};
+    // A signed request carries a nonce the shop accepts once, and a pairing a code it accepts
+    // once: a copy Qt sent again by itself would only be refused, and would hide the answer.
+    options.sendOnce = true;
     HttpsPost post {QByteArrayLiteral("application/json"), body, {}};
     for (const auto& header : headers)
         post.headers.append({header.first, header.second});
-    new HttpsRequest(_network.manager(), url, post, options, this, [done = std::move(done)](HttpsOutcome& outcome) {
-        if (outcome.failure) {
-            if (outcome.failure->cause == HttpsFailure::Cause::NoAnswerInTime)
-                done(OrlixShopException("offline", "The shop did not answer in time."));
-            else
-                done(OrlixShopException(
-                    "offline", "The shop could not be reached (" + outcome.failure->text.toStdString() + ")."));
-            return;
-        }
-        done(Answer {outcome.status, answerText(outcome.body, outcome.contentType)});
-    });
+    new HttpsRequest(_network.manager(), url, post, options, this, std::move(done));
 }
 
 void OrlixShopClient::pair(const std::string& site, const std::string& code, Reply<ShopPairing> done)
@@ -140,8 +174,6 @@ void OrlixShopClient::pair(const std::string& site, const std::string& code, Rep
         return;
     }
     const QUrl siteUrl(QString::fromStdString(run->site));
-    run->host = siteUrl.host().toStdString();
-    run->scheme = siteUrl.scheme().toStdString();
     run->bases = {run->site + "/wp-json/", run->site + "/?rest_route=/"};
     tryPairBase(run, 0);
 }
@@ -164,49 +196,15 @@ void OrlixShopClient::tryPairBase(std::shared_ptr<PairRun> run, std::size_t base
         }
         const Answer& answer = std::get<Answer>(outcome);
         const AnswerJson json = decodeAnswer(answer.text);
-        const auto keyId = json.find("key_id");
-        const auto ok = json.find("ok");
-        if (answer.status == 200 && ok != json.end() && ok->is_boolean() && ok->get<bool>() && keyId != json.end() &&
-            keyId->is_string()) {
-            ShopPairing pairing {run->site, run->bases[base], keyId->get<std::string>(), std::string()};
-            if (const auto url = json.find("url"); url != json.end() && !url->is_null()) {
-                if (!url->is_string()) {
-                    run->done(wrongType("url"));
-                    return;
-                }
-                const QUrl named(QString::fromStdString(url->get<std::string>()), QUrl::StrictMode);
-                // Same host, and never a step down from https to plain http.
-                if (named.isValid() && !named.host().isEmpty() && named.host().toStdString() == run->host &&
-                    named.scheme().toLower().toStdString() == run->scheme)
-                    pairing.root = named.toString().toStdString();
-            }
-            if (const auto shop = json.find("shop"); shop != json.end() && shop->is_object()) {
-                if (const auto name = shop->find("name"); name != shop->end() && !name->is_null()) {
-                    if (!name->is_string()) {
-                        run->done(wrongType("shop name"));
-                        return;
-                    }
-                    pairing.shopName = name->get<std::string>();
-                }
-            }
-            // The seed first: a pairing without its seed would be no pairing at all.
-            _vault.writeSeed(run->seed, [self = QPointer<OrlixShopClient>(this), run, pairing](const QString& error) {
-                if (!self)
-                    return;
-                if (!error.isEmpty()) {
-                    run->done(OrlixShopException("secret_store",
-                                                 "The device key could not be kept in the secret "
-                                                 "store (" +
-                                                     error.toStdString() + ")."));
-                    return;
-                }
-                const QString saved = self->savePairing(pairing);
-                if (!saved.isEmpty()) {
-                    run->done(OrlixShopException("preferences", saved.toStdString()));
-                    return;
-                }
-                run->done(pairing);
-            });
+        std::optional<ShopPairing> pairing;
+        try {
+            pairing = readPairAnswer(answer.status, json, run->site, run->bases[base]);
+        } catch (const OrlixShopException& error) {
+            run->done(error);
+            return;
+        }
+        if (pairing) {
+            keepPairing(run, *pairing);
             return;
         }
         const OrlixShopException failure = failFromAnswer(answer.status, json);
@@ -216,6 +214,44 @@ void OrlixShopClient::tryPairBase(std::shared_ptr<PairRun> run, std::size_t base
         }
         run->last = failure;
         tryPairBase(run, base + 1);
+    });
+}
+
+// The new seed and the new pairing are kept both or neither: the seed first (a pairing
+// without its seed would be no pairing at all), and when the pairing then cannot be stored
+// the earlier seed is put back (or the new one removed), so the earlier pairing still works.
+void OrlixShopClient::keepPairing(std::shared_ptr<PairRun> run, const ShopPairing& pairing)
+{
+    const QPointer<OrlixShopClient> self(this);
+    _vault.backup([self, run, pairing](const std::optional<QByteArray>& old, bool storeFailed) {
+        if (!self)
+            return;
+        if (storeFailed) {
+            run->done(OrlixShopException("secret_store",
+                                         "The device key could not be kept in the secret store (it is locked or "
+                                         "refused access)."));
+            return;
+        }
+        run->oldSeed = old;
+        self->_vault.writeSeed(run->seed, [self, run, pairing](const QString& error) {
+            if (!self)
+                return;
+            if (!error.isEmpty()) {
+                run->done(OrlixShopException("secret_store",
+                                             "The device key could not be kept in the secret store (" +
+                                                 error.toStdString() + ")."));
+                return;
+            }
+            const QString saved = self->savePairing(pairing);
+            if (saved.isEmpty()) {
+                run->done(pairing);
+                return;
+            }
+            const auto failed = [run, saved](const QString&) {
+                run->done(OrlixShopException("preferences", saved.toStdString()));
+            };
+            self->_vault.restore(run->oldSeed, failed);
+        });
     });
 }
 
@@ -239,9 +275,13 @@ void OrlixShopClient::send(const std::string& path, const AnswerJson& body, cons
     }
     run->hash = bodyHash(run->payload);
     QPointer<OrlixShopClient> self(this);
-    _vault.readSeed([self, run](const std::optional<QByteArray>& seed) {
+    _vault.readSeed([self, run](const std::optional<QByteArray>& seed, bool storeFailed) {
         if (!self)
             return;
+        if (storeFailed) {
+            run->done(storeLocked());
+            return;
+        }
         if (!seed) {
             run->done(notPaired());
             return;
@@ -259,7 +299,12 @@ void OrlixShopClient::attempt(std::shared_ptr<Attempt> run)
         return;
     }
     ++run->used;
-    const std::string ts = std::to_string(nowSeconds() + _clockOffset);
+    qint64 seconds = 0;
+    if (__builtin_add_overflow(nowSeconds(), _clockOffset, &seconds)) {
+        run->done(OrlixShopException("offline", "The shop did not accept the request."));
+        return;
+    }
+    const std::string ts = std::to_string(seconds);
     const std::string nonce = hexText(randomBytes(12));
     const std::string canonical = canonicalText(run->path, run->pairing.keyId, ts, nonce, run->hash);
     const std::string device = deviceValue(run->pairing.keyId, ts, nonce, b64url(signText(run->seed, canonical)));
@@ -272,35 +317,55 @@ void OrlixShopClient::attempt(std::shared_ptr<Attempt> run)
         body = QByteArray::fromStdString(run->payload);
         headers.emplace_back(QByteArray(deviceHeader), QByteArray::fromStdString(device));
     }
-    post(url, body, headers, [this, run](const ShopOutcome<Answer>& outcome) {
-        if (const auto* error = std::get_if<OrlixShopException>(&outcome)) {
-            run->done(*error);
+    postRaw(url, body, headers, [this, run](HttpsOutcome& outcome) {
+        if (outcome.failure) {
+            // Cut off after it went out: sent again as a new transmission, signed with a new
+            // nonce; the document's idem makes the shop give back what it already stored.
+            if (droppedAfterSending(*outcome.failure) && run->used < 3) {
+                run->dropped = true;
+                attempt(run);
+                return;
+            }
+            run->done(transportFailure(*outcome.failure));
             return;
         }
-        const Answer& answer = std::get<Answer>(outcome);
-        const AnswerJson json = decodeAnswer(answer.text);
+        const int status = outcome.status;
+        const std::optional<AnswerJson> object = decodeObject(answerText(outcome.body, outcome.contentType));
+        const AnswerJson json = object.value_or(AnswerJson::object());
         const auto code = json.find("code");
-        if (answer.status == 200 && (code == json.end() || code->is_null())) {
-            run->done(json);
+        if (status == 200 && (code == json.end() || code->is_null())) {
+            // A page of the website (a login, a cache's copy) is no answer of the shop's.
+            if (!object)
+                run->done(OrlixShopException("bad_answer", "The shop's answer is not a JSON object.", status));
+            else
+                run->done(json);
             return;
         }
         const std::string codeText = code != json.end() && code->is_string() ? code->get<std::string>() : "";
         if (codeText == "drs_clock_skew") {
             const auto data = json.find("data");
             if (data != json.end() && data->is_object()) {
-                const auto serverTime = data->find("server_time");
-                if (serverTime != data->end() && serverTime->is_number_integer()) {
-                    _clockOffset = serverTime->get<qint64>() - nowSeconds();
+                const auto named = data->find("server_time");
+                const std::optional<qint64> serverTime =
+                    named != data->end() ? serverTimeOf(*named) : std::optional<qint64>();
+                qint64 offset = 0;
+                if (serverTime && !__builtin_sub_overflow(*serverTime, nowSeconds(), &offset)) {
+                    _clockOffset = offset;
                     attempt(run);
                     return;
                 }
             }
+        } else if (isReplay(codeText) && run->dropped) {
+            // After a cut-off transmission a replay says only that some copy arrived: the
+            // outcome is unknown, and asking again with a new nonce and the same body finds it.
+            attempt(run);
+            return;
         } else if (codeText == "drs_device_no_header" && !run->envelope) {
             run->envelope = true;
             attempt(run);
             return;
         }
-        run->done(failFromAnswer(answer.status, json));
+        run->done(failFromAnswer(status, json));
     });
 }
 
@@ -316,14 +381,12 @@ void OrlixShopClient::hello(Reply<std::optional<ShopPairing>> done)
             done(*error);
             return;
         }
-        const AnswerJson& answer = std::get<AnswerJson>(outcome);
-        ShopPairing refreshed = *pairing;
-        if (const auto shop = answer.find("shop"); shop != answer.end() && !shop->is_null()) {
-            if (!shop->is_string()) {
-                done(wrongType("shop name"));
-                return;
-            }
-            refreshed = pairing->withName(shop->get<std::string>());
+        ShopPairing refreshed;
+        try {
+            refreshed = readHelloAnswer(std::get<AnswerJson>(outcome), *pairing);
+        } catch (const OrlixShopException& error) {
+            done(error);
+            return;
         }
         const QString saved = savePairing(refreshed);
         if (!saved.isEmpty()) {
@@ -354,21 +417,11 @@ void OrlixShopClient::createInvoice(const AnswerJson& body, Reply<ShopInvoiceRes
             done(*error);
             return;
         }
-        const AnswerJson& answer = std::get<AnswerJson>(outcome);
-        for (const char* key : {"id", "total"}) {
-            if (const auto value = answer.find(key); value != answer.end() && !value->is_number()) {
-                done(wrongType(std::string("\"") + key + "\""));
-                return;
-            }
+        try {
+            done(ShopInvoiceResult {readInvoiceNumber(std::get<AnswerJson>(outcome))});
+        } catch (const OrlixShopException& error) {
+            done(error);
         }
-        ShopInvoiceResult result;
-        if (const auto number = answer.find("number"); number != answer.end()) {
-            if (number->is_string())
-                result.number = number->get<std::string>();
-            else if (number->is_number())
-                result.number = number->dump();
-        }
-        done(result);
     });
 }
 

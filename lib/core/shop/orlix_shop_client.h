@@ -24,6 +24,9 @@
 
 namespace orlix {
 
+struct HttpsOutcome;
+struct PairRun;
+
 struct ShopInvoiceResult {
     std::string number; // empty when the shop gave none
 };
@@ -74,8 +77,11 @@ public:
 
 private:
     struct Attempt;
-    void tryPairBase(std::shared_ptr<struct PairRun> run, std::size_t base);
+    void tryPairBase(std::shared_ptr<PairRun> run, std::size_t base);
+    void keepPairing(std::shared_ptr<PairRun> run, const ShopPairing& pairing);
     void attempt(std::shared_ptr<Attempt> run);
+    void postRaw(const QUrl& url, const QByteArray& body, const Headers& headers,
+                 std::function<void(HttpsOutcome&)> done);
     qint64 nowSeconds() const;
     QByteArray randomBytes(int count) const;
 

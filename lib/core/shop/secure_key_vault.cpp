@@ -31,24 +31,28 @@ SecureKeyVault::SecureKeyVault(platform::SecretStore* store)
 void SecureKeyVault::readSeed(Seed done) const
 {
     if (!_store) {
-        done(std::nullopt);
+        done(std::nullopt, false);
         return;
     }
     _store->read(seedKey(), [done = std::move(done)](const std::optional<QByteArray>& stored, const QString& error) {
-        // A store that failed counts as one without a seed; the error text may name the
-        // entry but never holds its value, and is not passed on.
-        if (!stored || !error.isEmpty() || stored->size() != 43) {
-            done(std::nullopt);
+        // A store that failed gives no seed and says so; the error text may name the entry
+        // but never holds its value, and is not passed on.
+        if (!error.isEmpty()) {
+            done(std::nullopt, true);
+            return;
+        }
+        if (!stored || stored->size() != 43) {
+            done(std::nullopt, false);
             return;
         }
         std::optional<QByteArray> seed = fromB64url(stored->toStdString());
         if (!seed || seed->size() != seedBytes) {
             if (seed)
                 wipe(*seed);
-            done(std::nullopt);
+            done(std::nullopt, false);
             return;
         }
-        done(seed);
+        done(seed, false);
         wipe(*seed);
     });
 }
@@ -73,6 +77,30 @@ void SecureKeyVault::deleteSeed(std::function<void(const QString& error)> done)
         return;
     }
     _store->remove(seedKey(), std::move(done));
+}
+
+void SecureKeyVault::backup(Stored done) const
+{
+    if (!_store) {
+        done(std::nullopt, false);
+        return;
+    }
+    _store->read(seedKey(), [done = std::move(done)](const std::optional<QByteArray>& stored, const QString& error) {
+        done(error.isEmpty() ? stored : std::nullopt, !error.isEmpty());
+    });
+}
+
+void SecureKeyVault::restore(const std::optional<QByteArray>& stored, std::function<void(const QString& error)> done)
+{
+    if (!stored) {
+        deleteSeed(std::move(done));
+        return;
+    }
+    if (!_store) {
+        done(QStringLiteral("This desktop has no secret store."));
+        return;
+    }
+    _store->write(seedKey(), *stored, std::move(done));
 }
 
 } // namespace orlix

@@ -7,6 +7,8 @@
 
 #include <sodium.h>
 
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace orlix {
@@ -77,8 +79,9 @@ std::optional<ShopPairing> ShopPairing::fromText(std::string_view text)
         return std::nullopt;
     ShopPairing pairing {jsonString(*json, "site"), jsonString(*json, "root"), jsonString(*json, "keyId"),
                          jsonString(*json, "shopName")};
-    if (pairing.keyId.empty() || pairing.root.empty())
+    if (!isKeyId(pairing.keyId) || pairing.root.empty())
         return std::nullopt;
+    pairing.shopName = boundText(pairing.shopName, maxShopNameChars);
     return pairing;
 }
 
@@ -141,6 +144,53 @@ std::string pairingDigits(const std::string& typed)
     if (digits.size() != 9)
         throw OrlixShopException("bad_code", "The pairing code has 9 digits.");
     return digits;
+}
+
+bool isKeyId(const std::string& keyId)
+{
+    static const QRegularExpression form(QStringLiteral("\\A[A-Za-z0-9._~-]{1,128}\\z"));
+    return keyId.size() <= 128 && form.match(QString::fromStdString(keyId)).hasMatch();
+}
+
+bool isDocumentNumber(const std::string& number)
+{
+    static const QRegularExpression form(QStringLiteral("\\A[A-Za-z0-9._/-]{1,64}\\z"));
+    return number.size() <= 64 && form.match(QString::fromStdString(number)).hasMatch();
+}
+
+std::string boundText(const std::string& text, std::size_t maxChars)
+{
+    if (text.size() <= maxChars) // fewer bytes than the limit: fewer characters too
+        return text;
+    std::u32string chars = QString::fromStdString(text).toStdU32String();
+    if (chars.size() <= maxChars)
+        return text;
+    chars.resize(maxChars == 0 ? 0 : maxChars - 1);
+    if (maxChars > 0)
+        chars += U'\u2026';
+    return QString::fromStdU32String(chars).toStdString();
+}
+
+std::optional<qint64> serverTimeOf(const AnswerJson& value)
+{
+    if (value.is_number_integer()) {
+        // A value above the signed range (an unsigned one) is out of range anyway.
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(latestServerTime))
+            return std::nullopt;
+        const qint64 seconds = value.get<qint64>();
+        if (seconds < earliestServerTime || seconds > latestServerTime)
+            return std::nullopt;
+        return seconds;
+    }
+    if (value.is_number_float()) {
+        const double seconds = value.get<double>();
+        // Compared as doubles first, so no cast ever sees a value it cannot hold.
+        if (!(seconds >= double(earliestServerTime) && seconds <= double(latestServerTime)) ||
+            std::trunc(seconds) != seconds)
+            return std::nullopt;
+        return static_cast<qint64>(seconds);
+    }
+    return std::nullopt;
 }
 
 std::string hexText(const QByteArray& bytes)
@@ -276,16 +326,94 @@ QString answerText(const QByteArray& body, const QByteArray& contentType)
 
 AnswerJson decodeAnswer(const QString& text)
 {
-    const std::optional<AnswerJson> json = readJsonText<AnswerJson>(text.toStdString());
-    return json && json->is_object() ? *json : AnswerJson::object();
+    return decodeObject(text).value_or(AnswerJson::object());
+}
+
+std::optional<AnswerJson> decodeObject(const QString& text)
+{
+    std::optional<AnswerJson> json = readJsonText<AnswerJson>(text.toStdString());
+    if (!json || !json->is_object())
+        return std::nullopt;
+    return json;
+}
+
+namespace {
+
+OrlixShopException wrongType(const std::string& what)
+{
+    return OrlixShopException("bad_answer", "The shop's answer holds a " + what + " of the wrong type.");
+}
+
+} // namespace
+
+std::optional<ShopPairing> readPairAnswer(int status, const AnswerJson& answer, const std::string& site,
+                                          const std::string& base)
+{
+    const auto keyId = answer.find("key_id");
+    const auto ok = answer.find("ok");
+    if (status != 200 || ok == answer.end() || !ok->is_boolean() || !ok->get<bool>() || keyId == answer.end() ||
+        !keyId->is_string())
+        return std::nullopt;
+    // The key id goes into every request's device header as it is.
+    if (!isKeyId(keyId->get<std::string>()))
+        throw OrlixShopException("bad_answer", "The shop's answer holds a key id that cannot be used.");
+    ShopPairing pairing {site, base, keyId->get<std::string>(), std::string()};
+    if (const auto url = answer.find("url"); url != answer.end() && !url->is_null()) {
+        if (!url->is_string())
+            throw wrongType("url");
+        const QUrl siteUrl(QString::fromStdString(site));
+        const QUrl named(QString::fromStdString(url->get<std::string>()), QUrl::StrictMode);
+        // Same host, and never a step down from https to plain http.
+        if (named.isValid() && !named.host().isEmpty() && named.host() == siteUrl.host() &&
+            named.scheme().toLower() == siteUrl.scheme())
+            pairing.root = named.toString().toStdString();
+    }
+    if (const auto shop = answer.find("shop"); shop != answer.end() && shop->is_object()) {
+        if (const auto name = shop->find("name"); name != shop->end() && !name->is_null()) {
+            if (!name->is_string())
+                throw wrongType("shop name");
+            pairing.shopName = boundText(name->get<std::string>(), maxShopNameChars);
+        }
+    }
+    return pairing;
+}
+
+ShopPairing readHelloAnswer(const AnswerJson& answer, const ShopPairing& pairing)
+{
+    const auto shop = answer.find("shop");
+    if (shop == answer.end() || shop->is_null())
+        return pairing;
+    if (!shop->is_string())
+        throw wrongType("shop name");
+    return pairing.withName(boundText(shop->get<std::string>(), maxShopNameChars));
+}
+
+std::string readInvoiceNumber(const AnswerJson& answer)
+{
+    for (const char* key : {"id", "total"}) {
+        if (const auto value = answer.find(key); value != answer.end() && !value->is_number())
+            throw wrongType(std::string("\"") + key + "\"");
+    }
+    const auto number = answer.find("number");
+    if (number == answer.end() || number->is_null())
+        return std::string();
+    std::string text;
+    if (number->is_string())
+        text = number->get<std::string>();
+    else if (number->is_number())
+        text = number->dump();
+    // The number goes into the document, its file name and the mail's subject.
+    if (!isDocumentNumber(text))
+        throw OrlixShopException("bad_answer", "The shop's answer holds a document number that is not one.");
+    return text;
 }
 
 OrlixShopException failFromAnswer(int status, const AnswerJson& answer)
 {
-    std::string code = jsonString(answer, "code");
+    std::string code = boundText(jsonString(answer, "code"), maxCodeChars);
     if (code.empty())
         code = "http_" + std::to_string(status);
-    std::string message = jsonString(answer, "message");
+    std::string message = boundText(jsonString(answer, "message"), maxMessageChars);
     if (message.empty())
         message = "The shop answered " + std::to_string(status) + ".";
     return OrlixShopException(code, message, status);

@@ -41,8 +41,8 @@ struct ShopPairing {
 
     ShopPairing withName(std::string name) const;
     AnswerJson toJson() const;
-    // Absent for text that is not a JSON object, or whose keyId or root is empty; missing
-    // keys read as empty texts.
+    // Absent for text that is not a JSON object, or whose keyId is not a key id or root is
+    // empty; missing keys read as empty texts. A long shopName is cut.
     static std::optional<ShopPairing> fromText(std::string_view text);
     bool operator==(const ShopPairing&) const = default;
 };
@@ -52,6 +52,17 @@ inline constexpr const char* shopSeedKey = "bkl_orlixshop_seed";
 inline constexpr const char* shopNamespace = "bos/v1";
 inline constexpr const char* deviceHeader = "X-BKL-Device";
 inline constexpr int seedBytes = 32;
+
+// Texts from the shop are bounded where they enter: a shop name is a line in Setup and in
+// the invoice dialog, a message a few sentences in a dialog, a code a short word. Longer
+// ones are cut and end in an ellipsis, so they still fit and still say something.
+inline constexpr std::size_t maxShopNameChars = 200;
+inline constexpr std::size_t maxMessageChars = 1000;
+inline constexpr std::size_t maxCodeChars = 100;
+// The earliest and latest clock a shop may name (2000-01-01 and 2100-01-01, UTC): anything
+// outside is a broken answer, not a clock.
+inline constexpr qint64 earliestServerTime = 946684800;
+inline constexpr qint64 latestServerTime = 4102444800;
 
 // Fills count bytes from a secure random source. Tests hand in a fixed one.
 using RandomBytes = std::function<QByteArray(int count)>;
@@ -64,6 +75,17 @@ bool isLocalHost(const std::string& host);
 std::string normalizeSite(const std::string& typed);
 // The digits of a typed code. Throws OrlixShopException "bad_code" unless there are 9.
 std::string pairingDigits(const std::string& typed);
+
+// Whether a key id from the shop can go into the device header as it is: 1 to 128 of
+// A-Z a-z 0-9 . _ ~ - (no blank, ";", "=" or line break that would change the header).
+bool isKeyId(const std::string& keyId);
+// Whether a document number from the shop is a short token: 1 to 64 of A-Z a-z 0-9 . _ / -.
+bool isDocumentNumber(const std::string& number);
+// text cut to at most maxChars characters, the last of them an ellipsis when it was cut.
+std::string boundText(const std::string& text, std::size_t maxChars);
+// The seconds since 1970 a clock-skew answer's "server_time" names: a whole number (also one
+// written with a fraction of zero, 1797402631.0) from 2000 to 2100; absent for anything else.
+std::optional<qint64> serverTimeOf(const AnswerJson& value);
 
 // Each byte as two lower-case hex digits.
 std::string hexText(const QByteArray& bytes);
@@ -105,7 +127,23 @@ std::string envelopeText(const std::string& device, const std::string& payload);
 QString answerText(const QByteArray& body, const QByteArray& contentType);
 // The answer's JSON object; an empty object for anything else.
 AnswerJson decodeAnswer(const QString& text);
-// The failure an error answer stands for.
+// The answer's JSON object; absent for anything else (an HTML page, an array, nothing).
+std::optional<AnswerJson> decodeObject(const QString& text);
+// A pairing answer from the REST base at base for site: the new pairing (keyId a key id,
+// shopName bounded), or absent when the answer is no pairing (then its failure decides).
+// Throws OrlixShopException "bad_answer" for a pairing answer with a value of the wrong type
+// or a key id that cannot be used.
+std::optional<ShopPairing> readPairAnswer(int status, const AnswerJson& answer, const std::string& site,
+                                          const std::string& base);
+// A hello answer: pairing with the shop's name ("shop"; kept when absent or null, bounded).
+// Throws OrlixShopException "bad_answer" for a name of another type.
+ShopPairing readHelloAnswer(const AnswerJson& answer, const ShopPairing& pairing);
+// A new document's answer: its number as text, empty when the shop gave none. Throws
+// OrlixShopException "bad_answer" when "id" or "total" is not a number or the number is no
+// short token (isDocumentNumber).
+std::string readInvoiceNumber(const AnswerJson& answer);
+
+// The failure an error answer stands for; its code and message bounded.
 OrlixShopException failFromAnswer(int status, const AnswerJson& answer);
 
 } // namespace orlix
