@@ -5,6 +5,8 @@
 #include "shop/orlix_shop_client.h"
 #include "widgets/overlay_layer.h"
 
+#include <algorithm>
+
 namespace orlix {
 
 void CalculatorScreen::wireInvoice()
@@ -28,7 +30,11 @@ void CalculatorScreen::wireInvoice()
         environment.services.shopClient = [this] { return shopClient(); };
         environment.dialog = [this](const QString& title, const QString& message, std::vector<DialogButton> buttons,
                                     int cancelButton) {
-            _overlays->showDialog(new DialogLayer(this, title, message, std::move(buttons), 0, cancelButton));
+            // The button Escape presses is also the one Enter presses, so that neither key
+            // takes the step a dialog asks about.
+            const int defaultButton = std::max(cancelButton, 0);
+            _overlays->showDialog(
+                new DialogLayer(this, title, message, std::move(buttons), defaultButton, cancelButton));
         };
         environment.failed = [this](const QString& message) { showAlert(QStringLiteral("Error"), message); };
         auto* layer = new OverlayLayer(this, nullptr);
