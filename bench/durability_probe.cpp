@@ -49,10 +49,10 @@ bool wholeDocument(const QByteArray& bytes)
 int work(const QString& folder, int rounds)
 {
     Preferences store(QDir(folder).filePath(QStringLiteral("Orlix.conf")));
-    qputenv("TMPDIR", folder.toLocal8Bit());
     for (int round = 0; round < rounds; ++round) {
         QString error;
-        if (const auto number = LocalInvoiceCounter::nextNow(store, error))
+        const auto number = LocalInvoiceCounter::nextNow(store, error);
+        if (number)
             say(QStringLiteral("number: %1").arg(*number));
         else
             say(QStringLiteral("failed: ") + error);
@@ -63,8 +63,10 @@ int work(const QString& folder, int rounds)
         if (const QString saved = SettingsService::saveNow(store, SettingsService::templateKey("B"), map);
             !saved.isEmpty())
             say(QStringLiteral("failed: ") + saved);
-        const QString name = QStringLiteral("Invoice-%1.pdf").arg(round % 5);
-        if (!InvoiceOutput::write(document(QRandomGenerator::global()->bounded(1000, 40000)), name, error))
+        // Kept on this computer as the shop keeps its documents; a file name used before
+        // (a number the shop gave again, say) is kept beside the first.
+        const QString name = QStringLiteral("Invoice-%1.pdf").arg(number.value_or(QStringLiteral("none")));
+        if (!InvoiceOutput::keep(document(QRandomGenerator::global()->bounded(1000, 40000)), folder, name, error))
             say(QStringLiteral("failed: ") + error);
     }
     return 0;

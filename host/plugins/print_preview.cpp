@@ -3,11 +3,18 @@
 #include "host/plugins/module_entries.h"
 #include "host/plugins/reply_later.h"
 
+#include <QAction>
 #include <QBuffer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QToolBar>
 
 #include <algorithm>
 #include <new>
@@ -28,7 +35,60 @@ QPageLayout pageLayoutFor(const QSizeF& points)
     return QPageLayout(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
+// Printing to a PDF file (the dialog's own way of saving) rather than to paper or the preview.
+bool printsToPdfFile(QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+        printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+void reportSaveError(QWidget* parent, const QString& error)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Save PDF"), error, QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("printPreviewSaveError"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+// Asks where the document goes and saves its own bytes there.
+void saveThroughDialog(QWidget* parent, const QByteArray& pdf, const QString& jobName)
+{
+    auto* dialog = new QFileDialog(parent, QStringLiteral("Save PDF"));
+    dialog->setObjectName(QString::fromLatin1(PdfPrintPreview::saveDialogName));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->setNameFilters({QStringLiteral("PDF documents (*.pdf)")});
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty())
+        dialog->setDirectory(documents);
+    dialog->selectFile(jobName);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, parent, pdf](int result) {
+        const QStringList chosen = dialog->selectedFiles();
+        if (result != QDialog::Accepted || chosen.isEmpty())
+            return;
+        const QString error = savePdfBytes(pdf, chosen.first());
+        if (!error.isEmpty())
+            reportSaveError(parent, error);
+    });
+    dialog->open();
+}
+
 } // namespace
+
+QString savePdfBytes(const QByteArray& pdf, const QString& path)
+{
+    QSaveFile file(path);
+    // The writer's own commit reports success after a final flush that failed (a full disk).
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush() || !file.commit()) {
+        const QString error = QStringLiteral("The document could not be saved as %1: %2").arg(path, file.errorString());
+        file.cancelWriting();
+        return error;
+    }
+    return {};
+}
 
 void printPdfPages(QPdfDocument& document, QPrinter& printer)
 {
@@ -67,8 +127,26 @@ void PdfPrintPreview::showPdf(QWidget* parent, const QByteArray& pdf, const QStr
     document->setParent(dialog);
     dialog->printer()->setDocName(jobName);
     dialog->printer()->setResolution(maxRenderDpi);
+    // Saving gives the document itself, never a picture of its pages: the toolbar's Save PDF,
+    // and printing to a PDF file.
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, document,
-                     [document](QPrinter* printer) { printPdfPages(*document, *printer); });
+                     [document, dialog, pdf](QPrinter* printer) {
+                         if (!printsToPdfFile(*printer)) {
+                             printPdfPages(*document, *printer);
+                             return;
+                         }
+                         const QString error = savePdfBytes(pdf, printer->outputFileName());
+                         if (!error.isEmpty())
+                             reportSaveError(dialog, error);
+                     });
+    if (auto* toolbar = dialog->findChild<QToolBar*>()) {
+        toolbar->addSeparator();
+        QAction* save = toolbar->addAction(QStringLiteral("Save PDF…"));
+        save->setObjectName(QString::fromLatin1(saveActionName));
+        save->setToolTip(QStringLiteral("Save the document as a PDF file"));
+        QObject::connect(save, &QAction::triggered, dialog,
+                         [dialog, pdf, jobName] { saveThroughDialog(dialog, pdf, jobName); });
+    }
     QObject::connect(dialog, &QDialog::finished, dialog, [done = std::move(done)](int) { done({}); });
     dialog->open();
 }

@@ -36,11 +36,12 @@ QString copyReplacing(const QString& source, const QString& target)
 
 // The desktop has no share sheet, so the message text has no place; the subject titles the dialog.
 void SaveCopyShare::shareFile(QWidget* parent, const QString& path, const QString& mimeType, const QString& subject,
-                              const QString&, platform::Done done)
+                              const QString&, Shared done)
 {
     const QFileInfo source(path);
     if (!source.isFile()) {
-        replyLater(std::move(done), QStringLiteral("The file to share does not exist: %1").arg(path));
+        const QString error = QStringLiteral("The file to share does not exist: %1").arg(path);
+        replyLater([done = std::move(done)](const QString& e) { done(e, QString()); }, error);
         return;
     }
     QStringList nameFilters;
@@ -53,10 +54,12 @@ void SaveCopyShare::shareFile(QWidget* parent, const QString& path, const QStrin
     openFileDialog(parent, QString::fromLatin1(dialogName), QFileDialog::AcceptSave, title, source.fileName(),
                    nameFilters,
                    [source = source.absoluteFilePath(), done = std::move(done)](const std::optional<QString>& target) {
-                       if (!target)
-                           done(QStringLiteral("Sharing was cancelled."));
-                       else
-                           done(copyReplacing(source, *target));
+                       if (!target) {
+                           done(QStringLiteral("Sharing was cancelled."), QString());
+                           return;
+                       }
+                       const QString error = copyReplacing(source, *target);
+                       done(error, error.isEmpty() ? *target : QString());
                    });
 }
 

@@ -10,7 +10,7 @@ public:
     static constexpr const char* dialogName = "shareSaveDialog";
 
     void shareFile(QWidget* parent, const QString& path, const QString& mimeType, const QString& subject,
-                   const QString& text, platform::Done done) override;
+                   const QString& text, Shared done) override;
 };
 
 // Writes a copy of source at target, replacing what target held only once the copy is

@@ -112,9 +112,13 @@ TEST_P(Share, SuggestsTheNameInDocumentsAndCopiesTheBytesWhereTheUserChose)
         writeFile(target, "an older and much longer file that must be replaced entirely");
     SaveCopyShare share;
     std::optional<QString> done;
+    QString copy;
 
     share.shareFile(&parent, source, QStringLiteral("application/pdf"), QStringLiteral("Invoice 12"),
-                    QStringLiteral("text"), [&done](const QString& error) { done = error; });
+                    QStringLiteral("text"), [&done, &copy](const QString& error, const QString& savedAt) {
+                        done = error;
+                        copy = savedAt;
+                    });
 
     QFileDialog* dialog = waitForDialog(SaveCopyShare::dialogName);
     ASSERT_NE(dialog, nullptr);
@@ -134,6 +138,7 @@ TEST_P(Share, SuggestsTheNameInDocumentsAndCopiesTheBytesWhereTheUserChose)
 
     ASSERT_TRUE(QTest::qWaitFor([&done] { return done.has_value(); }, timeoutMs));
     EXPECT_EQ(*done, QString());
+    EXPECT_EQ(copy, target) << "the copy says where it went";
     EXPECT_EQ(readAll(target), content);
 }
 
@@ -149,7 +154,7 @@ TEST_F(FileDialogs, CancelledShareIsReportedAndCopiesNothing)
     std::optional<QString> done;
 
     share.shareFile(&parent, source, QStringLiteral("application/pdf"), QString(), QString(),
-                    [&done](const QString& error) { done = error; });
+                    [&done](const QString& error, const QString&) { done = error; });
     QFileDialog* dialog = waitForDialog(SaveCopyShare::dialogName);
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Cancel)->click();

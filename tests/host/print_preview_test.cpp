@@ -4,7 +4,11 @@
 #include "host/plugins/print_preview.h"
 #include "tests/support/qt_printers.h"
 
+#include <QAction>
 #include <QBuffer>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,6 +16,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -88,6 +94,59 @@ TEST(PrintPreview, RefusesWhatIsNotAPdfWithoutOpeningADialog)
     ASSERT_TRUE(QTest::qWaitFor([&done] { return done.has_value(); }, timeoutMs));
     EXPECT_EQ(*done, QStringLiteral("The document could not be printed: it is not a readable PDF."));
     EXPECT_EQ(findPreview(parent), nullptr);
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Saving from the preview gives the document's own bytes, never pictures of its pages: the
+// toolbar's Save PDF, and printing to a PDF file.
+TEST(PrintPreview, SavesTheDocumentItselfAsItsPdf)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray pdf = threePagePdf();
+    const struct {
+        const char* name;
+        bool printToFile; // else the toolbar's Save PDF
+    } cases[] = {{"Save PDF", false}, {"print to a PDF file", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        QWidget parent;
+        parent.show();
+        PrintPreviewProxy preview(QStringLiteral(ORLIX_PRINT_MODULE));
+        preview.showPdf(&parent, pdf, QStringLiteral("Invoice-12.pdf"), [](const QString&) {});
+        QPointer<QPrintPreviewDialog> dialog;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = findPreview(parent)) && dialog->isVisible(); }, timeoutMs));
+        if (c.printToFile) {
+            // As the dialog's Print does once a file is chosen: the printer set to a PDF file.
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(target);
+            dialog->findChild<QPrintPreviewWidget*>()->print();
+        } else {
+            auto* save = dialog->findChild<QAction*>(QString::fromLatin1(PdfPrintPreview::saveActionName));
+            ASSERT_NE(save, nullptr);
+            save->trigger();
+            QFileDialog* chooser = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    chooser = dialog->findChild<QFileDialog*>(QString::fromLatin1(PdfPrintPreview::saveDialogName));
+                    return chooser && chooser->isVisible();
+                },
+                timeoutMs));
+            EXPECT_EQ(chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+                      QStringLiteral("Invoice-12.pdf"));
+            chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(target);
+            chooser->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Save)->click();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return contentsOf(target) == pdf; }, timeoutMs))
+            << contentsOf(target).size() << " bytes instead of the " << pdf.size() << " of the document";
+        dialog->reject();
+    }
 }
 
 } // namespace

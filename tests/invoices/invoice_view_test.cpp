@@ -18,10 +18,12 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -39,6 +41,8 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         qputenv("TMPDIR", dir.path().toLocal8Bit());
+        // Each test keeps its documents afresh, numbered from 1001 again.
+        QDir(keptFile(QString())).removeRecursively();
         platform.printPreview = &preview;
         platform.launcher = &launcher;
         platform.share = &share;
@@ -56,7 +60,8 @@ protected:
         ScreenFixture::TearDown();
     }
 
-    void chooseDestination(InvoiceDestination destination, const std::string& ownerEmail = "owner@shop.com")
+    void chooseDestination(InvoiceDestination destination, const std::string& ownerEmail = "owner@shop.com",
+                           const std::string& folder = std::string())
     {
         expectedNotice = destination == InvoiceDestination::device
             ? QStringLiteral("This invoice will be kept on this device only.")
@@ -64,6 +69,7 @@ protected:
         InvoiceSettings settings;
         settings.chosen = destination;
         settings.ownerEmail = ownerEmail;
+        settings.folder = folder;
         QString error = QStringLiteral("not saved");
         settings.save(*std::make_unique<Preferences>(storePath()), [&error](const QString& e) { error = e; });
         ASSERT_EVENTUALLY(error.isEmpty());
@@ -126,6 +132,20 @@ protected:
     QString expectedNotice = QStringLiteral("This invoice will be e-mailed to you and to Main Street Gold.");
 
     bool viewOpen() const { return screen->findChild<InvoiceView*>() != nullptr; }
+    // Where documents kept on this device go unless Setup says otherwise.
+    static QString keptFile(const QString& name)
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Orlix/") + name;
+    }
+    // Closes the dialog that must be open, with its title and text, by the button at index.
+    void answerDialog(const QString& title, const QString& message, int index = 0)
+    {
+        ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
+        EXPECT_EQ(screen->openDialog()->title(), title);
+        EXPECT_EQ(screen->openDialog()->message(), message);
+        screen->openDialog()->press(index);
+        ASSERT_EVENTUALLY(screen->openDialog() == nullptr);
+    }
     InvoiceView* toPhotoStep();
 
     RecordingPreview preview;
@@ -240,6 +260,60 @@ TEST_F(InvoiceViewTest, OneDocumentPerOpeningShownForPrinting)
     EXPECT_TRUE(text.contains(QStringLiteral("Zoë Ægir")));
     EXPECT_TRUE(text.contains(QStringLiteral("This invoice will be kept on this device only.")));
     EXPECT_EQ(Preferences(storePath()).readNumber(QStringLiteral("BKLInvoiceCounter")).value, 1002);
+    // Kept as the document itself, whatever became of the preview.
+    EXPECT_EQ(readAll(keptFile(QStringLiteral("Invoice-1001.pdf"))), preview.shown);
+    EXPECT_EQ(screen->openDialog(), nullptr) << "the preview showed where it went";
+}
+
+// Kept without a preview to show it, under another name than its own, or not kept at all:
+// the clerk is told where the document is, or why it is not there.
+TEST_F(InvoiceViewTest, KeepingOnThisDeviceSaysWhereTheDocumentIsWhenItIsNotInSight)
+{
+    const QString blocked = dir.filePath(QStringLiteral("Orlix.conf/documents")); // inside a file
+    const struct {
+        const char* name;
+        bool preview;
+        std::string folder;
+        QByteArray present; // another document already under the name
+        QString title;
+        QString message; // {path} stands for the kept file
+        QString keptName;
+    } cases[] = {
+        {"no preview", false, "", QByteArray(), QStringLiteral("Kept on this device"),
+         QStringLiteral("The invoice is kept on this device as {path}."), QStringLiteral("Invoice-1001.pdf")},
+        {"name taken", true, "", QByteArray("%PDF-1.4 an older document"), QStringLiteral("Kept on this device"),
+         QStringLiteral("The invoice is kept on this device as {path}."), QStringLiteral("Invoice-1002-2.pdf")},
+        {"folder cannot be made", true, blocked.toStdString(), QByteArray(), QStringLiteral("Error"),
+         QStringLiteral("The invoice could not be kept on this device: Could not keep Invoice-1003.pdf: the folder "
+                        "%1 cannot be made.")
+             .arg(blocked),
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseDestination(InvoiceDestination::device, "owner@shop.com", c.folder);
+        platform.printPreview = c.preview ? &preview : nullptr;
+        if (!c.present.isEmpty()) {
+            QFile present(keptFile(QStringLiteral("Invoice-1002.pdf")));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(present).path()) && present.open(QIODevice::WriteOnly));
+            present.write(c.present);
+        }
+        preview.count = 0;
+        InvoiceView* view = open();
+        ASSERT_NE(view, nullptr);
+        fill(view);
+        press(view, "invoice-generate");
+        const QString kept = c.keptName.isEmpty() ? QString() : keptFile(c.keptName);
+        answerDialog(c.title, QString(c.message).replace(QStringLiteral("{path}"), kept));
+        ASSERT_EVENTUALLY(!viewOpen());
+        EXPECT_EQ(preview.count, c.preview ? 1 : 0);
+        if (!kept.isEmpty()) {
+            EXPECT_TRUE(readAll(kept).startsWith("%PDF-"));
+        }
+        if (!c.present.isEmpty()) {
+            EXPECT_EQ(readAll(keptFile(QStringLiteral("Invoice-1002.pdf"))), c.present) << "another document's file";
+        }
+    }
 }
 
 TEST_F(InvoiceViewTest, ByEmailTheDraftCarriesTheDocumentAndAFailureStillShowsIt)
@@ -258,16 +332,35 @@ TEST_F(InvoiceViewTest, ByEmailTheDraftCarriesTheDocumentAndAFailureStillShowsIt
     EXPECT_TRUE(launcher.attachmentWhenOpened.startsWith("%PDF-"));
     EXPECT_EQ(preview.count, 0);
 
-    // No draft and no share: the document is shown instead, never lost.
+    // No draft: the clerk is told that nothing was sent and where the document is, whether
+    // sharing saved a copy or the document is kept on this device (and shown), never lost.
     launcher.error = QStringLiteral("No e-mail program.");
-    share.error = QStringLiteral("Sharing was cancelled.");
-    view = open();
-    ASSERT_NE(view, nullptr);
-    fill(view);
-    press(view, "invoice-generate");
-    ASSERT_EVENTUALLY(!viewOpen());
-    EXPECT_EQ(preview.count, 1);
-    EXPECT_EQ(preview.job, QStringLiteral("Invoice-1002.pdf"));
+    const struct {
+        const char* name;
+        QString shareError;
+        QString where;
+        int shown;
+    } cases[] = {
+        {"shared", QString(), QStringLiteral("The invoice was saved as /home/shop/Invoice-1002.pdf."), 0},
+        {"sharing cancelled too", QStringLiteral("Sharing was cancelled."),
+         QStringLiteral("The invoice is kept on this device as %1.").arg(keptFile(QStringLiteral("Invoice-1003.pdf"))),
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        share.error = c.shareError;
+        share.savedAt = QStringLiteral("/home/shop/Invoice-1002.pdf");
+        view = open();
+        ASSERT_NE(view, nullptr);
+        fill(view);
+        press(view, "invoice-generate");
+        answerDialog(QStringLiteral("No e-mail sent"),
+                     QStringLiteral("Nothing was e-mailed: No e-mail program.\n\n") + c.where);
+        ASSERT_EVENTUALLY(!viewOpen());
+        EXPECT_EQ(preview.count, c.shown);
+    }
+    EXPECT_EQ(preview.job, QStringLiteral("Invoice-1003.pdf"));
+    EXPECT_EQ(readAll(keptFile(QStringLiteral("Invoice-1003.pdf"))), preview.shown);
 }
 
 QString pictureFile(const QString& path)
@@ -345,8 +438,9 @@ InvoiceView* InvoiceViewTest::toPhotoStep()
     } while (false)
 
 // No camera on the computer (the host's camera module on a machine without one), or no camera
-// module at all: the picture is chosen from a file. No picture chosen, or a file that is not
-// one: the document goes on without a photo, after saying why.
+// module at all: the picture is chosen from a file. No picture chosen: the document goes on
+// without a photo, as the clerk chose, with no error. A file that is not a picture: the clerk
+// is asked to choose another or go on without the photo ID.
 TEST_F(InvoiceViewTest, WithoutACameraOrAPictureTheDocumentKeepsTheSignatureOnly)
 {
     chooseDestination(InvoiceDestination::device);
@@ -368,14 +462,12 @@ TEST_F(InvoiceViewTest, WithoutACameraOrAPictureTheDocumentKeepsTheSignatureOnly
         const char* name;
         platform::Camera* camera;
         std::optional<QString> chosen;
-        QString alert;
+        QString question; // asked about the file, answered with Skip Photo
     } cases[] = {
-        {"cancelled", &computersCamera, std::nullopt,
-         QStringLiteral("No camera was found on this computer. No picture was chosen.")},
-        {"camera module missing, cancelled", &noCameraModule, std::nullopt,
-         QStringLiteral("The camera is not available: its module %1 is missing. No picture was chosen.")
-             .arg(missingModule)},
-        {"not a picture", &computersCamera, notAPicture.fileName(), notAPicture.fileName() + " is not a picture."},
+        {"cancelled", &computersCamera, std::nullopt, QString()},
+        {"camera module missing, cancelled", &noCameraModule, std::nullopt, QString()},
+        {"not a picture", &computersCamera, notAPicture.fileName(),
+         notAPicture.fileName() + " is not a picture.\n\nChoose another picture, or go on without a photo ID."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,11 +475,119 @@ TEST_F(InvoiceViewTest, WithoutACameraOrAPictureTheDocumentKeepsTheSignatureOnly
         platform.camera = c.camera;
         InvoiceView* view = toPhotoStep();
         ASSERT_NE(view, nullptr);
-        EXPECT_CAMERA_ERROR(c.alert);
+        if (!c.question.isEmpty()) {
+            EXPECT_EQ(find<QPushButton>(view, "photo-accept")->isVisible(), false);
+            answerDialog(QStringLiteral("Picture not read"), c.question, 1);
+        }
         ASSERT_EVENTUALLY(!viewOpen());
+        EXPECT_EQ(screen->openDialog(), nullptr) << "no error: nothing failed";
         const QString text = previewText();
         EXPECT_TRUE(text.contains(QStringLiteral("CUSTOMER SIGNATURE"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("PHOTO ID")));
+    }
+}
+
+// A picture written once for the tests that need it, in a folder that lasts as long as they do.
+QString largePicture(const char* name, QSize size, const char* format)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    if (!QFile::exists(path)) {
+        QImage image(size, QImage::Format_Grayscale8);
+        image.fill(160);
+        image.save(path, format, 50);
+    }
+    return path;
+}
+
+// A photo of 100 megapixels, an A4 page scanned at 600 dpi, or a good picture chosen after one
+// that could not be read: each is the photo ID in the document.
+TEST_F(InvoiceViewTest, LargePicturesAndASecondChoiceBecomeThePhotoID)
+{
+    // Grey pictures are quick to write but take a byte a pixel; under a quarter of the
+    // toolkit's usual allowance a picture read whole at either size is refused, as a colour
+    // photo of that size is under the usual one.
+    struct SmallerAllowance {
+        int before = QImageReader::allocationLimit();
+        SmallerAllowance() { QImageReader::setAllocationLimit(32); }
+        ~SmallerAllowance() { QImageReader::setAllocationLimit(before); }
+    } allowance;
+    chooseDestination(InvoiceDestination::device);
+    QFile notAPicture(dir.filePath(QStringLiteral("scan.jpg")));
+    ASSERT_TRUE(notAPicture.open(QIODevice::WriteOnly));
+    notAPicture.write("\xff\xd8 cut short");
+    notAPicture.close();
+    const struct {
+        const char* name;
+        QString chosen;
+        QString second; // chosen after "Choose another…"
+    } cases[] = {
+        {"100 megapixels", largePicture("photo-100mp.jpg", {10000, 10000}, "JPEG"), QString()},
+        {"A4 at 600 dpi", largePicture("scan-a4-600dpi.png", {4960, 7016}, "PNG"), QString()},
+        {"another after one not read", notAPicture.fileName(), pictureFile(dir.filePath(QStringLiteral("id.png")))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooser.answer = c.chosen;
+        InvoiceView* view = toPhotoStep();
+        ASSERT_NE(view, nullptr);
+        if (!c.second.isEmpty()) {
+            ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
+            EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("Picture not read"));
+            chooser.answer = c.second;
+            screen->openDialog()->press(0);
+        }
+        ASSERT_EVENTUALLY(find<QWidget>(view, "photo-accept")->isVisible());
+        EXPECT_EQ(screen->openDialog(), nullptr);
+        press(view, "photo-accept");
+        ASSERT_EVENTUALLY(!viewOpen());
+        const QString text = previewText();
+        EXPECT_TRUE(text.contains(QStringLiteral("PHOTO ID"))) << text.toStdString();
+    }
+}
+
+// Escape or Cancel on a form with the customer's details asks first; Keep editing (also Escape
+// and Enter on the question) keeps them. An empty form closes at once.
+TEST_F(InvoiceViewTest, EscapeAndCancelAskBeforeTheCustomersDetailsAreDiscarded)
+{
+    const struct {
+        const char* name;
+        const char* field;
+        QString typed;
+        bool escape; // else Cancel
+        bool asked;
+    } cases[] = {
+        {"empty, Escape", "invoice-name", QString(), true, false},
+        {"blanks, Cancel", "invoice-address", QStringLiteral("  \n "), false, false},
+        {"a name, Escape", "invoice-name", QStringLiteral("Zoë"), true, true},
+        {"a phone, Cancel", "invoice-phone", QStringLiteral("555"), false, true},
+    };
+    const auto leave = [this](InvoiceView* view, bool escape) {
+        if (escape)
+            QTest::keyClick(find<QLineEdit>(view, "invoice-name"), Qt::Key_Escape);
+        else
+            press(view, "invoice-cancel");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InvoiceView* view = open();
+        ASSERT_NE(view, nullptr);
+        if (!c.typed.isEmpty())
+            type(view, c.field, c.typed);
+        leave(view, c.escape);
+        if (c.asked) {
+            ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
+            EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("Discard the customer's details?"));
+            QTest::keyClick(screen->openDialog(), Qt::Key_Escape);
+            ASSERT_EVENTUALLY(screen->openDialog() == nullptr);
+            ASSERT_TRUE(viewOpen()) << "Escape on the question keeps the form";
+            EXPECT_EQ(find<QLineEdit>(view, c.field)->text(), c.typed);
+            leave(view, c.escape);
+            answerDialog(QStringLiteral("Discard the customer's details?"),
+                         QStringLiteral("What was typed into this form will be lost."), 0);
+        }
+        ASSERT_EVENTUALLY(!viewOpen());
+        EXPECT_EQ(screen->openDialog(), nullptr);
     }
 }
 

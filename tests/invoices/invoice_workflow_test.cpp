@@ -264,6 +264,7 @@ TEST_F(InvoiceWorkflowTest, AShopFailureIsRetriedWithTheSameKeyThenEMailed)
     ASSERT_EQ(delivered.count(), 2);
     delivery = delivered.at(1).at(0).value<DocumentDelivery>();
     EXPECT_FALSE(delivery.email);
+    EXPECT_TRUE(delivery.keep) << "not sent: kept on this device and shown";
     EXPECT_EQ(delivery.number, "1001");
     EXPECT_EQ(finished.count(), 0);
     workflow->delivered(QString());
@@ -315,6 +316,8 @@ TEST_F(InvoiceWorkflowTest, WithTheShopDownTheDocumentIsKeptOnThisDevice)
     ASSERT_TRUE(ORLIX_WAIT_FOR(delivered.count() == 1, waitMs));
     const auto delivery = delivered.at(0).at(0).value<DocumentDelivery>();
     EXPECT_FALSE(delivery.email);
+    EXPECT_TRUE(delivery.keep);
+    EXPECT_EQ(delivery.keepFolder, keepFolder(InvoiceSettings {}));
     EXPECT_EQ(delivery.number, "1001");
 }
 

@@ -33,15 +33,16 @@ inline QByteArray readAll(const QString& path)
 
 struct RecordingShare : platform::Share {
     void shareFile(QWidget*, const QString& givenPath, const QString& givenMime, const QString& givenSubject,
-                   const QString& givenText, platform::Done done) override
+                   const QString& givenText, Shared done) override
     {
         path = givenPath;
         mime = givenMime;
         subject = givenSubject;
         text = givenText;
-        done(error);
+        done(error, error.isEmpty() ? savedAt : QString());
     }
     QString error;
+    QString savedAt; // where the copy went, as the desktop's save dialog says
     QString path, mime, subject, text;
 };
 

@@ -3,6 +3,7 @@
 #include "services/invoice_settings.h"
 #include "support/wait.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,12 @@ TEST(InvoiceSettingsTest, ReadsTheStoredForm)
          {D::email, "", R::both},
          R"({"destination":"email","ownerEmail":"","recipients":"both"})"},
         {R"([1,2])", {}, R"({"destination":"","ownerEmail":"","recipients":"both"})"},
+        {R"({"destination":"device","folder":" /srv/shop documents "})",
+         {D::device, "", R::both, "/srv/shop documents"},
+         R"({"destination":"device","ownerEmail":"","recipients":"both","folder":"/srv/shop documents"})"},
+        {R"({"destination":"device","folder":3})",
+         {D::device, "", R::both},
+         R"({"destination":"device","ownerEmail":"","recipients":"both"})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -49,7 +56,19 @@ TEST(InvoiceSettingsTest, CopyWithReplacesOnlyWhatIsGiven)
     EXPECT_EQ(start.copyWith(D::email), (InvoiceSettings {D::email, "a@b.c", R::owner}));
     EXPECT_EQ(start.copyWith(std::nullopt, "n@m.o"), (InvoiceSettings {D::device, "n@m.o", R::owner}));
     EXPECT_EQ(start.copyWith(std::nullopt, std::nullopt, R::both), (InvoiceSettings {D::device, "a@b.c", R::both}));
+    EXPECT_EQ(start.copyWith(std::nullopt, std::nullopt, std::nullopt, "/srv/docs"),
+              (InvoiceSettings {D::device, "a@b.c", R::owner, "/srv/docs"}));
     EXPECT_EQ(InvoiceSettings {}.copyWith(std::nullopt).chosen, std::nullopt);
+}
+
+// Kept documents go to the chosen folder, else to Orlix in the user's documents folder.
+TEST(InvoiceSettingsTest, KeepFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+    EXPECT_EQ(keepFolder(InvoiceSettings {}), documents + QStringLiteral("/Orlix"));
+    EXPECT_EQ(keepFolder(InvoiceSettings {D::device, "", R::both, "/srv/shop/../documents/"}),
+              QStringLiteral("/srv/documents"));
 }
 
 TEST(InvoiceSettingsTest, EffectiveDestination)

@@ -148,6 +148,38 @@ TEST_F(InvoiceDestinationTest, StoredSettingsAndTheDefaultRule)
               R"({"destination":"device","ownerEmail":"boss@shop.test","recipients":"customer"})");
 }
 
+// The folder documents kept on this device go to: the default shown as the hint, a typed
+// folder stored on Exit and shown again, an emptied one back to the default.
+TEST_F(InvoiceDestinationTest, TheKeepFolderIsStoredAndEmptyMeansTheDefault)
+{
+    const struct {
+        const char* name;
+        QString typed;
+        const char* stored; // the stored settings' folder, or nothing
+    } cases[] = {
+        {"chosen", QStringLiteral("  /srv/shop documents "), "/srv/shop documents"},
+        {"emptied", QString(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InvoiceDestinationSection* section = open();
+        ASSERT_NE(section, nullptr);
+        auto* folder = find<QLineEdit>(section, "setup-keep-folder");
+        EXPECT_EQ(folder->placeholderText(), defaultKeepFolder());
+        type(section, "setup-keep-folder", c.typed);
+        exitView();
+        const AnswerJson saved = storedInvoiceSettings();
+        EXPECT_EQ(saved.contains("folder"), c.stored != nullptr) << saved.dump();
+        if (c.stored) {
+            EXPECT_EQ(saved.value("folder", std::string()), c.stored);
+        }
+        section = open();
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(find<QLineEdit>(section, "setup-keep-folder")->text(), QString::fromUtf8(c.stored ? c.stored : ""));
+        exitView();
+    }
+}
+
 // Pairing with the sample shop from the view, then unpairing; both buttons are inert meanwhile.
 TEST_F(InvoiceDestinationTest, PairsAndUnpairsWithTheShop)
 {

@@ -6,6 +6,7 @@
 #include "shop/orlix_shop_client.h"
 #include "shop/shop_lines.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace orlix {
@@ -65,6 +66,16 @@ std::string InvoiceWorkflow::shopName() const
 std::string InvoiceWorkflow::notice() const
 {
     return destinationNotice(destination(), kind(), _inputs.language, _recipients, shopName());
+}
+
+bool InvoiceWorkflow::hasCustomerDetails() const
+{
+    for (const std::string* field : {&_form.name, &_form.address, &_form.email, &_form.phone, &_form.idNumber,
+                                     &_form.birthdate, &_form.itemsFrom}) {
+        if (!trimmedText(*field).empty())
+            return true;
+    }
+    return false;
 }
 
 void InvoiceWorkflow::setStep(Step step)
@@ -200,6 +211,8 @@ void InvoiceWorkflow::numberAndDeliver(const std::string& number, InvoiceDestina
         delivery.fileName = qtText(doc.fileName());
         delivery.number = n;
         delivery.email = destination == InvoiceDestination::email;
+        delivery.keep = destination == InvoiceDestination::device;
+        delivery.keepFolder = keepFolder(self->_settings);
         if (delivery.email) {
             const EmailText mail = emailText(self->_inputs.language, kind, n, self->_inputs.companyName,
                                              self->_pairing ? self->_pairing->shopName : std::string());
@@ -233,18 +246,56 @@ void InvoiceWorkflow::numberAndDeliver(const std::string& number, InvoiceDestina
         });
 }
 
-void InvoiceWorkflow::delivered(const QString& error)
+void InvoiceWorkflow::delivered(const DeliveryReport& report)
 {
     if (!_delivery)
         return;
-    if (!error.isEmpty() && _delivery->email) {
-        // E-mail and sharing both failed: the document is shown, never lost.
-        _delivery->email = false;
-        Q_EMIT deliver(*_delivery);
+    const std::string doc = docWord(_inputs.language, kind());
+    const auto notSent = [this](const QString& reason) {
+        return text("mailNotSent", {{"reason", reason.toStdString()}});
+    };
+    if (_delivery->email) {
+        if (!report.error.isEmpty()) {
+            // Neither e-mailed nor shared: kept on this device and shown, never lost.
+            _mailError = report.mailError.isEmpty() ? report.error : report.mailError;
+            _delivery->email = false;
+            _delivery->keep = true;
+            _delivery->keepFolder = keepFolder(_settings);
+            Q_EMIT deliver(*_delivery);
+            return;
+        }
+        _delivery.reset();
+        if (!report.mailError.isEmpty()) {
+            // The page says the document is e-mailed: the clerk learns that it was not.
+            const QString where = report.sharedTo.isEmpty()
+                ? text("mailShared", {{"doc", doc}})
+                : text("mailSharedAt", {{"doc", doc}, {"path", report.sharedTo.toStdString()}});
+            Q_EMIT told(text("mailNotSentTitle"), notSent(report.mailError) + QStringLiteral("\n\n") + where);
+        }
+        finish();
         return;
     }
+    const DocumentDelivery done = *_delivery;
     _delivery.reset();
-    finish(error);
+    if (!done.keep) {
+        finish(report.error);
+        return;
+    }
+    if (report.keptAt.isEmpty()) {
+        QString failure = text("keepFailed", {{"doc", doc}, {"error", report.keepError.toStdString()}});
+        if (!_mailError.isEmpty())
+            failure = notSent(_mailError) + QStringLiteral("\n\n") + failure;
+        if (!report.error.isEmpty())
+            failure += QStringLiteral("\n\n") + report.error;
+        finish(failure);
+        return;
+    }
+    const QString keptAt = text("keptAt", {{"doc", doc}, {"path", report.keptAt.toStdString()}});
+    if (!_mailError.isEmpty())
+        Q_EMIT told(text("mailNotSentTitle"), notSent(_mailError) + QStringLiteral("\n\n") + keptAt);
+    else if (!report.error.isEmpty() || QFileInfo(report.keptAt).fileName() != done.fileName)
+        Q_EMIT told(text("keptTitle"), keptAt); // not shown, or under another name than its own
+    finish();
 }
 
 void InvoiceWorkflow::finish(const QString& failure)

@@ -39,7 +39,7 @@ struct InvoiceWorkflowServices {
 };
 
 // A finished document and where it goes: e-mailed (with its draft's texts), else shown for
-// printing or saving.
+// printing or saving; a document kept on this device is saved in keepFolder first.
 struct DocumentDelivery {
     QByteArray pdf;
     QString fileName;
@@ -48,6 +48,19 @@ struct DocumentDelivery {
     QString subject;
     QString body;
     QStringList recipients;
+    bool keep = false;
+    QString keepFolder;
+};
+
+// How a delivery went. error: the document could not be e-mailed, shared or shown; mailError:
+// why no e-mail draft was opened; sharedTo: where sharing saved the copy instead; keptAt or
+// keepError: where the document was kept on this device, or why it could not be.
+struct DeliveryReport {
+    QString error;
+    QString mailError;
+    QString sharedTo;
+    QString keptAt;
+    QString keepError;
 };
 
 class InvoiceWorkflow : public QObject {
@@ -76,6 +89,8 @@ public:
     // The sentence that tells the customer where the document goes.
     std::string notice() const;
     bool isFinished() const { return _finished; }
+    // Whether anything of the customer's has been typed into the form (blanks do not count).
+    bool hasCustomerDetails() const;
 
     // ---- Presses -----------------------------------------------------------------------
     // The form's button: checks the form, then the signature step or the document.
@@ -90,8 +105,10 @@ public:
     void finalize(const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo);
     // The answer to shopFailed: try the shop again, e-mail instead or keep on this device.
     void answerShopFailure(InvoiceDestination answer);
-    // How the delivery went (empty: done); an e-mail that failed is shown instead.
-    void delivered(const QString& error);
+    // How the delivery went; an e-mail that could not be handed over at all is kept on
+    // this device and shown instead, and the clerk is told that nothing was sent.
+    void delivered(const DeliveryReport& report);
+    void delivered(const QString& error) { delivered(DeliveryReport {error, {}, {}, {}, {}}); }
 
 Q_SIGNALS:
     void stepChanged(InvoiceWorkflow::Step step);
@@ -105,6 +122,9 @@ Q_SIGNALS:
     // The shop could not keep the document: ask, then answerShopFailure.
     void shopFailed(const QString& title, const QString& message);
     void deliver(const DocumentDelivery& delivery);
+    // Words for the clerk on what became of the document, when it went otherwise than the
+    // form said (no e-mail sent) or where it went is not in sight (kept without a preview).
+    void told(const QString& title, const QString& message);
     // The workflow is over; failure says why when no document could be made or handed over.
     void finished(const QString& failure);
 
@@ -126,6 +146,7 @@ private:
     std::optional<QByteArray> _signature;
     std::optional<QByteArray> _photo;
     std::optional<DocumentDelivery> _delivery; // while it is being handed over
+    QString _mailError;                        // why the e-mail was not sent, once it was not
     Step _step = Step::Form;
     bool _busy = false;
     bool _finished = false;

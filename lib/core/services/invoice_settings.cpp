@@ -3,6 +3,8 @@
 #include "base/qt_strings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace orlix {
@@ -23,6 +25,8 @@ AnswerJson InvoiceSettings::toJson() const
     json["destination"] = chosen ? destinationValue(*chosen) : std::string();
     json["ownerEmail"] = ownerEmail;
     json["recipients"] = recipientsValue(recipients);
+    if (!folder.empty()) // the default is not written, so that it follows the user's documents folder
+        json["folder"] = folder;
     return json;
 }
 
@@ -31,15 +35,29 @@ InvoiceSettings InvoiceSettings::fromJson(const AnswerJson& json)
     if (!json.is_object())
         return {};
     return InvoiceSettings {destinationFromValue(textOf(json, "destination")), trimmedText(textOf(json, "ownerEmail")),
-                            recipientsFromValue(textOf(json, "recipients"))};
+                            recipientsFromValue(textOf(json, "recipients")), trimmedText(textOf(json, "folder"))};
 }
 
 InvoiceSettings InvoiceSettings::copyWith(std::optional<InvoiceDestination> newChosen,
                                           std::optional<std::string> newOwnerEmail,
-                                          std::optional<EmailRecipients> newRecipients) const
+                                          std::optional<EmailRecipients> newRecipients,
+                                          std::optional<std::string> newFolder) const
 {
     return InvoiceSettings {newChosen ? newChosen : chosen, newOwnerEmail ? *newOwnerEmail : ownerEmail,
-                            newRecipients ? *newRecipients : recipients};
+                            newRecipients ? *newRecipients : recipients, newFolder ? *newFolder : folder};
+}
+
+QString defaultKeepFolder()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return QDir(documents).filePath(QStringLiteral("Orlix"));
+}
+
+QString keepFolder(const InvoiceSettings& settings)
+{
+    return settings.folder.empty() ? defaultKeepFolder() : QDir::cleanPath(QString::fromStdString(settings.folder));
 }
 
 InvoiceSettings InvoiceSettings::loadNow(const Preferences& store)

@@ -21,6 +21,8 @@ struct InvoiceSettings {
     std::optional<InvoiceDestination> chosen; // absent: never chosen, the default rule applies
     std::string ownerEmail;
     EmailRecipients recipients = EmailRecipients::both;
+    // Where documents kept on this device are saved; empty: the default folder.
+    std::string folder = {};
 
     AnswerJson toJson() const;
     // Anything unreadable reads as its default.
@@ -28,7 +30,8 @@ struct InvoiceSettings {
     // A copy with the given fields replaced (chosen cannot go back to absent this way).
     InvoiceSettings copyWith(std::optional<InvoiceDestination> newChosen = std::nullopt,
                              std::optional<std::string> newOwnerEmail = std::nullopt,
-                             std::optional<EmailRecipients> newRecipients = std::nullopt) const;
+                             std::optional<EmailRecipients> newRecipients = std::nullopt,
+                             std::optional<std::string> newFolder = std::nullopt) const;
 
     // The stored settings, or the default when none or unreadable; answers on a later turn
     // of the event loop.
@@ -39,6 +42,11 @@ struct InvoiceSettings {
 
     bool operator==(const InvoiceSettings&) const = default;
 };
+
+// The folder documents kept on this device go to: the chosen one, else Orlix in the user's
+// documents folder.
+QString defaultKeepFolder();
+QString keepFolder(const InvoiceSettings& settings);
 
 // Where a finished document goes: the choice, except that the shop needs a pairing; with no
 // choice the shop when paired, otherwise e-mail.

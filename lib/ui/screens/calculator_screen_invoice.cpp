@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 namespace orlix {
@@ -31,7 +32,11 @@ void CalculatorScreen::wireInvoice()
         environment.services.preferences = _controller->preferences();
         environment.dialog = [this](const QString& title, const QString& message, std::vector<DialogButton> buttons,
                                     int cancelButton) {
-            _viewStack->showDialog(new DialogLayer(this, title, message, std::move(buttons), 0, cancelButton));
+            // The button Escape presses is also the one Enter presses, so that neither key
+            // takes the step a dialog asks about.
+            const int defaultButton = std::max(cancelButton, 0);
+            _viewStack->showDialog(
+                new DialogLayer(this, title, message, std::move(buttons), defaultButton, cancelButton));
         };
         environment.failed = [this](const QString& message) { showAlert(QStringLiteral("Error"), message); };
         auto* layer = new ViewLayer(this, nullptr);

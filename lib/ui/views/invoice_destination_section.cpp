@@ -56,6 +56,15 @@ InvoiceDestinationSection::InvoiceDestinationSection(QWidget* parent, ShopClient
     _hint->setObjectName(QStringLiteral("setup-destination-hint"));
     column->addWidget(_hint);
 
+    // Where documents kept on this device are saved; left empty, the default folder shown
+    // as the hint.
+    _folderLabel = setupLabel(this, QString());
+    column->addWidget(_folderLabel);
+    _folderCtrl = setupInput(this, defaultKeepFolder());
+    _folderCtrl->setObjectName(QStringLiteral("setup-keep-folder"));
+    _folderCtrl->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    column->addWidget(_folderCtrl);
+
     _pairedRow = new QWidget(this);
     _pairedRow->setObjectName(QStringLiteral("setup-shop-paired-row"));
     auto* paired = new QVBoxLayout(_pairedRow);
@@ -136,6 +145,7 @@ void InvoiceDestinationSection::retranslate()
     for (const ChipText& chip : destinationChips)
         _destinations->chip(chip.value)->setText(t(chip.key));
     setTextIfChanged(_hint, t("destDefaultHint"));
+    setTextIfChanged(_folderLabel, t("setupKeepFolder"));
     _unpair->setText(t("setupUnpair"));
     setTextIfChanged(_notPaired, t("setupShopNotPaired"));
     _shopSiteCtrl->setPlaceholderText(t("setupShopSite"));
@@ -182,6 +192,7 @@ void InvoiceDestinationSection::loadInvoiceSettings()
                               self->_invoiceSettings = settings;
                               self->_pairing = self->shop().loadPairing();
                               self->_ownEmailCtrl->setText(qtText(settings.ownerEmail));
+                              self->_folderCtrl->setText(qtText(settings.folder));
                               if (self->_pairing)
                                   self->_shopSiteCtrl->setText(qtText(self->_pairing->site));
                               self->refresh();
@@ -190,7 +201,8 @@ void InvoiceDestinationSection::loadInvoiceSettings()
 
 void InvoiceDestinationSection::saveInvoiceSettings(std::function<void(const QString& error)> done)
 {
-    _invoiceSettings = _invoiceSettings.copyWith(std::nullopt, _ownEmailCtrl->text().trimmed().toStdString());
+    _invoiceSettings = _invoiceSettings.copyWith(std::nullopt, _ownEmailCtrl->text().trimmed().toStdString(),
+                                                 std::nullopt, _folderCtrl->text().trimmed().toStdString());
     _invoiceSettings.save(_config.preferences, [done = std::move(done)](const QString& error) {
         if (done)
             done(error);

@@ -1,8 +1,8 @@
 #pragma once
 // The setup view's section on where finished documents go: the destination chips, the
-// pairing with the shop's website (pair with site and code, or unpair), the owner's address
-// and who gets the e-mail. The invoice settings are read each time the view opens and saved
-// on Exit and after a pairing; the pairing itself is kept by the shop client.
+// pairing with the shop's website (pair with site and code, or unpair), the folder documents
+// kept on this device go to, the owner's address and who gets the e-mail. The invoice settings are read each time the
+// view opens and saved on Exit and after a pairing; the pairing itself is kept by the shop client.
 
 #include "services/invoice_settings.h"
 #include "shop/orlix_shop_client.h"
@@ -66,6 +66,8 @@ private:
     QLabel* _sendTo = nullptr;
     ChipRow* _destinations = nullptr;
     QLabel* _hint = nullptr;
+    QLabel* _folderLabel = nullptr;
+    QLineEdit* _folderCtrl = nullptr;
     QWidget* _pairedRow = nullptr;
     QLabel* _pairedLabel = nullptr;
     QPushButton* _unpair = nullptr;

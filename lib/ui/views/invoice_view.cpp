@@ -103,6 +103,8 @@ InvoiceView::InvoiceView(InvoiceInputs inputs, InvoiceEnvironment environment, s
     connect(_workflow, &InvoiceWorkflow::statusChanged, _statusLine, &QLabel::setText);
     connect(_workflow, &InvoiceWorkflow::shopFailed, this, &InvoiceView::askShopFailed);
     connect(_workflow, &InvoiceWorkflow::deliver, this, &InvoiceView::deliver);
+    connect(_workflow, &InvoiceWorkflow::told, this,
+            [this](const QString& title, const QString& message) { alert(title, message); });
     connect(_workflow, &InvoiceWorkflow::finished, this, &InvoiceView::finish);
     refreshForm();
     showStep(Step::Form);
@@ -230,10 +232,7 @@ void InvoiceView::buildForm(QWidget* page)
     connect(generate, &QPushButton::clicked, this, &InvoiceView::onFormNext);
     QPushButton* cancel = dialogButton(content, t("cancel"), theme::grey);
     cancel->setObjectName(QStringLiteral("invoice-cancel"));
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        if (!busy() && _onClose)
-            _onClose();
-    });
+    connect(cancel, &QPushButton::clicked, this, &InvoiceView::cancelForm);
     row->addWidget(generate, 1);
     row->addWidget(cancel, 1);
     column->addStretch(1);
@@ -282,6 +281,27 @@ void InvoiceView::onAlert(const QString& title, const QString& message, std::opt
 void InvoiceView::onFormNext()
 {
     _workflow->next();
+}
+
+void InvoiceView::cancelForm()
+{
+    if (busy() || step() != Step::Form || !_onClose)
+        return;
+    if (!_workflow->hasCustomerDetails() || !_environment.dialog) {
+        _onClose();
+        return;
+    }
+    // Escape and Enter both keep the form: only the Discard button throws it away.
+    const QPointer<InvoiceView> self(this);
+    _environment.dialog(t("discardTitle"), t("discardMsg"),
+                        {{t("discard"), theme::red,
+                          [self] {
+                              if (self && !self->busy() && self->step() == Step::Form && self->_onClose)
+                                  self->_onClose();
+                          },
+                          QStringLiteral("invoice-discard")},
+                         {t("keepEditing"), theme::blue, [] {}, QStringLiteral("invoice-keep-editing")}},
+                        1);
 }
 
 // ---- Signature and photo ---------------------------------------------------------------
@@ -374,16 +394,28 @@ void InvoiceView::askShopFailed(const QString& title, const QString& message)
 void InvoiceView::deliver(const DocumentDelivery& delivery)
 {
     const InvoiceOutput output(desktop());
-    const auto done = [workflow = QPointer<InvoiceWorkflow>(_workflow)](const QString& error) {
-        if (workflow)
-            workflow->delivered(error);
-    };
-    if (!delivery.email) {
-        output.show(window(), delivery.pdf, delivery.fileName, done);
+    const QPointer<InvoiceWorkflow> workflow(_workflow);
+    if (delivery.email) {
+        output.email(window(), delivery.pdf, delivery.fileName, delivery.body, delivery.subject, delivery.recipients,
+                     [workflow](const EmailOutcome& sent) {
+                         if (workflow)
+                             workflow->delivered(DeliveryReport {sent.error, sent.mailError, sent.sharedTo, {}, {}});
+                     });
         return;
     }
-    output.email(window(), delivery.pdf, delivery.fileName, delivery.body, delivery.subject, delivery.recipients,
-                 [done](const QString&, const QString& error) { done(error); });
+    DeliveryReport report;
+    if (delivery.keep) {
+        // Kept before the preview opens: closing it without printing or saving loses nothing,
+        // and a computer without a preview still has the document.
+        if (const std::optional<QString> path =
+                InvoiceOutput::keep(delivery.pdf, delivery.keepFolder, delivery.fileName, report.keepError))
+            report.keptAt = *path;
+    }
+    output.show(window(), delivery.pdf, delivery.fileName, [workflow, report](const QString& error) mutable {
+        report.error = error;
+        if (workflow)
+            workflow->delivered(report);
+    });
 }
 
 void InvoiceView::finish(const QString& failure)
@@ -400,7 +432,7 @@ void InvoiceView::keyPressEvent(QKeyEvent* event)
         if (_workflow->back())
             return;
         if (step() == Step::Form && _onClose) {
-            _onClose();
+            cancelForm();
             return;
         }
     }

@@ -61,6 +61,8 @@ public:
 
     // The form's button: checks the form, then the signature step or the document.
     void onFormNext();
+    // Cancel and Escape on the form: asks before the customer's typed details are thrown away.
+    void cancelForm();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -85,6 +87,7 @@ private:
     void onCameraAnswer(int run, std::function<void()> answer);
     void stopCamera();
     void choosePicture(const QString& noCamera);
+    void pictureNotRead(const QString& error, const QString& noCamera);
     void withoutPhoto(const QString& failure);
     void showPhotoPanel(QWidget* panel);
     void showPhoto(const QByteArray& photo);

@@ -2,6 +2,7 @@
 // Take), a picture chosen from a file otherwise.
 #include "views/invoice_view.h"
 
+#include "base/i18n.h"
 #include "qt_text.h"
 #include "theme.h"
 #include "views/invoice_view_parts.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -42,7 +44,31 @@ QByteArray photoBytes(QImage image)
     return bytes;
 }
 
-// The picture bytes of a chosen file, or nothing and why not.
+// Pictures up to this size are read whatever their format: a 48-megapixel photo, an A4 page
+// scanned at 600 dpi (35 megapixels), with room to spare.
+constexpr qint64 largestPhotoPixels = 150'000'000;
+
+// Lets a picture be read that needs more memory than the toolkit allows an image by default,
+// for as long as it is read.
+class AllocationAllowance {
+public:
+    explicit AllocationAllowance(int megabytes)
+        : _before(QImageReader::allocationLimit())
+    {
+        if (_before > 0 && megabytes > _before)
+            QImageReader::setAllocationLimit(megabytes);
+    }
+    ~AllocationAllowance() { QImageReader::setAllocationLimit(_before); }
+    AllocationAllowance(const AllocationAllowance&) = delete;
+    AllocationAllowance& operator=(const AllocationAllowance&) = delete;
+
+private:
+    int _before;
+};
+
+// The picture bytes of a chosen file, or nothing and why not. The picture is scaled down while
+// it is decoded, so a photo of many megapixels never exists at full size in memory; a format
+// that decodes whole first is allowed the memory that takes.
 std::optional<QByteArray> photoFromFile(const QString& path, QString& error)
 {
     QFile file(path);
@@ -50,7 +76,21 @@ std::optional<QByteArray> photoFromFile(const QString& path, QString& error)
         error = QStringLiteral("Could not read %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    const QImage image = QImage::fromData(file.readAll());
+    QImageReader reader(&file);
+    const QSize size = reader.size();
+    int megabytes = 0;
+    if (size.isValid()) {
+        if (std::max(size.width(), size.height()) > photoLongestSide)
+            reader.setScaledSize(size.scaled(photoLongestSide, photoLongestSide, Qt::KeepAspectRatio));
+        const qint64 pixels = qint64(size.width()) * size.height();
+        if (pixels <= largestPhotoPixels)
+            megabytes = int(pixels * 4 / (1024 * 1024)) + 1; // four bytes a pixel, as decoded
+    }
+    QImage image;
+    {
+        const AllocationAllowance allowance(megabytes);
+        image = reader.read();
+    }
     if (image.isNull()) {
         error = QStringLiteral("%1 is not a picture.").arg(path);
         return std::nullopt;
@@ -263,21 +303,49 @@ void InvoiceView::choosePicture(const QString& noCamera)
                           if (!self || self->step() != Step::Photo)
                               return;
                           if (!path) {
+                              // Cancelled: back to the camera, or on without a photo where
+                              // there is none. Nothing failed, so nothing is reported.
                               if (noCamera.isEmpty())
                                   self->launchCamera();
                               else
-                                  self->withoutPhoto(
-                                      QStringLiteral("%1 No picture was chosen.").arg(sentence(noCamera)));
+                                  self->withoutPhoto(QString());
                               return;
                           }
                           QString error;
                           const std::optional<QByteArray> photo = photoFromFile(*path, error);
                           if (!photo) {
-                              self->withoutPhoto(error);
+                              self->pictureNotRead(error, noCamera);
                               return;
                           }
                           self->showPhoto(*photo);
                       });
+}
+
+// A chosen file could not be read as a picture: the clerk chooses another or goes on without
+// a photo, never loses the ID unawares.
+void InvoiceView::pictureNotRead(const QString& error, const QString& noCamera)
+{
+    if (!_environment.dialog) {
+        withoutPhoto(error);
+        return;
+    }
+    const QPointer<InvoiceView> self(this);
+    const auto inPhotoStep = [self] { return self && self->step() == Step::Photo; };
+    _environment.dialog(t("photoNotReadTitle"),
+                        qtText(orlix::tr(_inputs.language, "photoNotRead", {{"error", error.toStdString()}})),
+                        {{t("photoChooseAnother"), theme::blue,
+                          [self, inPhotoStep, noCamera] {
+                              if (inPhotoStep())
+                                  self->choosePicture(noCamera);
+                          },
+                          QStringLiteral("photo-choose-another")},
+                         {t("photoSkip"), theme::grey,
+                          [self, inPhotoStep] {
+                              if (inPhotoStep())
+                                  self->withoutPhoto(QString());
+                          },
+                          QStringLiteral("photo-not-read-skip")}},
+                        -1);
 }
 
 // The camera or the picture failed (failure says why) or the user went on without a photo

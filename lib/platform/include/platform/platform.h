@@ -81,9 +81,11 @@ class Share : public Plugin {
 public:
     const char* kind() const override { return kinds::share; }
     // done gets an error text when the copy failed; a cancelled choice counts as an error
-    // ("Sharing was cancelled.") so that the caller can offer another way.
+    // ("Sharing was cancelled.") so that the caller can offer another way. On success copy is
+    // where the copy was saved, when the desktop's form of sharing saved one (else empty).
+    using Shared = std::function<void(const QString& error, const QString& copy)>;
     virtual void shareFile(QWidget* parent, const QString& path, const QString& mimeType, const QString& subject,
-                           const QString& text, Done done) = 0;
+                           const QString& text, Shared done) = 0;
 };
 
 struct EmailDraft {
