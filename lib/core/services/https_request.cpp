@@ -205,7 +205,12 @@ void HttpsRequest::onFinished()
         _outcome.body = std::move(_body);
         end();
     } else {
-        fail(HttpsFailure::Cause::Transport, _reply->errorString(), error);
+        // A request sent once whose connection then dropped cannot be sent again; Qt names
+        // that only "Unknown error".
+        const QString text = error == QNetworkReply::ContentReSendError
+            ? QStringLiteral("the connection was closed after the request was sent")
+            : _reply->errorString();
+        fail(HttpsFailure::Cause::Transport, text, error);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "qt_text.h"
 #include "theme.h"
 #include "widgets/buttons.h"
+#include "widgets/plain_label.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -83,7 +84,7 @@ CombinationCard::CombinationCard(CalculatorController& controller, QWidget* pare
     auto* createRow = new QHBoxLayout(create);
     createRow->setContentsMargins(0, 0, 0, 0);
     createRow->setSpacing(4);
-    auto* createText = new QLabel(QStringLiteral("Create: "), create);
+    auto* createText = plainLabel(QStringLiteral("Create: "), create);
     createText->setObjectName(QStringLiteral("cc-create-caption"));
     createRow->addWidget(createText);
     _invoice = smallButton(create, QStringLiteral("Invoice"), theme::blue);
@@ -130,7 +131,7 @@ CombinationCard::CombinationCard(CalculatorController& controller, QWidget* pare
     connect(_lines, &QTableView::clicked, this,
             [this](const QModelIndex& index) { _controller.selectComboLine(index.row()); });
     column->addWidget(_lines);
-    _empty = new QLabel(content);
+    _empty = plainLabel(content);
     _empty->setObjectName(QStringLiteral("cc-empty"));
     _empty->setAlignment(Qt::AlignCenter);
     column->addWidget(_empty);
@@ -146,7 +147,7 @@ CombinationCard::CombinationCard(CalculatorController& controller, QWidget* pare
     footer->addWidget(_remove);
     footer->addWidget(_clearAll);
     footer->addStretch(1);
-    _total = new QLabel(content);
+    _total = plainLabel(content);
     _total->setObjectName(QStringLiteral("cc-total"));
     _total->setProperty("role", "result");
     footer->addWidget(_total);

@@ -4,6 +4,7 @@
 #include "qt_text.h"
 #include "widgets/coin_controls.h"
 #include "widgets/picker_widget.h"
+#include "widgets/plain_label.h"
 #include "widgets/weighted_rows.h"
 
 #include <QGridLayout>
@@ -81,7 +82,7 @@ ItemInputsCard::ItemInputsCard(CalculatorController& controller, ItemSection sec
     auto* weightColumn = new QVBoxLayout(weightBox);
     weightColumn->setContentsMargins(0, 0, 0, 0);
     weightColumn->setSpacing(3);
-    _weightCaption = new QLabel(weightBox);
+    _weightCaption = plainLabel(weightBox);
     _weightCaption->setProperty("role", "caption");
     weightColumn->addWidget(_weightCaption);
     _weight = new QLineEdit(weightBox);
@@ -163,7 +164,7 @@ void ItemInputsCard::ensureWatchRows()
     _watchPurity->setOnChanged(
         [this](const std::optional<QString>& choice) { _controller.setPurity(_section, pickedText(choice, "")); });
     row->addWidget(_watchPurity, 1, Qt::AlignBottom);
-    _watchNote = new QLabel(_watchRow);
+    _watchNote = plainLabel(_watchRow);
     _watchNote->setObjectName(_prefix + QStringLiteral("-watch-note"));
     _watchNote->setProperty("role", "small");
     _watchNote->setWordWrap(true);

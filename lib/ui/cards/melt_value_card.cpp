@@ -5,6 +5,7 @@
 #include "qt_text.h"
 #include "theme.h"
 #include "widgets/buttons.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +32,7 @@ MeltValueCard::MeltValueCard(CalculatorController& controller, QWidget* parent)
     _inputs = new ItemInputsCard(_controller, ItemSection::Melt, content);
     column->addWidget(_inputs);
 
-    _weightedNote = new QLabel(content);
+    _weightedNote = plainLabel(content);
     _weightedNote->setObjectName(QStringLiteral("mv-weighted-note"));
     _weightedNote->setProperty("role", "small");
     _weightedNote->setWordWrap(true);
@@ -50,10 +51,10 @@ MeltValueCard::MeltValueCard(CalculatorController& controller, QWidget* parent)
     actions->addStretch(1);
     auto* results = new QVBoxLayout;
     actions->addLayout(results);
-    _auction = new QLabel(content);
+    _auction = plainLabel(content);
     _auction->setObjectName(QStringLiteral("mv-auction"));
     _auction->setAlignment(Qt::AlignRight);
-    _melt = new QLabel(content);
+    _melt = plainLabel(content);
     _melt->setObjectName(QStringLiteral("mv-melt"));
     _melt->setProperty("role", "result");
     _melt->setAlignment(Qt::AlignRight);

@@ -4,6 +4,7 @@
 #include "theme.h"
 #include "widgets/buttons.h"
 #include "widgets/flow_layout.h"
+#include "widgets/plain_label.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,14 +30,14 @@ SpotPricesCard::SpotPricesCard(CalculatorController& controller, QWidget* parent
     auto* cells = new QWidget(content);
     auto* flow = new FlowLayout(cells, 0, 4);
     for (const BaseMetal metal : baseMetals) {
-        auto* cell = new QLabel(cells);
+        auto* cell = plainLabel(cells);
         cell->setObjectName(QStringLiteral("spot-") + metalKey(metal));
         cell->setFixedWidth(spotCellWidth);
         flow->addWidget(cell);
         _cells.push_back(cell);
     }
     column->addWidget(cells);
-    _lastUpdated = new QLabel(content);
+    _lastUpdated = plainLabel(content);
     _lastUpdated->setObjectName(QStringLiteral("spot-last-updated"));
     _lastUpdated->setProperty("role", "small");
     column->addWidget(_lastUpdated);

@@ -3,6 +3,7 @@
 #include "base/constants.h"
 #include "qt_text.h"
 #include "widgets/picker_widget.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +28,7 @@ UnitConverterCard::UnitConverterCard(CalculatorController& controller, QWidget* 
     auto* valueColumn = new QVBoxLayout;
     valueColumn->setSpacing(3);
     row->addLayout(valueColumn, 2);
-    _valueCaption = new QLabel(content);
+    _valueCaption = plainLabel(content);
     _valueCaption->setProperty("role", "caption");
     valueColumn->addWidget(_valueCaption);
     _value = new QLineEdit(content);
@@ -60,7 +61,7 @@ UnitConverterCard::UnitConverterCard(CalculatorController& controller, QWidget* 
     });
     row->addWidget(_to, 1, Qt::AlignTop);
 
-    _result = new QLabel(content);
+    _result = plainLabel(content);
     _result->setObjectName(QStringLiteral("uc-result"));
     _result->setProperty("role", "result");
     _result->setTextInteractionFlags(Qt::TextSelectableByMouse);

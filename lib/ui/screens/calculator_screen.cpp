@@ -9,6 +9,7 @@
 #include "theme.h"
 #include "widgets/buttons.h"
 #include "widgets/keyboard_walk.h"
+#include "widgets/plain_label.h"
 #include "widgets/view_layer.h"
 
 #include <QFrame>
@@ -164,7 +165,7 @@ void CalculatorScreen::buildAppHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(14, 6, 14, 8);
     row->setSpacing(6);
-    auto* line = new QLabel(QString::fromUtf8(headerLine), header);
+    auto* line = plainLabel(QString::fromUtf8(headerLine), header);
     line->setObjectName(QStringLiteral("header-line"));
     row->addWidget(line, 1);
     _setupButton = headerBtn(header, QString(), [this] { _controller->setViewOpen(View::Setup, true); });
@@ -258,7 +259,7 @@ QLineEdit* CalculatorScreen::viewInput(QLineEdit* field, const QString& hint, Ke
 
 QLabel* CalculatorScreen::viewLabel(QWidget* parent, const QString& caption)
 {
-    auto* label = new QLabel(caption, parent);
+    auto* label = plainLabel(caption, parent);
     label->setProperty("role", "caption");
     label->setContentsMargins(0, 0, 0, 3);
     return label;
@@ -278,7 +279,7 @@ TapOutsideLayer* CalculatorScreen::buildFormView(const FormView& form)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(form.spacing);
-    auto* title = new QLabel(uiText(form.titleKey), card);
+    auto* title = plainLabel(uiText(form.titleKey), card);
     title->setObjectName(name + QStringLiteral("title"));
     column->addWidget(title);
     form.fill(card, column);

@@ -5,6 +5,7 @@
 #include "base/i18n.h"
 #include "qt_text.h"
 #include "views/math_view.h"
+#include "widgets/plain_label.h"
 #include "widgets/view_layer.h"
 
 #include <QFrame>
@@ -38,14 +39,14 @@ QWidget* CalculatorScreen::buildQueryView()
             if (!s.mvPurity.empty())
                 itemLine += QStringLiteral(" · ") + qtText(s.mvPurity);
         }
-        auto* item = new QLabel(itemLine, card);
+        auto* item = plainLabel(itemLine, card);
         item->setObjectName(QStringLiteral("query-item"));
         item->setWordWrap(true);
         column->addWidget(item);
         column->addWidget(viewLabel(card, uiText("valueOffered") + QLatin1Char(' ') + qtText(currencySymbol())));
         _queryOfferCtrl->setObjectName(QStringLiteral("query-offer"));
         column->addWidget(viewInput(_queryOfferCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
-        result = new QLabel(card);
+        result = plainLabel(card);
         result->setObjectName(QStringLiteral("query-result"));
         column->addWidget(result);
     };

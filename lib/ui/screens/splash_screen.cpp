@@ -2,6 +2,7 @@
 
 #include "screens/splash_logo.h"
 #include "theme.h"
+#include "widgets/plain_label.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -71,7 +72,7 @@ QPixmap fallbackLogo()
 
 QLabel* textLabel(const QString& text, const char* objectName)
 {
-    auto* label = new QLabel(text);
+    auto* label = plainLabel(text);
     label->setAlignment(Qt::AlignCenter);
     label->setObjectName(QString::fromLatin1(objectName));
     return label;

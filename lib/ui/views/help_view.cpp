@@ -3,6 +3,7 @@
 #include "models/help_texts.h"
 #include "qt_text.h"
 #include "widgets/flow_layout.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ namespace {
 
 QLabel* label(QWidget* parent, const QString& text, const char* role)
 {
-    auto* made = new QLabel(text, parent);
+    auto* made = plainLabel(text, parent);
     made->setProperty("role", QString::fromLatin1(role));
     made->setWordWrap(true);
     return made;
@@ -62,7 +63,7 @@ HelpView::HelpView(ApiLog& log, platform::Launcher* launcher, const std::string&
     header->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 10, 10, 10);
-    _title = new QLabel(header);
+    _title = plainLabel(header);
     _title->setObjectName(QStringLiteral("help-title"));
     row->addWidget(_title, 1);
     _back = new QPushButton(qtText(_locale.backToHelp), header);
@@ -183,7 +184,7 @@ void HelpView::buildAbout(QWidget* page, QVBoxLayout* column)
     auto* makerRow = new QHBoxLayout(maker);
     makerRow->setContentsMargins(0, 0, 0, 0);
     makerRow->setSpacing(12);
-    auto* badge = new QLabel(QStringLiteral("BKL"), maker);
+    auto* badge = plainLabel(QStringLiteral("BKL"), maker);
     badge->setObjectName(QStringLiteral("help-badge"));
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(48, 48);
@@ -220,7 +221,7 @@ void HelpView::buildAbout(QWidget* page, QVBoxLayout* column)
     chips->setObjectName(QStringLiteral("help-skills"));
     auto* flow = new FlowLayout(chips, 6, 6);
     for (const std::string& skill : _locale.skills) {
-        auto* chip = new QLabel(qtText(skill), chips);
+        auto* chip = plainLabel(qtText(skill), chips);
         chip->setProperty("role", "help-chip");
         flow->addWidget(chip);
     }
@@ -245,7 +246,7 @@ void HelpView::buildLog(QWidget* page, QVBoxLayout* column)
     auto* top = new QWidget(page);
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* count = new QLabel(QString::number(_logs.size()) + QStringLiteral(" entries"), top);
+    auto* count = plainLabel(QString::number(_logs.size()) + QStringLiteral(" entries"), top);
     count->setObjectName(QStringLiteral("help-log-count"));
     row->addWidget(count, 1);
     auto* clear = new QPushButton(QStringLiteral("Clear"), top);

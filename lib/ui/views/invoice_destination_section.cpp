@@ -5,6 +5,7 @@
 #include "theme.h"
 #include "views/setup_rows.h"
 #include "widgets/buttons.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ InvoiceDestinationSection::InvoiceDestinationSection(QWidget* parent, ShopClient
     _pairedRow->setObjectName(QStringLiteral("setup-shop-paired-row"));
     auto* paired = new QVBoxLayout(_pairedRow);
     paired->setContentsMargins(0, 4, 0, 4);
-    _pairedLabel = new QLabel(_pairedRow);
+    _pairedLabel = plainLabel(_pairedRow);
     _pairedLabel->setTextFormat(Qt::PlainText); // the shop's name comes from its website
     _pairedLabel->setObjectName(QStringLiteral("setup-shop-paired"));
     _pairedLabel->setWordWrap(true);

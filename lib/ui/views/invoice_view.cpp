@@ -9,6 +9,7 @@
 #include "views/invoice_view_parts.h"
 #include "views/setup_rows.h"
 #include "widgets/buttons.h"
+#include "widgets/plain_label.h"
 #include "widgets/signature_pad.h"
 #include "widgets/view_layer.h"
 
@@ -38,7 +39,7 @@ QCheckBox* checkBox(QWidget* parent, const QString& text, const char* name)
 
 QLabel* heading(QWidget* parent, const QString& text, const char* name)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = plainLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setProperty("role", "invoice-heading");
     label->setAlignment(Qt::AlignCenter);
@@ -219,7 +220,7 @@ void InvoiceView::buildForm(QWidget* page)
     recipients->addWidget(_recipientChips, 1);
     column->addWidget(_recipientsRow);
 
-    _notice = new QLabel(content);
+    _notice = plainLabel(content);
     _notice->setObjectName(QStringLiteral("invoice-notice"));
     _notice->setWordWrap(true);
     column->addSpacing(8);
@@ -347,7 +348,7 @@ void InvoiceView::buildBusy(QWidget* page)
     progress->setRange(0, 0);
     progress->setTextVisible(false);
     column->addWidget(progress);
-    _statusLine = new QLabel(page);
+    _statusLine = plainLabel(page);
     _statusLine->setObjectName(QStringLiteral("invoice-status"));
     _statusLine->setAlignment(Qt::AlignCenter);
     _statusLine->setWordWrap(true);

@@ -8,6 +8,7 @@
 #include "views/invoice_view_parts.h"
 #include "widgets/buttons.h"
 #include "widgets/camera_preview.h"
+#include "widgets/plain_label.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -135,7 +136,7 @@ void InvoiceView::buildPhoto(QWidget* page)
     progress->setRange(0, 0);
     progress->setTextVisible(false);
     waiting->addWidget(progress);
-    _photoWaitingText = new QLabel(_photoWaiting);
+    _photoWaitingText = plainLabel(_photoWaiting);
     _photoWaitingText->setObjectName(QStringLiteral("photo-waiting"));
     _photoWaitingText->setAlignment(Qt::AlignCenter);
     waiting->addWidget(_photoWaitingText);
@@ -172,7 +173,7 @@ void InvoiceView::buildPhoto(QWidget* page)
     shown->setContentsMargins(0, 0, 0, 0);
     shown->setSpacing(10);
     shown->addWidget(heading(_photoShown, QStringLiteral("Photo ID Captured"), "photo-heading"));
-    _photoPicture = new QLabel(_photoShown);
+    _photoPicture = plainLabel(_photoShown);
     _photoPicture->setObjectName(QStringLiteral("photo-picture"));
     _photoPicture->setFixedHeight(220);
     _photoPicture->setAlignment(Qt::AlignCenter);

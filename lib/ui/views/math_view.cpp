@@ -1,6 +1,7 @@
 #include "views/math_view.h"
 
 #include "base/i18n.h"
+#include "widgets/plain_label.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ namespace {
 // A label styled by the theme through its object name or, for the rows, its role.
 QLabel* label(QWidget* parent, const QString& text, const char* name, const char* role = nullptr)
 {
-    auto* widget = new QLabel(text, parent);
+    auto* widget = plainLabel(text, parent);
     widget->setTextFormat(Qt::PlainText); // coin and metal names come from the catalogue or the customer
     widget->setWordWrap(true);
     widget->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -2,6 +2,7 @@
 
 #include "theme.h"
 #include "widgets/flow_layout.h"
+#include "widgets/plain_label.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
@@ -18,7 +19,7 @@ namespace {
 // A wrapping text drawn as the theme draws role, with room above and below it.
 QLabel* wrappingLabel(QWidget* parent, const QString& text, const char* role, int above, int below)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = plainLabel(text, parent);
     label->setProperty("role", role);
     label->setWordWrap(true);
     label->setContentsMargins(0, above, 0, below);
@@ -101,7 +102,7 @@ FactorRow setupFactorRow(QWidget* parent, const QString& label)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 3, 0, 3);
     layout->setSpacing(8);
-    auto* name = new QLabel(label, row);
+    auto* name = plainLabel(label, row);
     name->setProperty("role", "setup-factor-label");
     name->setWordWrap(true);
     layout->addWidget(name, 1);

@@ -8,6 +8,7 @@
 #include "views/invoice_destination_section.h"
 #include "views/setup_rows.h"
 #include "widgets/flow_layout.h"
+#include "widgets/plain_label.h"
 #include "widgets/update_tile.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ SetupView::SetupView(CalculatorController& controller, std::function<void()> onC
         QTimer::singleShot(0, now, [showWhole, now] { showWhole(now); });
     });
     // The passing notice, over the whole layer and deaf to the mouse.
-    _toast = new QLabel(parent ? parent : this);
+    _toast = plainLabel(parent ? parent : this);
     _toast->setObjectName(QStringLiteral("setup-toast"));
     _toast->setAttribute(Qt::WA_TransparentForMouseEvents);
     _toast->setAlignment(Qt::AlignCenter);
@@ -208,11 +209,11 @@ void SetupView::buildHeader(QBoxLayout* column)
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 12, 10);
     row->setSpacing(8);
-    auto* title = new QLabel(header);
+    auto* title = plainLabel(header);
     title->setObjectName(QStringLiteral("setup-title"));
     keyed(title, "setupTitle");
     row->addWidget(title);
-    _templateLabel = new QLabel(qtText(_drafts.templateLabel), header);
+    _templateLabel = plainLabel(qtText(_drafts.templateLabel), header);
     _templateLabel->setObjectName(QStringLiteral("setup-template-label"));
     _templateLabel->setVisible(!_drafts.templateLabel.empty());
     row->addWidget(_templateLabel, 1);

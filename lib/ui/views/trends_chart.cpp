@@ -2,6 +2,7 @@
 
 #include "base/conversions.h"
 #include "qt_text.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -158,7 +159,7 @@ LineChart::LineChart(QWidget* parent)
     column->setContentsMargins(0, 0, 4, 0);
     column->setSpacing(0);
     const auto addLabel = [&](const char* name, bool last) {
-        auto* label = new QLabel(labels);
+        auto* label = plainLabel(labels);
         label->setObjectName(QString::fromLatin1(name));
         label->setProperty("role", "chart-label");
         column->addWidget(label);

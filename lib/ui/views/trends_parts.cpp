@@ -3,6 +3,7 @@
 #include "base/conversions.h"
 #include "qt_text.h"
 #include "theme.h"
+#include "widgets/plain_label.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -24,11 +25,11 @@ StatBox::StatBox(const QString& objectName, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
-    _label = new QLabel(this);
+    _label = plainLabel(this);
     _label->setObjectName(objectName + QStringLiteral("-label"));
     _label->setProperty("role", "stat-label");
     column->addWidget(_label);
-    _value = new QLabel(this);
+    _value = plainLabel(this);
     _value->setObjectName(objectName + QStringLiteral("-value"));
     _value->setProperty("role", "stat-value");
     column->addWidget(_value);
@@ -80,7 +81,7 @@ DetailBand::DetailBand(std::function<void()> onDismiss, QWidget* parent)
     cardColumn->setContentsMargins(20, 14, 20, 14);
     cardColumn->setSpacing(6);
     const auto addLabel = [&](const char* name) {
-        auto* label = new QLabel(card);
+        auto* label = plainLabel(card);
         label->setObjectName(QString::fromLatin1(name));
         cardColumn->addWidget(label, 0, Qt::AlignHCenter);
         return label;
@@ -126,7 +127,7 @@ RecentTable::RecentTable(QWidget* parent)
     table->setVerticalSpacing(4);
     const char* const heads[] = {"Date", "Price / ozt", "Change"};
     for (int c = 0; c < 3; ++c) {
-        auto* head = new QLabel(QString::fromLatin1(heads[c]), this);
+        auto* head = plainLabel(QString::fromLatin1(heads[c]), this);
         head->setProperty("role", "table-head");
         table->addWidget(head, 0, c);
     }
@@ -135,7 +136,7 @@ RecentTable::RecentTable(QWidget* parent)
         Row& row = _rows[static_cast<std::size_t>(r)];
         int c = 0;
         for (QLabel** cell : {&row.date, &row.price, &row.change}) {
-            *cell = new QLabel(this);
+            *cell = plainLabel(this);
             table->addWidget(*cell, r + 1, c);
             table->setColumnStretch(c++, 1);
         }

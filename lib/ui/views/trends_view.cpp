@@ -4,6 +4,7 @@
 #include "qt_text.h"
 #include "theme.h"
 #include "widgets/flow_layout.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,7 +61,7 @@ void TrendsView::buildHeader(QBoxLayout* column)
 {
     auto* header = new QHBoxLayout;
     column->addLayout(header);
-    auto* title = new QLabel(QStringLiteral("Price Trends"), this);
+    auto* title = plainLabel(QStringLiteral("Price Trends"), this);
     title->setObjectName(QStringLiteral("trends-title"));
     header->addWidget(title, 1);
     auto* close = new QPushButton(QStringLiteral("✕"), this);
@@ -94,7 +95,7 @@ void TrendsView::buildRangeChips(QBoxLayout* column)
     auto* ranges = new QHBoxLayout;
     column->addLayout(ranges);
     ranges->setSpacing(6);
-    auto* rangeCaption = new QLabel(QStringLiteral("Range:"), this);
+    auto* rangeCaption = plainLabel(QStringLiteral("Range:"), this);
     rangeCaption->setObjectName(QStringLiteral("trends-range-caption"));
     ranges->addWidget(rangeCaption);
     for (std::size_t i = 0; i < trendsRanges.size(); ++i) {
@@ -142,7 +143,7 @@ void TrendsView::buildLoadingBox(QWidget* body, QBoxLayout* bodyColumn)
     _progress->setTextVisible(false);
     _progress->setFixedSize(160, 6);
     loadingColumn->addWidget(_progress, 0, Qt::AlignHCenter);
-    auto* loadingText = new QLabel(QStringLiteral("Loading trends…"), _loadingBox);
+    auto* loadingText = plainLabel(QStringLiteral("Loading trends…"), _loadingBox);
     loadingText->setObjectName(QStringLiteral("trends-loading-text"));
     loadingColumn->addWidget(loadingText, 0, Qt::AlignHCenter);
 }
@@ -155,7 +156,7 @@ void TrendsView::buildErrorBox(QWidget* body, QBoxLayout* bodyColumn)
     auto* errorColumn = new QVBoxLayout(_errorBox);
     errorColumn->setContentsMargins(0, 30, 0, 30);
     errorColumn->setSpacing(12);
-    _messageLabel = new QLabel(_errorBox);
+    _messageLabel = plainLabel(_errorBox);
     _messageLabel->setObjectName(QStringLiteral("trends-message"));
     _messageLabel->setWordWrap(true);
     _messageLabel->setAlignment(Qt::AlignCenter);
@@ -170,7 +171,7 @@ void TrendsView::buildErrorBox(QWidget* body, QBoxLayout* bodyColumn)
 
 void TrendsView::buildEmptyLabel(QWidget* body, QBoxLayout* bodyColumn)
 {
-    _emptyLabel = new QLabel(QStringLiteral("No data available for this range."), body);
+    _emptyLabel = plainLabel(QStringLiteral("No data available for this range."), body);
     _emptyLabel->setObjectName(QStringLiteral("trends-empty"));
     _emptyLabel->setAlignment(Qt::AlignCenter);
     _emptyLabel->setContentsMargins(0, 40, 0, 40);
@@ -191,7 +192,7 @@ void TrendsView::buildContent(QWidget* body, QBoxLayout* bodyColumn)
     _chart = new LineChart(_content);
     contentColumn->addWidget(_chart);
     buildDateRow(contentColumn);
-    auto* recentTitle = new QLabel(QStringLiteral("Recent Prices"), _content);
+    auto* recentTitle = plainLabel(QStringLiteral("Recent Prices"), _content);
     recentTitle->setObjectName(QStringLiteral("trends-recent-title"));
     contentColumn->addWidget(recentTitle);
     _recent = new RecentTable(_content);
@@ -217,9 +218,9 @@ void TrendsView::buildDateRow(QBoxLayout* contentColumn)
 {
     auto* dateRow = new QHBoxLayout;
     contentColumn->addLayout(dateRow);
-    _dateRange = new QLabel(_content);
+    _dateRange = plainLabel(_content);
     _dateRange->setObjectName(QStringLiteral("trends-date-range"));
-    _points = new QLabel(_content);
+    _points = plainLabel(_content);
     _points->setObjectName(QStringLiteral("trends-points"));
     dateRow->addWidget(_dateRange, 1);
     dateRow->addWidget(_points);

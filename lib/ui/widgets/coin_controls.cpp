@@ -2,6 +2,7 @@
 
 #include "theme.h"
 #include "widgets/picker_widget.h"
+#include "widgets/plain_label.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -95,7 +96,7 @@ void ElidedLabel::refresh()
 
 CoinField::CoinField(QWidget* parent)
     : QWidget(parent)
-    , _caption(new QLabel(this))
+    , _caption(plainLabel(this))
     , _box(new QPushButton(this))
     , _text(new ElidedLabel(2, _box))
 {
@@ -114,7 +115,7 @@ CoinField::CoinField(QWidget* parent)
     _text->setObjectName(QStringLiteral("coin-text"));
     _text->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addWidget(_text, 1);
-    auto* arrow = new QLabel(QStringLiteral("▾"), _box);
+    auto* arrow = plainLabel(QStringLiteral("▾"), _box);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     arrow->setObjectName(QStringLiteral("coin-arrow"));
     inside->addWidget(arrow, 0, Qt::AlignVCenter);
@@ -190,7 +191,7 @@ void CoinDrillDown::setOnGradePicked(OnPicked onPicked)
 CoinBookLine::CoinBookLine(QWidget* parent)
     : QWidget(parent)
     , _facts(new ElidedLabel(1, this))
-    , _book(new QLabel(this))
+    , _book(plainLabel(this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

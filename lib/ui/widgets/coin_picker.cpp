@@ -1,6 +1,7 @@
 #include "widgets/coin_picker.h"
 
 #include "theme.h"
+#include "widgets/plain_label.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -108,8 +109,8 @@ CoinPickerCard::CoinPickerCard(QLineEdit* search, QWidget* host, QWidget* parent
     : QFrame(parent)
     , _host(host)
     , _search(search)
-    , _title(new QLabel(this))
-    , _catalogue(new QLabel(this))
+    , _title(plainLabel(this))
+    , _catalogue(plainLabel(this))
     , _list(new QListWidget(this))
     , _close(new QPushButton(this))
 {

@@ -1,4 +1,5 @@
 #include "widgets/picker_widget.h"
+#include "widgets/plain_label.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -72,7 +73,7 @@ private:
 
 PickerWidget::PickerWidget(QWidget* parent)
     : QWidget(parent)
-    , _caption(new QLabel(this))
+    , _caption(plainLabel(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "widgets/section_widget.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ SectionWidget::SectionWidget(QWidget* parent, const QString& title)
     _bar->setAttribute(Qt::WA_StyledBackground);
     _barLayout = new QHBoxLayout(_bar);
     _barLayout->setContentsMargins(12, 7, 12, 7);
-    _title = new QLabel(title, _bar);
+    _title = plainLabel(title, _bar);
     _title->setObjectName(QStringLiteral("section-title"));
     _barLayout->addWidget(_title, 1);
     column->addWidget(_bar);

@@ -2,6 +2,7 @@
 
 #include "qt_text.h"
 #include "services/update_service.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,10 +19,10 @@ AppUpdateBanner::AppUpdateBanner(AppUpdateService& service, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 6, 14, 6);
     row->setSpacing(8);
-    auto* icon = new QLabel(QStringLiteral("⟳"), this);
+    auto* icon = plainLabel(QStringLiteral("⟳"), this);
     icon->setObjectName(QStringLiteral("update-icon"));
     row->addWidget(icon);
-    _text = new QLabel(this);
+    _text = plainLabel(this);
     _text->setObjectName(QStringLiteral("update-banner-text"));
     row->addWidget(_text, 1);
     auto* open = new QPushButton(QStringLiteral("Update"), this);

@@ -3,6 +3,7 @@
 #include "qt_text.h"
 #include "services/update_service.h"
 #include "theme.h"
+#include "widgets/plain_label.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -19,14 +20,14 @@ namespace {
 
 QLabel* icon(QWidget* parent)
 {
-    auto* made = new QLabel(QStringLiteral("⟳"), parent);
+    auto* made = plainLabel(QStringLiteral("⟳"), parent);
     made->setObjectName(QStringLiteral("update-icon"));
     return made;
 }
 
 QLabel* titled(QWidget* parent, const QString& text, const char* role)
 {
-    auto* made = new QLabel(text, parent);
+    auto* made = plainLabel(text, parent);
     made->setProperty("role", QString::fromLatin1(role));
     made->setWordWrap(true);
     return made;

@@ -2,6 +2,7 @@
 
 #include "theme.h"
 #include "widgets/buttons.h"
+#include "widgets/plain_label.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -108,12 +109,12 @@ DialogLayer::DialogLayer(QWidget* host, const QString& title, const QString& mes
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    auto* titleLabel = new QLabel(title, card);
+    auto* titleLabel = plainLabel(title, card);
     titleLabel->setObjectName(QStringLiteral("dialog-title"));
     titleLabel->setWordWrap(true);
     if (title.isEmpty())
         titleLabel->hide(); // the message carries its own heading
-    auto* messageLabel = new QLabel(message, card);
+    auto* messageLabel = plainLabel(message, card);
     messageLabel->setObjectName(QStringLiteral("dialog-message"));
     messageLabel->setWordWrap(true);
     messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);

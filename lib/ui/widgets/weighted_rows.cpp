@@ -5,6 +5,7 @@
 #include "base/i18n.h"
 #include "qt_text.h"
 #include "widgets/picker_widget.h"
+#include "widgets/plain_label.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -54,14 +55,14 @@ WeightedRows::WeightedRows(WeightedSel& selection, QWidget* parent, QWidget* sty
     , _selection(selection)
     , _stylePicker(new PickerWidget(stylePickerParent))
     , _purityPicker(new PickerWidget(this))
-    , _pctCaption(new QLabel(this))
+    , _pctCaption(plainLabel(this))
     , _pctField(new QLineEdit(this))
-    , _piecesCaption(new QLabel(this))
+    , _piecesCaption(plainLabel(this))
     , _piecesField(new QLineEdit(this))
     , _shellBox(new QCheckBox(this))
-    , _shellText(new QLabel(this))
-    , _note(new QLabel(this))
-    , _disclaimer(new QLabel(this))
+    , _shellText(plainLabel(this))
+    , _note(plainLabel(this))
+    , _disclaimer(plainLabel(this))
 {
     setObjectName(QStringLiteral("weighted-rows"));
     _stylePicker->setObjectName(QStringLiteral("weighted-style"));
