@@ -4,6 +4,7 @@
 // The protocol functions are plain functions; the service keeps no state between calls.
 
 #include "base_metal.h"
+#include "constants.h" // maxSpotPrice
 #include "conversions.h"
 #include "services/answer_json.h"
 #include "services/network_access.h"
@@ -64,9 +65,6 @@ AnswerJson unwrapJson(std::string_view body);
 // or day beyond its range rolls over.
 std::optional<QDate> parseEndDate(const AnswerJson& value);
 
-// No metal trades anywhere near this per troy ounce: a larger price is a broken answer,
-// and its text would break every layout that shows it.
-inline constexpr double maxSpotPrice = 10'000'000;
 // US dollars per unit of a currency: the weakest currencies trade near 1e-5, the
 // strongest near 3. Far outside this range a rate is a broken answer.
 inline constexpr double minCurrencyRate = 1e-9;
