@@ -146,7 +146,10 @@ TEST_F(ValuationScreenTest, AmountsOutOfRangeAreInvalidInput)
         EXPECT_EQ(takeAlert(), invalidWeight) << weight;
         EXPECT_TRUE(screen->state().comboItems.empty());
     }
-    type("cc-weight", QStringLiteral("\u00a02\u202f"));
+    auto* weight = find<QLineEdit>(screen, "cc-weight");
+    weight->clear();
+    weight->setFocus();
+    weight->insert(QStringLiteral("\u00a02\u202f")); // pasted: no key types these spaces
     press("cc-add");
     EXPECT_EQ(takeAlert(), "");
     ASSERT_EQ(screen->state().comboItems.size(), 1u);
