@@ -134,7 +134,7 @@ void CalculatorController::calcQueryPercentage()
 {
     const CalculatorState& s = _state;
     const auto offer = parseNumber(s.queryOffer);
-    if (!offer) {
+    if (!offer || !isItemAmount(*offer * currencyFactor())) {
         say("alertInvalidInput", "alertValidValue", CalculatorField::QueryOffer);
         return;
     }

@@ -240,6 +240,13 @@ TEST_F(CalculatorControllerTest, AmountsOutOfRangeAreInvalidInputNeverALine)
     controller.calcQueryPercentage();
     EXPECT_EQ(alerts(), std::vector<std::string> {invalidWeight});
     EXPECT_FALSE(state().queryResult);
+    // An offer is an amount too.
+    controller.setFieldText(CalculatorField::MvWeight, "1");
+    controller.setFieldText(CalculatorField::QueryOffer, "1e306");
+    alertSpy.clear();
+    controller.calcQueryPercentage();
+    EXPECT_EQ(alerts(), std::vector<std::string> {invalidValue});
+    EXPECT_FALSE(state().queryResult);
 }
 
 // A document is made of the combination's lines: with none, nothing opens and no number
