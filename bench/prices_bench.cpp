@@ -1,9 +1,9 @@
 // Prices: the trends view's statistics, chart paint and whole update for 360 records,
 // and unwrapping and reading a 100 kB feed answer. Figures to report, not pass/fail.
-#include "modals/trends_modal.h"
 #include "price_history.h"
 #include "services/orlix_api.h"
 #include "theme.h"
+#include "views/trends_view.h"
 
 #include <QApplication>
 #include <QImage>
@@ -29,7 +29,7 @@ struct LoadedView {
     {
         OrlixApiConfig config;
         config.baseUrl = QStringLiteral("https://127.0.0.1:1");
-        view = std::make_unique<TrendsModal>(std::make_shared<const OrlixApi>(config), clock, [] {});
+        view = std::make_unique<TrendsView>(std::make_shared<const OrlixApi>(config), clock, [] {});
         view->setViewVisible(false); // drops the fetch the view started: the bench feeds it
         AnswerJson answer = {{"status", "ok"}, {"records", records(360)}};
         view->trends().takeAnswer(TrendsReply {200, answer});
@@ -39,7 +39,7 @@ struct LoadedView {
         plot = view->findChild<ChartPainter*>(QStringLiteral("trends-plot"));
     }
     SystemClock clock;
-    std::unique_ptr<TrendsModal> view;
+    std::unique_ptr<TrendsView> view;
     ChartPainter* plot = nullptr;
 };
 

@@ -86,6 +86,16 @@ void EngineWindow::reveal()
     show();
 }
 
+void EngineWindow::bringForward()
+{
+    if (!isVisible())
+        return;
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
 void EngineWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);

@@ -26,6 +26,9 @@ public:
     void attachContent(QWidget* view);
     // Shows the window; the engine calls it after its first frame.
     void reveal();
+    // Brings a revealed window forward (restored if minimized) when the user starts the
+    // program again; before the first frame there is nothing to bring.
+    void bringForward();
 
 signals:
     // The user (or the application) closed the window.

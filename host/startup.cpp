@@ -2,6 +2,7 @@
 
 #include "host/engine_library.h"
 #include "host/engine_window.h"
+#include "host/single_instance.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -52,9 +53,21 @@ int runHost(const QString& libraryPath, const std::vector<PluginModule>& modules
 {
     // Destroyed in reverse order: the engine first, then the window that holds its view, then
     // the plug-ins, which the application may call until it has shut down.
+    // A second start only brings the running window forward: two copies would hand out the
+    // same document numbers.
+    SingleInstance instance;
+    if (!instance.claim()) {
+        if (instance.askRunningCopyToShow()) {
+            reportError(QStringLiteral("Orlix is already running; its window was brought forward"));
+            return 0;
+        }
+        reportError(QStringLiteral("Orlix is already running for this user but does not answer"));
+        return 1;
+    }
     PluginObjects plugins;
     EngineWindow window;
     window.fitIntoScreen();
+    QObject::connect(&instance, &SingleInstance::showRequested, &window, &EngineWindow::bringForward);
     LoadedEngine loaded = loadEngine(libraryPath, programArguments());
     if (!loaded.engine) {
         reportError(loaded.error);

@@ -1,8 +1,8 @@
 // Writes sample documents as PDF and as PNG pictures of their page, so that the page can be
 // looked at in review: render_invoice [--out DIR] [--lang CODE|all]
-#include "conversions.h"
+#include "base/conversions.h"
+#include "base/i18n.h"
 #include "documents/invoice_pdf.h"
-#include "i18n.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>

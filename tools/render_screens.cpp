@@ -1,9 +1,8 @@
 // Renders the application's screens to PNG files without a display, so that they can be
 // looked at in review: render_screens [--out DIR] [--lang CODE|all] [--trends]
 // [--setup] [--views]
-#include "i18n.h"
+#include "base/i18n.h"
 #include "main.h"
-#include "modals/trends_modal.h"
 #include "price_history.h"
 #include "render_views.h"
 #include "screens/calculator_screen.h"
@@ -13,6 +12,7 @@
 #include "services/preferences.h"
 #include "shop/orlix_shop_client.h"
 #include "theme.h"
+#include "views/trends_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -70,7 +70,7 @@ bool renderTrends(const QString& out)
     const FixedClock clock;
     OrlixApiConfig config;
     config.baseUrl = QStringLiteral("https://127.0.0.1:9");
-    TrendsModal view(std::make_shared<const OrlixApi>(config), clock, [] {});
+    TrendsView view(std::make_shared<const OrlixApi>(config), clock, [] {});
     view.setViewVisible(false); // drops the fetch the view started: the records come from here
     AnswerJson records = AnswerJson::array();
     for (const fixtures::DayPrices& day : fixtures::history(clock.now().date(), 360))
@@ -104,8 +104,9 @@ bool renderSetup(const QString& out, const QStringList& languages, platform::Pla
     bool ok = true;
     for (const QString& language : languages) {
         QTemporaryDir store;
-        CalculatorScreen screen(platform, services);
-        screen.controller().setPreferences(Preferences(store.filePath(QStringLiteral("Orlix.conf"))));
+        CalculatorServices withStore = services;
+        withStore.preferences = Preferences(store.filePath(QStringLiteral("Orlix.conf")));
+        CalculatorScreen screen(platform, withStore);
         screen.controller().applySettings({{"language", language.toStdString()},
                                            {"businessType", "PawnShop"},
                                            {"companyName", "Goldankauf Muster & Co"},
@@ -132,8 +133,9 @@ bool renderSetup(const QString& out, const QStringList& languages, platform::Pla
         // The invoice destination once paired with a shop website (the section reads the
         // pairing each time the view opens).
         screen.controller().setViewOpen(CalculatorView::Setup, false);
-        screen.shopClient()->savePairing(ShopPairing {"https://shop.example.com", "https://shop.example.com/wp-json/",
-                                                      "dev-1", "Sample Gold & Pawn"});
+        OrlixShopClient(screen.controller().shopClientConfig())
+            .savePairing(ShopPairing {"https://shop.example.com", "https://shop.example.com/wp-json/", "dev-1",
+                                      "Sample Gold & Pawn"});
         screen.controller().setViewOpen(CalculatorView::Setup, true);
         QTest::qWait(50);
         auto* paired = screen.findChild<QWidget*>(QStringLiteral("setup-shop-paired-row"));
@@ -197,8 +199,9 @@ bool renderInvoice(const QString& out, const QStringList& languages, platform::P
     bool ok = true;
     for (const QString& language : languages) {
         QTemporaryDir store;
-        CalculatorScreen screen(platform, services);
-        screen.controller().setPreferences(Preferences(store.filePath(QStringLiteral("Orlix.conf"))));
+        CalculatorServices withStore = services;
+        withStore.preferences = Preferences(store.filePath(QStringLiteral("Orlix.conf")));
+        CalculatorScreen screen(platform, withStore);
         screen.controller().applySettings({{"language", language.toStdString()}, {"companyName", "Main Street Gold"}});
         screen.controller().applyPrices({{"Gold", 2650.4}}, std::nullopt, std::nullopt);
         screen.controller().setFieldText(CalculatorField::CcWeight, "10");

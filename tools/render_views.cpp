@@ -3,12 +3,12 @@
 // combination of long lines, at 1280x720 and 1024x700, in each language given.
 #include "render_views.h"
 
-#include "constants.h"
-#include "modals/trends_modal.h"
+#include "base/constants.h"
 #include "models/weighted.h"
 #include "price_history.h"
 #include "screens/calculator_screen.h"
 #include "services/numismatic_service.h"
+#include "views/trends_view.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -112,7 +112,7 @@ bool renderViews(const QString& out, platform::Platform& platform, const Calcula
             // The trends view: failed (nothing answers), then loaded with a year of silver.
             controller.setViewOpen(CalculatorView::Trends, true);
             QTest::qWait(300);
-            if (auto* trends = screen.findChild<TrendsModal*>()) {
+            if (auto* trends = screen.findChild<TrendsView*>()) {
                 trends->trends().takeAnswer(FeedError(FeedError::Kind::Offline, "Connection refused"));
                 ok &= saveScreen(screen, out + QStringLiteral("/view_trends_error_%1.png").arg(tag));
                 trends->trends().takeAnswer(TrendsReply {

@@ -1,7 +1,7 @@
 #pragma once
 // The views over the calculator screen, drawn to PNG files for review.
 
-#include "calculator_controller.h"
+#include "controllers/calculator_controller.h"
 #include "platform/platform.h"
 
 #include <QString>

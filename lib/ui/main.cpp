@@ -1,10 +1,10 @@
 #include "main.h"
 
-#include "api_log.h"
-#include "clock.h"
+#include "base/clock.h"
 #include "platform/engine_api.h"
 #include "screens/calculator_screen.h"
 #include "screens/splash_screen.h"
+#include "services/api_log.h"
 #include "services/numismatic_service.h"
 #include "services/orlix_api.h"
 #include "services/update_service.h"
@@ -67,10 +67,10 @@ void AppRoot::buildCalculator()
         });
     // Made under this root, its final parent: a screen re-parented later would be polished
     // again, widget by widget.
-    _calculator = new CalculatorScreen(
-        _platform,
-        {_services->clock, _services->apiLog, _services->numismatic, _services->orlixApi, _services->updates.get()},
-        this);
+    CalculatorServices services {_services->clock, _services->apiLog, _services->numismatic, _services->orlixApi,
+                                 _services->updates.get()};
+    services.shop.secretStore = _platform.secretStore; // the user's store and the build's trust otherwise
+    _calculator = new CalculatorScreen(_platform, std::move(services), this);
     _stack->addWidget(_calculator);
     // Lay out and polish it now, while the splash is up.
     _calculator->resize(size());

@@ -1,8 +1,8 @@
 #pragma once
 // Texts of the core as the widgets take them.
 
-#include "base_metal.h"
-#include "qt_strings.h"
+#include "base/base_metal.h"
+#include "base/qt_strings.h"
 
 #include <QLabel>
 #include <QString>

@@ -67,7 +67,7 @@ QComboBox QAbstractItemView::item { min-height: 24px; padding: 0px 6px; }
 QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover { background: #1A73E8;
     color: white; }
 QFrame#dialog-card { background: white; border-radius: 12px; }
-QFrame[role="modal-card"] { background: white; border-radius: 10px; }
+QFrame[role="view-card"] { background: white; border-radius: 10px; }
 QLabel#dialog-title { font-size: 16px; font-weight: bold; }
 QLabel#dialog-message { font-size: 13px; }
 QWidget#splash-screen { background: #1A1A2E; }

@@ -1,7 +1,7 @@
 #pragma once
 // The one light theme: palette, fonts and the application style sheet.
 
-#include "base_metal.h"
+#include "base/base_metal.h"
 
 #include <QColor>
 

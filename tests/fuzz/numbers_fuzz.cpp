@@ -6,7 +6,7 @@
 
 #include "fuzz_support.h"
 
-#include "conversions.h"
+#include "base/conversions.h"
 
 #include <cerrno>
 #include <cfloat>

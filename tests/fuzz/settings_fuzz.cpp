@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 
-#include "services/answer_json.h"
+#include "base/answer_json.h"
 #include "services/invoice_settings.h"
 #include "services/preferences.h"
 #include "services/settings_service.h"

@@ -3,10 +3,10 @@
 
 #include "fuzz_support.h"
 
-#include "conversions.h"
+#include "base/conversions.h"
+#include "controllers/trends_controller.h"
 #include "models/trend_stats.h"
 #include "services/orlix_api.h"
-#include "trends_controller.h"
 
 #include <QDateTime>
 #include <QTimeZone>

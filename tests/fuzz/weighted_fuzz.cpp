@@ -4,9 +4,9 @@
 
 #include "fuzz_support.h"
 
-#include "conversions.h"
+#include "base/answer_json.h"
+#include "base/conversions.h"
 #include "models/weighted.h"
-#include "services/answer_json.h"
 
 #include <cmath>
 #include <limits>

@@ -23,12 +23,17 @@ public:
     {
         EXPECT_TRUE(_folder.isValid());
         EXPECT_TRUE(QDir(_folder.path()).mkpath(QStringLiteral("data")));
+        // The user's runtime folder, where the running copy keeps its lock: one per layout, so
+        // that tests running side by side are different users to the host.
+        EXPECT_TRUE(QDir(_folder.path()).mkpath(QStringLiteral("runtime")));
+        QFile(runtime()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_TRUE(QFile::copy(QStringLiteral(ORLIX_HOST_PROGRAM), program()));
         QFile(program()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     QString program() const { return _folder.filePath(QStringLiteral("orlix_host")); }
     QString library() const { return _folder.filePath(QStringLiteral("data/app.so")); }
+    QString runtime() const { return _folder.filePath(QStringLiteral("runtime")); }
 
     void installLibrary(const QString& built) const { EXPECT_TRUE(QFile::copy(built, library())); }
 
@@ -71,21 +76,24 @@ struct HostRun {
     QStringList hostMessages; // the lines of stderr written by the host itself
 };
 
-HostRun runHost(const HostLayout& layout, const QStringList& arguments, const QMap<QString, QString>& variables = {},
-                int logicalDpi = 96, QSize screen = {3840, 2160})
+QProcessEnvironment hostEnvironment(const HostLayout& layout, const QMap<QString, QString>& variables = {},
+                                    int logicalDpi = 96, QSize screen = {3840, 2160})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "ORLIX_FAKE_NO_ENGINE", "ORLIX_FAKE_NO_VIEW"})
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "ORLIX_FAKE_NO_ENGINE", "ORLIX_FAKE_NO_VIEW",
+                             "ORLIX_FAKE_STAY"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                        QStringLiteral("offscreen:configfile=") + layout.screenConfig(logicalDpi, screen));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), layout.runtime());
     for (auto it = variables.begin(); it != variables.end(); ++it)
         environment.insert(it.key(), it.value());
+    return environment;
+}
 
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(layout.program(), arguments);
+// Waits for a started host to end and collects what it wrote.
+HostRun finish(QProcess& process)
+{
     HostRun run;
     if (!process.waitForFinished(30000)) {
         ADD_FAILURE() << "orlix_host did not end within 30 s";
@@ -104,6 +112,15 @@ HostRun runHost(const HostLayout& layout, const QStringList& arguments, const QM
             run.hostMessages << line;
     }
     return run;
+}
+
+HostRun runHost(const HostLayout& layout, const QStringList& arguments, const QMap<QString, QString>& variables = {},
+                int logicalDpi = 96, QSize screen = {3840, 2160})
+{
+    QProcess process;
+    process.setProcessEnvironment(hostEnvironment(layout, variables, logicalDpi, screen));
+    process.start(layout.program(), arguments);
+    return finish(process);
 }
 
 struct DisplayCase {
@@ -229,3 +246,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A host that stays: its window is minimized once revealed (the fake application's
+// ORLIX_FAKE_STAY), and it has said so on its output.
+static bool startStayingHost(const HostLayout& layout, QProcess& process)
+{
+    process.setProcessEnvironment(hostEnvironment(layout, {{QStringLiteral("ORLIX_FAKE_STAY"), QStringLiteral("1")}}));
+    process.start(layout.program(), {});
+    QByteArray output;
+    while (process.waitForReadyRead(30000)) {
+        output = process.peek(1 << 20);
+        if (output.contains("\nminimized\n"))
+            return true;
+    }
+    return false;
+}
+
+// Two copies would hand out the same document numbers: a second start brings the running
+// window forward and ends without loading the application.
+TEST(SingleCopy, ASecondStartBringsTheRunningWindowForwardAndEnds)
+{
+    HostLayout layout;
+    layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP));
+    QProcess first;
+    ASSERT_TRUE(startStayingHost(layout, first)) << first.readAllStandardError().toStdString();
+
+    const HostRun second = runHost(layout, {});
+    EXPECT_EQ(second.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.hostMessages.join(u'\n').toStdString(),
+              "orlix_host: Orlix is already running; its window was brought forward");
+    EXPECT_TRUE(second.output.isEmpty()) << second.output.join(u'\n').toStdString();
+
+    const HostRun run = finish(first); // restored, the fake application closes its window
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("restored"))) << run.output.join(u'\n').toStdString();
+}
+
+// A copy killed outright leaves its lock and socket behind: the next start takes them over.
+TEST(SingleCopy, ACopyThatWasKilledDoesNotBlockTheNextStart)
+{
+    HostLayout layout;
+    layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP));
+    QProcess killed;
+    ASSERT_TRUE(startStayingHost(layout, killed));
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(30000));
+
+    const HostRun next = runHost(layout, {});
+    EXPECT_EQ(next.exitCode, 0);
+    EXPECT_TRUE(next.hostMessages.isEmpty()) << next.hostMessages.join(u'\n').toStdString();
+    EXPECT_TRUE(next.output.filter(QStringLiteral("revealed: visible=1")).size() == 1)
+        << next.output.join(u'\n').toStdString();
+}

@@ -1,6 +1,6 @@
 // The texts a document derives from its record: type, title, file name, box labels,
 // weights as printed and the footer.
-#include "i18n.h"
+#include "base/i18n.h"
 #include "models/invoice_doc.h"
 #include "support/combo_line.h"
 

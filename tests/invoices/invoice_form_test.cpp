@@ -1,5 +1,6 @@
 // The invoice form's check, in order, and the document record it makes.
 #include "models/invoice_form.h"
+#include "shop/shop_lines.h"
 
 #include <gtest/gtest.h>
 

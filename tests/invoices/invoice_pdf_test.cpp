@@ -4,7 +4,7 @@
 #include "documents/invoice_pdf.h"
 #include "support/combo_line.h"
 
-#include "conversions.h"
+#include "base/conversions.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,17 +1,17 @@
 // The invoice view with a paired shop website (the sample shop over HTTPS on 127.0.0.1):
 // the document is posted there and numbered by it; a shop that cannot be reached asks what
 // to do, retries with the same idempotency key, and loses nothing when e-mail is chosen.
-#include "modals/invoice_view.h"
 #include "recording_platform.h"
 #include "sample_server_process.h"
 #include "screens/calculator_screen.h"
 #include "shop/orlix_shop_client.h"
 #include "support/recording_secret_store.h"
 #include "support/sample_shop_state.h"
-#include "support/screen_services.h"
+#include "support/screen_fixture.h"
 #include "support/wait.h"
 #include "theme.h"
 #include "ui/ui_support.h"
+#include "views/invoice_view.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 namespace orlix {
@@ -30,38 +31,37 @@ using namespace orlix::testing;
 
 constexpr int waitMs = 30000;
 
-class InvoiceShopTest : public ::testing::Test {
+class InvoiceShopTest : public ScreenFixture {
 protected:
     void SetUp() override
     {
-        theme::apply(*qApp);
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(server.started());
         qputenv("TMPDIR", dir.path().toLocal8Bit());
         platform.printPreview = &preview;
         platform.launcher = &launcher;
         platform.secretStore = &secrets;
-        window.resize(1280, 720);
-        screen = new CalculatorScreen(platform, services.forScreen(), &window);
-        screen->controller().setPreferences(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))));
-        screen->controller().applySettings({{"companyName", "Main Street Gold"}});
-        screen->controller().applyPrices({{"Gold", 2000}}, std::nullopt, std::nullopt);
-        screen->controller().setFieldText(CalculatorField::CcWeight, "10");
-        screen->controller().addComboItem();
-        screen->setShopTrust(SampleServerProcess::testAuthority());
-        screen->resize(window.size());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        shop.caCertificates = SampleServerProcess::testAuthority();
+        ASSERT_NO_FATAL_FAILURE(makeScreen());
+        controller().applySettings({{"companyName", "Main Street Gold"}});
+        controller().applyPrices({{"Gold", 2000}}, std::nullopt, std::nullopt);
+        controller().setFieldText(CalculatorField::CcWeight, "10");
+        controller().addComboItem();
+        ASSERT_NO_FATAL_FAILURE(showScreen());
     }
-    void TearDown() override { qunsetenv("TMPDIR"); }
+    void TearDown() override
+    {
+        qunsetenv("TMPDIR");
+        ScreenFixture::TearDown();
+    }
 
     void pair(const QString& scenario = QString())
     {
         bool paired = false;
-        screen->shopClient()->pair(server.baseUrl(scenario).toStdString(), "123 456 789",
-                                   [&paired](const ShopOutcome<ShopPairing>& outcome) {
-                                       paired = std::holds_alternative<ShopPairing>(outcome);
-                                   });
+        shopClient().pair(server.baseUrl(scenario).toStdString(), "123 456 789",
+                          [&paired](const ShopOutcome<ShopPairing>& outcome) {
+                              paired = std::holds_alternative<ShopPairing>(outcome);
+                          });
         ASSERT_TRUE(ORLIX_WAIT_FOR(paired, waitMs)) << "pairing failed";
     }
 
@@ -83,16 +83,19 @@ protected:
     nlohmann::ordered_json shopState() const { return sampleShopState(server, waitMs); }
 
     bool viewOpen() const { return screen->findChild<InvoiceView*>() != nullptr; }
+    // The test's own client of the shop, on the screen's store and secrets.
+    OrlixShopClient& shopClient()
+    {
+        if (!client)
+            client = std::make_unique<OrlixShopClient>(controller().shopClientConfig());
+        return *client;
+    }
 
-    QTemporaryDir dir;
     SampleServerProcess server {{QStringLiteral("--shop-code"), QStringLiteral("123456789")}};
-    ScreenServices services;
     RecordingPreview preview;
     RecordingLauncher launcher;
     RecordingSecretStore secrets;
-    platform::Platform platform;
-    QWidget window;
-    CalculatorScreen* screen = nullptr;
+    std::unique_ptr<OrlixShopClient> client;
 };
 
 TEST_F(InvoiceShopTest, ThePairedShopKeepsAndNumbersTheDocument)
@@ -103,6 +106,7 @@ TEST_F(InvoiceShopTest, ThePairedShopKeepsAndNumbersTheDocument)
     const std::string idem = view->idem();
     EXPECT_EQ(idem.size(), 32u);
     QTest::mouseClick(find<QPushButton>(view, "invoice-generate"), Qt::LeftButton);
+    EXPECT_NE(screen->findChild<QObject*>(QStringLiteral("invoice-shop-client")), nullptr);
     ASSERT_TRUE(ORLIX_WAIT_FOR(!viewOpen(), waitMs));
     EXPECT_EQ(preview.count, 1);
     EXPECT_EQ(preview.job, QStringLiteral("Invoice-1001.pdf"));
@@ -112,6 +116,9 @@ TEST_F(InvoiceShopTest, ThePairedShopKeepsAndNumbersTheDocument)
     EXPECT_NE(payload.find("\"idem\":\"" + idem + "\""), std::string::npos) << payload;
     EXPECT_NE(payload.find("Zoë Ægir"), std::string::npos) << payload;
     EXPECT_FALSE(launcher.draft.has_value());
+    // The opening's shop client went with its view: nothing of it (a clock offset, a
+    // connection) reaches the next document.
+    EXPECT_TRUE(ORLIX_WAIT_FOR(!screen->findChild<QObject*>(QStringLiteral("invoice-shop-client")), waitMs));
 }
 
 // Every attempt carries the same body, so the same key; e-mail then numbers the document
@@ -157,11 +164,11 @@ TEST_F(InvoiceShopTest, AShopThatCannotBeReachedAsksAndRetriesWithTheSameKey)
 TEST_F(InvoiceShopTest, WithTheShopDownTheDocumentIsKeptOnThisDevice)
 {
     pair();
-    std::optional<ShopPairing> down = screen->shopClient()->loadPairing();
+    std::optional<ShopPairing> down = shopClient().loadPairing();
     ASSERT_TRUE(down.has_value());
     down->site = "https://127.0.0.1:9";
     down->root = "https://127.0.0.1:9/wp-json/"; // nothing listens there
-    ASSERT_EQ(screen->shopClient()->savePairing(down), QString());
+    ASSERT_EQ(shopClient().savePairing(down), QString());
     InvoiceView* view = openAndFill();
     ASSERT_NE(view, nullptr);
     QTest::mouseClick(find<QPushButton>(view, "invoice-generate"), Qt::LeftButton);

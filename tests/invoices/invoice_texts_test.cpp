@@ -1,6 +1,6 @@
 // The words around a finished document: e-mail addresses and recipients, the document's
 // word, the notice to the customer and the e-mail's subject and body.
-#include "i18n.h"
+#include "base/i18n.h"
 #include "models/invoice_texts.h"
 
 #include <gtest/gtest.h>

@@ -4,15 +4,15 @@
 #ifdef ORLIX_CAMERA_MODULE
 #include "host/plugins/module_proxies.h"
 #endif
-#include "modals/invoice_view.h"
 #include "recording_platform.h"
 #include "screens/calculator_screen.h"
 #include "services/invoice_counter.h"
 #include "services/invoice_settings.h"
-#include "support/screen_services.h"
+#include "support/screen_fixture.h"
 #include "support/wait.h"
 #include "theme.h"
 #include "ui/ui_support.h"
+#include "views/invoice_view.h"
 #include "widgets/signature_pad.h"
 
 #include <QBuffer>
@@ -33,31 +33,28 @@ namespace {
 
 using namespace orlix::testing;
 
-class InvoiceViewTest : public ::testing::Test {
+class InvoiceViewTest : public ScreenFixture {
 protected:
     void SetUp() override
     {
-        theme::apply(*qApp);
         ASSERT_TRUE(dir.isValid());
         qputenv("TMPDIR", dir.path().toLocal8Bit());
         platform.printPreview = &preview;
         platform.launcher = &launcher;
         platform.share = &share;
         platform.fileChooser = &chooser;
-        window.resize(1280, 720);
-        screen = new CalculatorScreen(platform, services.forScreen(), &window);
-        screen->controller().setPreferences(Preferences(storePath()));
-        screen->controller().applySettings({{"companyName", "Main Street Gold"}});
-        screen->controller().applyPrices({{"Gold", 2000}}, std::nullopt, std::nullopt);
-        screen->controller().setFieldText(CalculatorField::CcWeight, "10");
-        screen->controller().addComboItem();
-        screen->resize(window.size());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_NO_FATAL_FAILURE(makeScreen());
+        controller().applySettings({{"companyName", "Main Street Gold"}});
+        controller().applyPrices({{"Gold", 2000}}, std::nullopt, std::nullopt);
+        controller().setFieldText(CalculatorField::CcWeight, "10");
+        controller().addComboItem();
+        ASSERT_NO_FATAL_FAILURE(showScreen());
     }
-    void TearDown() override { qunsetenv("TMPDIR"); }
-
-    QString storePath() const { return dir.filePath(QStringLiteral("Orlix.conf")); }
+    void TearDown() override
+    {
+        qunsetenv("TMPDIR");
+        ScreenFixture::TearDown();
+    }
 
     void chooseDestination(InvoiceDestination destination, const std::string& ownerEmail = "owner@shop.com")
     {
@@ -131,16 +128,11 @@ protected:
     bool viewOpen() const { return screen->findChild<InvoiceView*>() != nullptr; }
     InvoiceView* toPhotoStep();
 
-    QTemporaryDir dir;
-    ScreenServices services;
     RecordingPreview preview;
     RecordingLauncher launcher;
     RecordingShare share;
     RecordingChooser chooser;
     RecordingCamera camera;
-    platform::Platform platform;
-    QWidget window;
-    CalculatorScreen* screen = nullptr;
     QByteArray bytes;
     QBuffer buffer;
     QPdfDocument pdf;

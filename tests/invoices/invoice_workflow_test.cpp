@@ -3,7 +3,7 @@
 // that cannot be reached is asked about, retried with the same key, or left for e-mail or
 // this device. The document is "drawn" by a recording writer, so the test sees the record.
 
-#include "invoice_workflow.h"
+#include "controllers/invoice_workflow.h"
 #include "sample_server_process.h"
 #include "shop/orlix_shop_client.h"
 #include "support/recording_secret_store.h"

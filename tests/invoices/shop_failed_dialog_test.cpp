@@ -1,9 +1,9 @@
 // The question asked when the shop website cannot keep a document: its three answers are
 // read whole in every language, at the desktop's usual scales; short answers stay side by
 // side as in every other dialog.
-#include "i18n.h"
+#include "base/i18n.h"
 #include "theme.h"
-#include "widgets/overlay_layer.h"
+#include "widgets/view_layer.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // The coin controls: on their own offscreen, then on the real calculator screen with the
 // shipped catalogue (and, for dates fetched on demand, the sample server's catalogue).
-#include "i18n.h"
+#include "base/i18n.h"
 #include "sample_server_process.h"
 #include "screens/calculator_screen.h"
 #include "support/screen_fixture.h"

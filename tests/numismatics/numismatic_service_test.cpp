@@ -1,8 +1,8 @@
 // The catalogue service against the sample server over HTTPS on 127.0.0.1: the live
 // load, every fallback with its log entry, and the dates of a type; and on a fake network
 // where a failure is simpler to show without a server.
-#include "api_log.h"
 #include "sample_server_process.h"
+#include "services/api_log.h"
 #include "services/numismatic_service.h"
 #include "support/fake_network.h"
 #include "support/settable_clock.h"

@@ -1,7 +1,7 @@
 // The price feed's protocol, the reading of its answers, the API call log and the trends
 // statistics: plain functions, no network.
-#include "api_log.h"
 #include "models/trend_stats.h"
+#include "services/api_log.h"
 #include "services/orlix_api.h"
 #include "support/settable_clock.h"
 

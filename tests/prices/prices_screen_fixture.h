@@ -2,16 +2,17 @@
 // A real calculator screen on the sample server, over HTTPS on 127.0.0.1, with its own
 // services: the price refresh and trends view tests start from here.
 
-#include "api_log.h"
-#include "i18n.h"
+#include "base/i18n.h"
 #include "sample_server_process.h"
 #include "screens/calculator_screen.h"
+#include "services/api_log.h"
 #include "services/orlix_api.h"
 #include "support/screen_services.h"
 #include "support/wait.h"
 #include "ui/ui_support.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,7 +47,9 @@ protected:
         // A catalogue that is already there: its start-up load would log beside the refresh.
         services.numismatic.loaded = true;
         window.resize(1000, 760);
-        screen = new CalculatorScreen(platform, services.forScreen(), &window);
+        ASSERT_TRUE(storeDir.isValid());
+        screen = new CalculatorScreen(
+            platform, services.forScreen(Preferences(storeDir.filePath(QStringLiteral("Orlix.conf")))), &window);
         screen->resize(window.size());
         screen->controller().setOrlixApi(api());
         window.show();
@@ -83,6 +86,7 @@ protected:
     }
 
     static inline std::unique_ptr<SampleServerProcess> server;
+    QTemporaryDir storeDir;  // the screen's preferences
     ScreenServices services; // the screen's log, with its catalogue already loaded
     platform::Platform platform;
     QWidget window;

@@ -17,9 +17,6 @@ TEST_F(PricesScreenTest, StartUpRefreshFillsPricesRatesAndTimeAndLogsEachStep)
     const QDate today = QDate::currentDate();
     const fixtures::DayPrices prices = fixtures::pricesOn(today);
     EXPECT_EQ(textOf(screen, "spot-gold"), QStringLiteral("Gold: —"));
-    QTemporaryDir store;
-    ASSERT_TRUE(store.isValid());
-    screen->controller().setPreferences(Preferences(store.filePath(QStringLiteral("Orlix.conf"))));
     screen->initState(); // the start-up work: the settings load, then the first refresh
     ASSERT_EVENTUALLY(tags().size() == 3);
     EXPECT_EQ(tags(), (std::vector<std::string> {"REQUEST", "RAW_RESPONSE", "PARSED_OK"}));

@@ -1,6 +1,6 @@
 // The trends view's state without the view: what an answer leaves it showing, which
 // fetch's answer counts, the choices of metal and range, and the card of a high or low.
-#include "trends_controller.h"
+#include "controllers/trends_controller.h"
 
 #include <gtest/gtest.h>
 

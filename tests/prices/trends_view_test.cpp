@@ -2,12 +2,12 @@
 // 127.0.0.1. Runs with TZ=Asia/Kolkata (UTC+05:30).
 #include "prices_screen_fixture.h"
 
-#include "modals/trends_chart.h"
-#include "modals/trends_modal.h"
 #include "price_history.h"
 #include "qt_text.h"
 #include "support/settable_clock.h"
 #include "theme.h"
+#include "views/trends_chart.h"
+#include "views/trends_view.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,23 +21,23 @@ namespace {
 
 class TrendsViewTest : public PricesScreenTest {
 protected:
-    TrendsModal* open(const QString& scenario = QString(), int limitMs = 15000)
+    TrendsView* open(const QString& scenario = QString(), int limitMs = 15000)
     {
         screen->controller().setOrlixApi(api(scenario, limitMs));
         QTest::mouseClick(find<QPushButton>(screen, "trends-button"), Qt::LeftButton);
         QWidget* layer = screen->viewLayer(CalculatorScreen::View::Trends);
         EXPECT_NE(layer, nullptr);
-        return layer ? layer->findChild<TrendsModal*>() : nullptr;
+        return layer ? layer->findChild<TrendsView*>() : nullptr;
     }
 
-    static bool loaded(const TrendsModal* view) { return !view->trends().state().loading(); }
+    static bool loaded(const TrendsView* view) { return !view->trends().state().loading(); }
     static QString dateText(int daysAgo)
     {
         return QString::fromStdString(
             fmtDate(QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")).toStdString()));
     }
-    static StatBox* box(const TrendsModal* view, const char* name) { return find<StatBox>(view, name); }
-    void click(const TrendsModal* view, const char* name)
+    static StatBox* box(const TrendsView* view, const char* name) { return find<StatBox>(view, name); }
+    void click(const TrendsView* view, const char* name)
     {
         QTest::mouseClick(find<QWidget>(view, name), Qt::LeftButton);
     }
@@ -49,7 +49,7 @@ protected:
 TEST_F(TrendsViewTest, OpensLoadingFetchesOnceAndFiltersLocally)
 {
     const int requestsBefore = trendsRequests();
-    TrendsModal* view = open();
+    TrendsView* view = open();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(find<QWidget>(view, "trends-loading")->isVisible());
     EXPECT_EQ(textOf(view, "trends-loading-text"), QStringLiteral("Loading trends…"));
@@ -160,7 +160,7 @@ TEST_F(TrendsViewTest, FailuresShowTheirMessageWithRetry)
         {"records-overflow", 15000, "The answer holds a number beyond the range of a double"},
     };
     for (const Case& c : cases) {
-        TrendsModal* view = open(QString::fromLatin1(c.scenario), c.limitMs);
+        TrendsView* view = open(QString::fromLatin1(c.scenario), c.limitMs);
         ASSERT_NE(view, nullptr);
         ASSERT_EVENTUALLY(loaded(view));
         EXPECT_TRUE(find<QWidget>(view, "trends-error")->isVisible()) << c.scenario;
@@ -172,7 +172,7 @@ TEST_F(TrendsViewTest, FailuresShowTheirMessageWithRetry)
     }
 
     for (const char* scenario : {"no-records", "old"}) {
-        TrendsModal* view = open(QString::fromLatin1(scenario));
+        TrendsView* view = open(QString::fromLatin1(scenario));
         ASSERT_EVENTUALLY(loaded(view));
         EXPECT_TRUE(find<QWidget>(view, "trends-empty")->isVisible()) << scenario;
         EXPECT_EQ(textOf(view, "trends-empty"), QStringLiteral("No data available for this range."));
@@ -182,7 +182,7 @@ TEST_F(TrendsViewTest, FailuresShowTheirMessageWithRetry)
     }
 
     // Retry fetches again: the flaky server fails every other request.
-    TrendsModal* view = open(QStringLiteral("flaky"));
+    TrendsView* view = open(QStringLiteral("flaky"));
     ASSERT_EVENTUALLY(loaded(view));
     if (view->trends().state().message()) { // the first of the pair
         EXPECT_EQ(*view->trends().state().message(), "HTTP 503");
@@ -196,7 +196,7 @@ TEST_F(TrendsViewTest, FailuresShowTheirMessageWithRetry)
 
 TEST_F(TrendsViewTest, ClosingWhileLoadingDropsTheAnswer)
 {
-    TrendsModal* view = open(QStringLiteral("slow-300"));
+    TrendsView* view = open(QStringLiteral("slow-300"));
     ASSERT_TRUE(view && view->trends().state().loading());
     const QString line = QStringLiteral("/slow-300/cgi-bin/orlix_trends.py fields=days,metal -> ");
     ASSERT_EVENTUALLY(server->count(line) == 1);
@@ -211,7 +211,7 @@ TEST_F(TrendsViewTest, ClosingWhileLoadingDropsTheAnswer)
 // server's days.
 TEST_F(TrendsViewTest, TheRangeEndsOnTheClocksToday)
 {
-    TrendsModal* view = open();
+    TrendsView* view = open();
     ASSERT_NE(view, nullptr);
     ASSERT_EVENTUALLY(loaded(view));
     click(view, "trends-range-7");
@@ -226,7 +226,7 @@ TEST_F(TrendsViewTest, TheRangeEndsOnTheClocksToday)
 TEST_F(TrendsViewTest, EdgesOfTheData)
 {
     // One record in range: current, high and low alike; no change; no line.
-    TrendsModal* view = open(QStringLiteral("one"));
+    TrendsView* view = open(QStringLiteral("one"));
     ASSERT_EVENTUALLY(loaded(view));
     for (const char* name : {"trends-current", "trends-high", "trends-low"})
         EXPECT_EQ(box(view, name)->value(), QStringLiteral("$2345.50")) << name;
@@ -295,7 +295,7 @@ TEST_F(TrendsViewTest, EdgesOfTheData)
 
 TEST_F(TrendsViewTest, HighAndLowOpenTheirDetailCard)
 {
-    TrendsModal* view = open(QStringLiteral("ties"));
+    TrendsView* view = open(QStringLiteral("ties"));
     ASSERT_EVENTUALLY(loaded(view));
     EXPECT_FALSE(find<QWidget>(view, "trends-detail-band")->isVisible());
     ASSERT_TRUE(box(view, "trends-high")->tappable());
@@ -341,7 +341,7 @@ TEST(TrendsViewLook, EachMetalsTabTakesItsColourOnceChosen)
     const orlix::testing::SettableClock clock;
     OrlixApiConfig config;
     config.baseUrl = QStringLiteral("https://127.0.0.1:1");
-    TrendsModal view(std::make_shared<const OrlixApi>(config), clock, [] {});
+    TrendsView view(std::make_shared<const OrlixApi>(config), clock, [] {});
     view.setViewVisible(false); // no fetch: the tabs alone
     view.resize(600, 700);
     view.show();

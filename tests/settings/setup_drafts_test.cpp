@@ -1,7 +1,7 @@
 // The setup view's drafts without any widget: what the fields show when the view opens, how
 // the typed texts become a settings map, and that the map put in force reads back the same.
-#include "calculator_controller.h"
-#include "models/setup_drafts.h"
+#include "controllers/calculator_controller.h"
+#include "state/setup_drafts.h"
 #include "support/screen_services.h"
 
 #include <QTemporaryDir>
@@ -281,11 +281,9 @@ TEST(SetupDrafts, PayFactorRowsFollowTheRulesTable)
 
 class SetupDraftsRoundTrip : public ::testing::Test {
 protected:
-    void SetUp() override { controller.setPreferences(Preferences(dir.filePath(QStringLiteral("Orlix.conf")))); }
-
     QTemporaryDir dir;
     ScreenServices services;
-    CalculatorController controller {services.forScreen()};
+    CalculatorController controller {services.forScreen(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))))};
 };
 
 TEST_F(SetupDraftsRoundTrip, TheSavedMapReadsBackAsTheSameDrafts)

@@ -1,6 +1,6 @@
 // The templates of the setup view without widgets: their label, what a save stores and
 // what a load puts onto the drafts.
-#include "models/setup_templates.h"
+#include "state/setup_templates.h"
 
 #include <gtest/gtest.h>
 

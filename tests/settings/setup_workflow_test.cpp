@@ -1,9 +1,9 @@
 // The setup view's decisions without any widget: Exit, the templates' save and load, and the
 // notices and alerts that follow, against a real preferences store.
-#include "models/setup_workflow.h"
+#include "controllers/setup_workflow.h"
 
-#include "i18n.h"
-#include "qt_strings.h"
+#include "base/i18n.h"
+#include "base/qt_strings.h"
 #include "services/settings_service.h"
 #include "support/qt_printers.h"
 #include "support/screen_services.h"
@@ -22,11 +22,7 @@ namespace {
 
 class SetupWorkflowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        controller.setPreferences(Preferences(storePath()));
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString storePath() const { return dir.filePath(QStringLiteral("Orlix.conf")); }
     const CalculatorState& state() const { return controller.state(); }
@@ -71,7 +67,7 @@ protected:
 
     QTemporaryDir dir;
     ScreenServices services;
-    CalculatorController controller {services.forScreen()};
+    CalculatorController controller {services.forScreen(Preferences(storePath()))};
 };
 
 } // namespace
@@ -241,9 +237,8 @@ TEST_F(SetupWorkflowTest, LoadFillsTheDraftsOnly)
 // neither the drafts, the label nor the settings in force change.
 TEST_F(SetupWorkflowTest, AFailingStoreAlertsAndChangesNothing)
 {
-    const QString folderInTheWay = dir.filePath(QStringLiteral("folder.conf"));
-    ASSERT_TRUE(QDir().mkpath(folderInTheWay));
-    controller.setPreferences(Preferences(folderInTheWay));
+    // The store becomes a folder: nothing can be read from it or written to it.
+    ASSERT_TRUE(QDir().mkpath(storePath()));
     const struct {
         bool save;
         const char* name;

@@ -7,9 +7,11 @@
 #include "screens/calculator_screen.h"
 #include "support/screen_services.h"
 #include "theme.h"
-#include "widgets/overlay_layer.h"
+#include "widgets/view_layer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,8 +50,10 @@ protected:
         theme::apply(*qApp);
         ASSERT_TRUE(dir.isValid());
         window.resize(size);
-        screen = new CalculatorScreen(platform, services.forScreen(), &window);
-        screen->controller().setPreferences(prefs());
+        ShopClientConfig config = shop;
+        if (!config.secretStore) // as the application does: the platform's store
+            config.secretStore = platform.secretStore;
+        screen = new CalculatorScreen(platform, services.forScreen(prefs(), std::move(config)), &window);
         screen->resize(window.size());
     }
     // Shows the window and waits until it is drawn, or with active until it has the keyboard.
@@ -70,6 +74,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(showScreen());
     }
 
+    // The store becomes a folder: nothing can be read from it or written to it.
+    void putFolderInTheStoresWay() const
+    {
+        QFile::remove(storePath());
+        ASSERT_TRUE(QDir().mkpath(storePath()));
+    }
     QString storePath() const { return dir.filePath(QStringLiteral("Orlix.conf")); }
     Preferences prefs() const { return Preferences(storePath()); }
     CalculatorController& controller() const { return screen->controller(); }
@@ -95,6 +105,7 @@ protected:
     QTemporaryDir dir;
     ScreenServices services;
     platform::Platform platform;
+    ShopClientConfig shop; // what the screen's shop clients are made with, set before makeScreen
     QWidget window;
     CalculatorScreen* screen = nullptr;
 };

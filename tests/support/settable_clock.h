@@ -1,7 +1,7 @@
 #pragma once
 // A clock that shows the time a test sets, and moves only when the test moves it.
 
-#include "clock.h"
+#include "base/clock.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "i18n.h"
+#include "base/i18n.h"
 #include "screens/calculator_screen.h"
 #include "support/screen_fixture.h"
 #include "support/wait.h"
@@ -213,17 +213,17 @@ TEST_F(CalculatorScreenTest, ViewsAreLayersDrawnInTheirOrderOverADisabledPage)
         return [name, s = screen] {
             auto* view = new QLabel(QString::fromLatin1(name));
             view->setObjectName(QString::fromLatin1(name));
-            return s->buildOverlay(view);
+            return s->buildViewLayer(view);
         };
     };
     EXPECT_TRUE(find<QPushButton>(screen, "header-setup")->isEnabled()) << "the setup view is built in";
     EXPECT_TRUE(find<QPushButton>(screen, "header-help")->isEnabled()) << "the help view is built in";
-    screen->overlays().setBuilder(CalculatorView::Help, nullptr);
+    screen->viewStack().setBuilder(CalculatorView::Help, nullptr);
     EXPECT_FALSE(find<QPushButton>(screen, "header-help")->isEnabled()) << "a button whose view does not exist";
-    screen->overlays().setBuilder(CalculatorView::Setup, nullptr);
+    screen->viewStack().setBuilder(CalculatorView::Setup, nullptr);
     EXPECT_FALSE(find<QPushButton>(screen, "header-setup")->isEnabled()) << "its view withdrawn";
-    screen->overlays().setBuilder(CalculatorView::Setup, builder("setup-view"));
-    screen->overlays().setBuilder(CalculatorView::Trends, builder("trends-view"));
+    screen->viewStack().setBuilder(CalculatorView::Setup, builder("setup-view"));
+    screen->viewStack().setBuilder(CalculatorView::Trends, builder("trends-view"));
     EXPECT_TRUE(find<QPushButton>(screen, "header-setup")->isEnabled());
 
     QTest::mouseClick(find<QPushButton>(screen, "trends-button"), Qt::LeftButton);

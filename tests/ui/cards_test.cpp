@@ -1,12 +1,12 @@
 // Each card of the calculator on its own, over a real controller: what a person sees in
 // the card after the controller changes what the card shows, and that the card redraws
 // only that.
+#include "base/constants.h"
+#include "base/i18n.h"
 #include "cards/combination_card.h"
 #include "cards/melt_value_card.h"
 #include "cards/spot_prices_card.h"
 #include "cards/unit_converter_card.h"
-#include "constants.h"
-#include "i18n.h"
 #include "support/screen_services.h"
 #include "theme.h"
 #include "ui_support.h"
@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         theme::apply(*qApp); // the look the application runs with
-        controller.setPreferences(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))));
         window.resize(760, 900);
     }
 
@@ -53,7 +52,7 @@ protected:
 
     QTemporaryDir dir;
     ScreenServices services;
-    CalculatorController controller {services.forScreen()};
+    CalculatorController controller {services.forScreen(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))))};
     QWidget window;
 };
 

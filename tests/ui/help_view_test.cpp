@@ -1,13 +1,13 @@
 // The help view opened with the header's "?": its three pages driven through their real
 // widgets, in every language.
-#include "i18n.h"
-#include "modals/help_view.h"
+#include "base/i18n.h"
 #include "models/help_texts.h"
 #include "screens/calculator_screen.h"
 #include "support/recording_launcher.h"
 #include "support/screen_fixture.h"
 #include "support/wait.h"
 #include "ui_support.h"
+#include "views/help_view.h"
 
 #include <QLabel>
 #include <QPushButton>

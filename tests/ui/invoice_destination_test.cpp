@@ -1,14 +1,14 @@
 // The invoice-destination section of the setup view, driven through its real widgets over the
 // calculator screen: the chips and their default, the stored invoice settings, and pairing
 // with the sample shop website over HTTPS on 127.0.0.1 (the secret store is the recording one).
-#include "modals/invoice_destination_section.h"
-#include "modals/setup_view.h"
 #include "sample_server_process.h"
 #include "screens/calculator_screen.h"
 #include "support/recording_secret_store.h"
 #include "support/screen_fixture.h"
 #include "support/wait.h"
 #include "ui_support.h"
+#include "views/invoice_destination_section.h"
+#include "views/setup_view.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +28,7 @@ protected:
     {
         ASSERT_TRUE(server.started());
         platform.secretStore = &store;
+        shop.caCertificates = SampleServerProcess::testAuthority();
         openScreen();
     }
 
@@ -40,7 +41,6 @@ protected:
         if (!view)
             return nullptr;
         auto* section = view->invoiceSection();
-        section->setShopTrust(SampleServerProcess::testAuthority());
         EXPECT_TRUE(ORLIX_WAIT_FOR(section->loaded(), 5000)) << "the stored settings were never read";
         EXPECT_TRUE(ORLIX_WAIT_FOR(view->isVisible(), 5000));
         return section;

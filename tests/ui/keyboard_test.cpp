@@ -1,7 +1,7 @@
 // A counter clerk's keyboard: Tab in reading order with a visible focus, Escape on every
 // view, the focus back where it was after an alert, Delete on a combination line, and the
 // highlighted row in a picker's open list.
-#include "constants.h"
+#include "base/constants.h"
 #include "screens/calculator_screen.h"
 #include "support/screen_fixture.h"
 #include "support/wait.h"

@@ -1,13 +1,13 @@
 // Every result readable at the sizes the shops run: the math view as tall as the window
 // allows up to 600, the combination's columns wide enough for the longest built-in lines,
 // the price labels of the trends chart apart, and Refresh Prices busy while it works.
-#include "modals/trends_chart.h"
 #include "models/weighted.h"
 #include "screens/calculator_screen.h"
 #include "support/screen_services.h"
 #include "support/wait.h"
 #include "theme.h"
 #include "ui_support.h"
+#include "views/trends_chart.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -1,14 +1,14 @@
 // The setup view driven through its real widgets: opened by the header's button, typed
 // into and chosen on, left with Exit or Escape; then the controller's settings in force and
 // the preferences store are read.
-#include "i18n.h"
-#include "modals/setup_view.h"
+#include "base/i18n.h"
 #include "screens/calculator_screen.h"
 #include "services/settings_service.h"
 #include "support/screen_fixture.h"
 #include "support/wait.h"
 #include "ui_support.h"
-#include "widgets/overlay_layer.h"
+#include "views/setup_view.h"
+#include "widgets/view_layer.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -454,9 +454,7 @@ TEST_F(SetupViewTest, TemplatesSaveAndLoadTheDrafts)
 // neither the drafts nor the label change.
 TEST_F(SetupViewTest, AFailingStoreAlertsAndChangesNothing)
 {
-    const QString folderInTheWay = dir.filePath(QStringLiteral("folder.conf"));
-    ASSERT_TRUE(QDir().mkpath(folderInTheWay));
-    screen->controller().setPreferences(Preferences(folderInTheWay));
+    ASSERT_NO_FATAL_FAILURE(putFolderInTheStoresWay());
     const struct {
         const char* button;
         QString message;

@@ -1,8 +1,8 @@
 // The trends chart draws its line once into a cached pixmap: a repaint shows what a freshly
 // made chart shows after new prices, a new colour, a resize or a denser screen, and looks
 // like the line drawn straight onto the chart.
-#include "modals/trends_chart.h"
 #include "theme.h"
+#include "views/trends_chart.h"
 
 #include <QPainter>
 

@@ -1,5 +1,5 @@
-#include "constants.h"
-#include "conversions.h"
+#include "base/constants.h"
+#include "base/conversions.h"
 
 #include <clocale>
 

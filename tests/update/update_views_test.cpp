@@ -1,6 +1,5 @@
 // The update banner on the calculator screen and the update tile in the setup view, driven
 // through their real widgets against the sample update channel over HTTPS on 127.0.0.1.
-#include "modals/setup_view.h"
 #include "screens/calculator_screen.h"
 #include "services/update_service.h"
 #include "support/recording_launcher.h"
@@ -9,6 +8,7 @@
 #include "support/wait.h"
 #include "theme.h"
 #include "ui/ui_support.h"
+#include "views/setup_view.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -56,10 +56,9 @@ protected:
             [this](const QUrl& url) { launcher.openUrl(url, [](const QString&) {}); }, config);
         window = std::make_unique<QWidget>();
         window->resize(1000, 720);
-        CalculatorServices forScreen = services.forScreen();
+        CalculatorServices forScreen = services.forScreen(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))));
         forScreen.updates = updates.get();
-        screen = new CalculatorScreen(platform, forScreen, window.get());
-        screen->controller().setPreferences(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))));
+        screen = new CalculatorScreen(platform, std::move(forScreen), window.get());
         screen->resize(window->size());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

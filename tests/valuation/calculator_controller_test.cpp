@@ -1,7 +1,7 @@
 // The calculator's work without any widget: settings in force, the start-up order, the
 // combination's lines and what the controller reports about each change.
-#include "calculator_controller.h"
-#include "i18n.h"
+#include "base/i18n.h"
+#include "controllers/calculator_controller.h"
 #include "support/screen_services.h"
 #include "support/wait.h"
 
@@ -22,7 +22,6 @@ class CalculatorControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        controller.setPreferences(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))));
         FactorMap prices;
         for (const std::string& choice : metalChoices())
             prices[choice] = baseMetal(choice) == BaseMetal::Gold ? 2000 : 30;
@@ -42,7 +41,7 @@ protected:
 
     QTemporaryDir dir;
     ScreenServices services;
-    CalculatorController controller {services.forScreen()};
+    CalculatorController controller {services.forScreen(Preferences(dir.filePath(QStringLiteral("Orlix.conf"))))};
     QSignalSpy alertSpy {&controller, &CalculatorController::alert};
 };
 
@@ -99,8 +98,8 @@ TEST_F(CalculatorControllerTest, StartUpLoadsTheStoredSettingsThenAsksForPrices)
 
 TEST_F(CalculatorControllerTest, AFailedSaveIsReportedAndTheNewValuesStay)
 {
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("folder.conf"))));
-    controller.setPreferences(Preferences(dir.filePath(QStringLiteral("folder.conf"))));
+    // The store becomes a folder: nothing can be written to it.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Orlix.conf"))));
     controller.handleSetupSave(json {{"companyName", "New name"}});
     EXPECT_EQ(state().companyName, "New name");
     ASSERT_EVENTUALLY(alertSpy.count() == 1);

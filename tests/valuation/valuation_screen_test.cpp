@@ -1,6 +1,6 @@
 // The valuation sections as a person uses them: typing, picking and pressing on the real
 // screen, and reading what it shows.
-#include "i18n.h"
+#include "base/i18n.h"
 #include "screens/calculator_screen.h"
 #include "support/screen_fixture.h"
 #include "support/wait.h"
@@ -463,8 +463,7 @@ TEST_F(ValuationScreenTest, AppliedSettingsReachTheSections)
 
 TEST_F(ValuationScreenTest, AFailedSaveIsReportedAndTheNewValuesStay)
 {
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("folder.conf"))));
-    ctl().setPreferences(Preferences(dir.filePath(QStringLiteral("folder.conf"))));
+    ASSERT_NO_FATAL_FAILURE(putFolderInTheStoresWay());
     ctl().handleSetupSave(json {{"companyName", "New name"}});
     EXPECT_EQ(screen->state().companyName, "New name");
     ASSERT_EVENTUALLY(screen->openDialog() != nullptr);

@@ -3,7 +3,7 @@
 #include "models/catalogue_text.h"
 #include "models/numismatic.h"
 
-#include "conversions.h"
+#include "base/conversions.h"
 
 #include <algorithm>
 #include <cmath>

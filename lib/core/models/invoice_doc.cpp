@@ -1,7 +1,7 @@
 #include "models/invoice_doc.h"
 
-#include "conversions.h"
-#include "i18n.h"
+#include "base/conversions.h"
+#include "base/i18n.h"
 
 #include <cmath>
 

@@ -1,9 +1,8 @@
 #include "models/invoice_form.h"
 
-#include "i18n.h"
+#include "base/i18n.h"
+#include "base/qt_strings.h"
 #include "models/invoice_texts.h"
-#include "qt_strings.h"
-#include "shop/shop_lines.h"
 
 #include <QString>
 
@@ -65,39 +64,6 @@ InvoiceDoc invoiceDoc(const InvoiceInputs& inputs, const InvoiceForm& form, cons
     doc.photo = photo;
     doc.notice = notice;
     return doc;
-}
-
-AnswerJson shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& idem,
-                    const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo)
-{
-    const DocumentKindInfo& kind = documentKindInfo(formDocumentKind(inputs, form));
-    AnswerJson customer = AnswerJson::object();
-    customer["name"] = trimmedText(form.name);
-    customer["address"] = trimmedText(form.address);
-    customer["email"] = trimmedText(form.email);
-    customer["phone"] = trimmedText(form.phone);
-    if (kind.identifiesCustomer)
-        customer["dob"] = trimmedText(form.birthdate);
-    if (!trimmedText(form.idNumber).empty())
-        customer["id_number"] = trimmedText(form.idNumber);
-    AnswerJson lines = AnswerJson::array();
-    for (const ComboItem& item : inputs.items)
-        lines.push_back(toShopLine(item));
-
-    AnswerJson body = AnswerJson::object();
-    body["idem"] = idem;
-    body["doc"] = kind.code;
-    body["customer"] = customer;
-    body["items"] = lines;
-    body["total"] = roundedTo(inputs.total, 2);
-    body["currency"] = "USD";
-    if (kind.identifiesCustomer)
-        body["items_from"] = trimmedText(form.itemsFrom);
-    if (signature)
-        body["signature"] = "data:image/png;base64," + signature->toBase64().toStdString();
-    if (photo)
-        body["photo"] = photo->toBase64().toStdString();
-    return body;
 }
 
 } // namespace orlix

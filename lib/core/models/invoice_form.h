@@ -2,8 +2,8 @@
 // The invoice view's form without its widgets: the customer's details as typed, the
 // choices, the check that a document may be made, and the document record built from it.
 
+#include "base/answer_json.h"
 #include "models/invoice_doc.h"
-#include "services/answer_json.h"
 
 #include <optional>
 #include <string>
@@ -57,11 +57,5 @@ DocumentKind formDocumentKind(const InvoiceInputs& inputs, const InvoiceForm& fo
 InvoiceDoc invoiceDoc(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& number,
                       const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo,
                       const std::string& notice);
-
-// The body the paired shop website receives for the document, in its key order: the
-// idempotency key, the type, the customer, the lines, the total in US dollars, and the
-// purchase order's origin, signature and photo where there are any.
-AnswerJson shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& idem,
-                    const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo);
 
 } // namespace orlix

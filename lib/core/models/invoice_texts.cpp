@@ -1,7 +1,7 @@
 #include "models/invoice_texts.h"
 
-#include "i18n.h"
-#include "qt_strings.h"
+#include "base/i18n.h"
+#include "base/qt_strings.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -3,7 +3,7 @@
 // the customer where it goes, the e-mail's recipients, subject and body.
 
 #include "models/document_kind.h"
-#include "services/invoice_settings.h"
+#include "models/invoice_destination.h"
 
 #include <string>
 #include <vector>

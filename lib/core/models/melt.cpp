@@ -1,6 +1,6 @@
 #include "models/melt.h"
 
-#include "i18n.h"
+#include "base/i18n.h"
 
 #include <algorithm>
 #include <charconv>

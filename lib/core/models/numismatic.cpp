@@ -2,8 +2,8 @@
 
 #include "models/catalogue_text.h"
 
-#include "constants.h"
-#include "conversions.h"
+#include "base/constants.h"
+#include "base/conversions.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "models/trend_stats.h"
 
-#include "conversions.h"
+#include "base/conversions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // the dates of the extremes, and the chart's line in plot coordinates. Plain functions over
 // the decoded trend records.
 
-#include "base_metal.h"
-#include "services/orlix_api.h"
+#include "base/answer_json.h"
+#include "base/base_metal.h"
 
 #include <QDateTime>
 #include <QPointF>

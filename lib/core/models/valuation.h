@@ -3,10 +3,10 @@
 // multiplied, the base an offer is compared with, and the value. The explanation, the query
 // and the combination lines are all read from this one result.
 
-#include "constants.h"
-#include "conversions.h"
+#include "base/constants.h"
+#include "base/conversions.h"
+#include "base/settings_keys.h"
 #include "models/weighted.h"
-#include "services/settings_service.h"
 
 #include <optional>
 #include <string>

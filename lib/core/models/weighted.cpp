@@ -1,7 +1,7 @@
 #include "models/weighted.h"
 
-#include "constants.h"
-#include "conversions.h"
+#include "base/constants.h"
+#include "base/conversions.h"
 
 #include <algorithm>
 #include <charconv>

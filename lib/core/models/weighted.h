@@ -3,8 +3,8 @@
 // over filler, so only a share of their gross weight is silver. The styles, the two shares
 // the shop sets, a section's selection, and the estimate of sterling and fine silver.
 
+#include "base/settings_keys.h"
 #include "models/text_controller.h"
-#include "services/settings_service.h"
 
 #include <nlohmann/json.hpp>
 

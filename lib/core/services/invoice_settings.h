@@ -3,7 +3,8 @@
 // stored under "BKLInvoiceSettings" apart from the settings map, and the clean-up of a legacy
 // key of the settings map.
 
-#include "services/answer_json.h"
+#include "base/answer_json.h"
+#include "models/invoice_destination.h"
 #include "services/preferences.h"
 
 #include <nlohmann/json.hpp>
@@ -14,19 +15,7 @@
 
 namespace orlix {
 
-// The map without "invoiceUrl", a key older versions wrote; the given map is not changed.
-nlohmann::ordered_json dropLegacyInvoiceUrl(const nlohmann::ordered_json& map);
-
-enum class InvoiceDestination { orlixShop, email, device };
-enum class EmailRecipients { owner, customer, both };
-
 inline constexpr const char* invoiceSettingsKey = "BKLInvoiceSettings";
-
-// The stored texts: "orlixshop", "email", "device"; "owner", "customer", "both".
-std::string destinationValue(InvoiceDestination destination);
-std::optional<InvoiceDestination> destinationFromValue(const std::string& value);
-std::string recipientsValue(EmailRecipients recipients);
-EmailRecipients recipientsFromValue(const std::string& value);
 
 struct InvoiceSettings {
     std::optional<InvoiceDestination> chosen; // absent: never chosen, the default rule applies

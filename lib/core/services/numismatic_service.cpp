@@ -1,6 +1,6 @@
 #include "services/numismatic_service.h"
 
-#include "api_log.h"
+#include "services/api_log.h"
 #include "services/https_request.h"
 
 #include <QFile>

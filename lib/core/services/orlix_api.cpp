@@ -1,6 +1,6 @@
 #include "services/orlix_api.h"
 
-#include "qt_strings.h"
+#include "base/qt_strings.h"
 #include "services/https_request.h"
 
 #include <QDateTime>

@@ -3,10 +3,9 @@
 // and read, the feed's end date, and OrlixApi, the service that sends the requests.
 // The protocol functions are plain functions; the service keeps no state between calls.
 
-#include "base_metal.h"
-#include "constants.h" // maxSpotPrice
-#include "conversions.h"
-#include "services/answer_json.h"
+#include "base/answer_json.h"
+#include "base/base_metal.h"
+#include "base/conversions.h"
 #include "services/network_access.h"
 
 #include <QByteArray>

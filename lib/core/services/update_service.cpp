@@ -1,7 +1,7 @@
 #include "services/update_service.h"
 
-#include "clock.h"
-#include "conversions.h"
+#include "base/clock.h"
+#include "base/conversions.h"
 #include "services/https_request.h"
 
 #include <QRegularExpression>

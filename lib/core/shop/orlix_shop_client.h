@@ -4,7 +4,7 @@
 // OrlixShopException. The pairing lives in the preferences store, the key's seed only in the
 // secret store (SecureKeyVault).
 
-#include "clock.h"
+#include "base/clock.h"
 #include "services/network_access.h"
 #include "services/preferences.h"
 #include "shop/secure_key_vault.h"

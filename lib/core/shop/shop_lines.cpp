@@ -1,7 +1,7 @@
 #include "shop/shop_lines.h"
 
-#include "conversions.h"
-#include "qt_strings.h"
+#include "base/conversions.h"
+#include "base/qt_strings.h"
 
 #include <cmath>
 
@@ -52,6 +52,39 @@ AnswerJson invoiceRequest(const AnswerJson& body)
             request[key] = value;
     }
     return request;
+}
+
+AnswerJson shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& idem,
+                    const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo)
+{
+    const DocumentKindInfo& kind = documentKindInfo(formDocumentKind(inputs, form));
+    AnswerJson customer = AnswerJson::object();
+    customer["name"] = trimmedText(form.name);
+    customer["address"] = trimmedText(form.address);
+    customer["email"] = trimmedText(form.email);
+    customer["phone"] = trimmedText(form.phone);
+    if (kind.identifiesCustomer)
+        customer["dob"] = trimmedText(form.birthdate);
+    if (!trimmedText(form.idNumber).empty())
+        customer["id_number"] = trimmedText(form.idNumber);
+    AnswerJson lines = AnswerJson::array();
+    for (const ComboItem& item : inputs.items)
+        lines.push_back(toShopLine(item));
+
+    AnswerJson body = AnswerJson::object();
+    body["idem"] = idem;
+    body["doc"] = kind.code;
+    body["customer"] = customer;
+    body["items"] = lines;
+    body["total"] = roundedTo(inputs.total, 2);
+    body["currency"] = "USD";
+    if (kind.identifiesCustomer)
+        body["items_from"] = trimmedText(form.itemsFrom);
+    if (signature)
+        body["signature"] = "data:image/png;base64," + signature->toBase64().toStdString();
+    if (photo)
+        body["photo"] = photo->toBase64().toStdString();
+    return body;
 }
 
 } // namespace orlix

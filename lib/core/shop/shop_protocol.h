@@ -3,7 +3,7 @@
 // signatures, the texts that are signed and sent, and how an answer is read. The client
 // (orlix_shop_client.h) runs the requests; nothing here does I/O.
 
-#include "services/answer_json.h"
+#include "base/answer_json.h"
 
 #include <QByteArray>
 #include <QString>

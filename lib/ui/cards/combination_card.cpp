@@ -1,7 +1,7 @@
 #include "cards/combination_card.h"
 
+#include "base/conversions.h"
 #include "cards/item_inputs_card.h"
-#include "conversions.h"
 #include "qt_text.h"
 #include "theme.h"
 #include "widgets/buttons.h"

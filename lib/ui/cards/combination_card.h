@@ -5,7 +5,7 @@
 // line by line: an added line is one new row, a removed line one removed row, and the
 // other rows keep their texts.
 
-#include "calculator_controller.h"
+#include "controllers/calculator_controller.h"
 #include "widgets/combo_lines_model.h"
 #include "widgets/section_widget.h"
 

@@ -1,6 +1,6 @@
 #include "cards/item_inputs_card.h"
 
-#include "i18n.h"
+#include "base/i18n.h"
 #include "qt_text.h"
 #include "widgets/coin_controls.h"
 #include "widgets/picker_widget.h"

@@ -4,7 +4,7 @@
 // weighted sterling, coin), built the first time a metal needs them. The card follows its
 // section's inputs in the controller and hands every pick and edit to it.
 
-#include "calculator_controller.h"
+#include "controllers/calculator_controller.h"
 
 #include <QWidget>
 

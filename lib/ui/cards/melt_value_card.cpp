@@ -1,7 +1,7 @@
 #include "cards/melt_value_card.h"
 
+#include "base/constants.h"
 #include "cards/item_inputs_card.h"
-#include "constants.h"
 #include "qt_text.h"
 #include "theme.h"
 #include "widgets/buttons.h"

@@ -4,7 +4,7 @@
 // bar the button that opens the math view. The result part follows the controller's melt
 // result and the melt inputs.
 
-#include "calculator_controller.h"
+#include "controllers/calculator_controller.h"
 #include "widgets/section_widget.h"
 
 class QLabel;

@@ -3,7 +3,7 @@
 // updated, the refresh button and, in the title bar, the button that opens the trends view.
 // The card follows the controller's prices and settings.
 
-#include "calculator_controller.h"
+#include "controllers/calculator_controller.h"
 #include "widgets/section_widget.h"
 
 #include <vector>

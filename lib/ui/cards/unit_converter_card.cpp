@@ -1,6 +1,6 @@
 #include "cards/unit_converter_card.h"
 
-#include "constants.h"
+#include "base/constants.h"
 #include "qt_text.h"
 #include "widgets/picker_widget.h"
 

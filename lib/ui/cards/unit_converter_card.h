@@ -2,7 +2,7 @@
 // The unit converter: a value, the units from and to, and the result. The card hands the
 // typed value and the picked units to the controller and shows its result.
 
-#include "calculator_controller.h"
+#include "controllers/calculator_controller.h"
 #include "widgets/section_widget.h"
 
 class QLabel;

@@ -1,7 +1,7 @@
 #include "documents/invoice_pdf.h"
 
-#include "i18n.h"
-#include "qt_strings.h"
+#include "base/i18n.h"
+#include "base/qt_strings.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

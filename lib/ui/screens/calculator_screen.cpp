@@ -1,15 +1,15 @@
 #include "screens/calculator_screen.h"
 
+#include "base/i18n.h"
 #include "cards/combination_card.h"
 #include "cards/melt_value_card.h"
 #include "cards/spot_prices_card.h"
 #include "cards/unit_converter_card.h"
-#include "i18n.h"
 #include "qt_text.h"
 #include "theme.h"
 #include "widgets/buttons.h"
 #include "widgets/keyboard_walk.h"
-#include "widgets/overlay_layer.h"
+#include "widgets/view_layer.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -90,10 +90,10 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     pageLayout->addWidget(_scroll, 1);
 
     // The views over the page; the header's buttons work while their view can be built.
-    _overlays = new OverlayStack(*_controller, this, _page);
-    connect(_overlays, &OverlayStack::buildersChanged, this, &CalculatorScreen::syncHeader);
+    _viewStack = new ViewStack(*_controller, this, _page);
+    connect(_viewStack, &ViewStack::buildersChanged, this, &CalculatorScreen::syncHeader);
     wireMeltViews(); // the math and query views
-    _overlays->setBuilder(View::Other, [this] { return buildOtherModal(); });
+    _viewStack->setBuilder(View::Other, [this] { return buildOtherView(); });
     wireNumismatics(); // the coin picker view
     wirePrices();      // the trends view
     wireSetup();       // the setup view
@@ -200,7 +200,7 @@ void CalculatorScreen::confirmExit()
          {uiText("exitTitle"), theme::red, [this] { window()->close(); }, QStringLiteral("exit-confirm")}},
         0, 0);
     dialog->setObjectName(QStringLiteral("exit-dialog"));
-    _overlays->showDialog(dialog);
+    _viewStack->showDialog(dialog);
 }
 
 void CalculatorScreen::showAlert(const QString& title, const QString& message)
@@ -208,7 +208,7 @@ void CalculatorScreen::showAlert(const QString& title, const QString& message)
     auto* dialog = new DialogLayer(this, title, message,
                                    {{QStringLiteral("OK"), theme::blue, nullptr, QStringLiteral("alert-ok")}}, 0, 0);
     dialog->setObjectName(QStringLiteral("alert-dialog"));
-    _overlays->showDialog(dialog);
+    _viewStack->showDialog(dialog);
 }
 
 void CalculatorScreen::resizeEvent(QResizeEvent* event)
@@ -219,14 +219,14 @@ void CalculatorScreen::resizeEvent(QResizeEvent* event)
 
 bool CalculatorScreen::focusNextPrevChild(bool next)
 {
-    return walkFocus(_overlays->keyboardScope(), next) != nullptr;
+    return walkFocus(_viewStack->keyboardScope(), next) != nullptr;
 }
 
 // ---- Views -------------------------------------------------------------------------
 
-QWidget* CalculatorScreen::buildOverlay(QWidget* view)
+QWidget* CalculatorScreen::buildViewLayer(QWidget* view)
 {
-    return new OverlayLayer(this, view);
+    return new ViewLayer(this, view);
 }
 
 // ---- Makers ------------------------------------------------------------------------
@@ -242,7 +242,7 @@ QPushButton* CalculatorScreen::dialogBtn(QWidget* parent, const QString& label, 
     return button;
 }
 
-QLineEdit* CalculatorScreen::modalInput(QLineEdit* field, const QString& hint, Keyboard keyboard)
+QLineEdit* CalculatorScreen::viewInput(QLineEdit* field, const QString& hint, Keyboard keyboard)
 {
     field->setPlaceholderText(hint);
     switch (keyboard) {
@@ -256,7 +256,7 @@ QLineEdit* CalculatorScreen::modalInput(QLineEdit* field, const QString& hint, K
     return field;
 }
 
-QLabel* CalculatorScreen::modalLabel(QWidget* parent, const QString& caption)
+QLabel* CalculatorScreen::viewLabel(QWidget* parent, const QString& caption)
 {
     auto* label = new QLabel(caption, parent);
     label->setProperty("role", "caption");
@@ -273,7 +273,7 @@ TapOutsideLayer* CalculatorScreen::buildFormView(const FormView& form)
     layer->setObjectName(name + QStringLiteral("layer"));
     auto* card = new QFrame(layer);
     card->setObjectName(name + QStringLiteral("card"));
-    card->setProperty("role", "modal-card");
+    card->setProperty("role", "view-card");
     card->setFixedWidth(320);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 20, 20, 20);
@@ -301,16 +301,16 @@ TapOutsideLayer* CalculatorScreen::buildFormView(const FormView& form)
 void CalculatorScreen::build()
 {
     syncHeader();
-    _overlays->sync();
+    _viewStack->sync();
     Q_EMIT redrawn();
 }
 
 void CalculatorScreen::syncHeader()
 {
     _setupButton->setText(uiText("setup"));
-    _setupButton->setEnabled(_overlays->hasBuilder(View::Setup));
-    _helpButton->setEnabled(_overlays->hasBuilder(View::Help));
-    _spotPrices->setTrendsAvailable(_overlays->hasBuilder(View::Trends));
+    _setupButton->setEnabled(_viewStack->hasBuilder(View::Setup));
+    _helpButton->setEnabled(_viewStack->hasBuilder(View::Help));
+    _spotPrices->setTrendsAvailable(_viewStack->hasBuilder(View::Trends));
 }
 
 } // namespace orlix

@@ -5,14 +5,13 @@
 // over them and the dialogs. Each card shows what it holds of the state and hands what a person
 // types, picks and presses to the controller.
 
-#include "calculator_controller.h"
+#include "controllers/calculator_controller.h"
 #include "platform/platform.h"
-#include "widgets/overlay_layer.h"
-#include "widgets/overlay_stack.h"
+#include "widgets/view_layer.h"
+#include "widgets/view_stack.h"
 
 #include <QList>
 #include <QPointer>
-#include <QSslCertificate>
 #include <QWidget>
 
 #include <functional>
@@ -30,7 +29,6 @@ class QVBoxLayout;
 namespace orlix {
 
 class CombinationCard;
-class OrlixShopClient;
 class MeltValueCard;
 class SpotPricesCard;
 class UnitConverterCard;
@@ -63,27 +61,23 @@ public:
     void showAlert(const QString& title, const QString& message);
 
     // The views over the screen: features register their view's builder here.
-    OverlayStack& overlays() const { return *_overlays; }
+    ViewStack& viewStack() const { return *_viewStack; }
     bool isViewOpen(View view) const { return _controller->isViewOpen(view); }
-    QWidget* viewLayer(View view) const { return _overlays->layer(view); }
+    QWidget* viewLayer(View view) const { return _viewStack->layer(view); }
     // A view on the standard dimmed layer.
-    QWidget* buildOverlay(QWidget* view);
+    QWidget* buildViewLayer(QWidget* view);
 
     // Shared makers of the in-screen views.
     QPushButton* dialogBtn(QWidget* parent, const QString& label, std::function<void()> action, const QColor& colour);
     enum class Keyboard { Text, Decimal, Email, Phone };
-    QLineEdit* modalInput(QLineEdit* field, const QString& hint, Keyboard keyboard = Keyboard::Text);
-    QLabel* modalLabel(QWidget* parent, const QString& caption);
+    QLineEdit* viewInput(QLineEdit* field, const QString& hint, Keyboard keyboard = Keyboard::Text);
+    QLabel* viewLabel(QWidget* parent, const QString& caption);
 
     platform::Platform& platform() const { return _platform; }
-    // The client of the paired shop website the documents are posted to, made on first use.
-    OrlixShopClient* shopClient();
-    // Authorities the shop client trusts besides the build's (a test's sample shop).
-    void setShopTrust(const QList<QSslCertificate>& authorities) { _shopTrust = authorities; }
     const Clock& clock() const { return _controller->clock(); }
     ApiLog& apiLog() const { return _controller->apiLog(); }
-    // The open modal dialog (alert or exit confirmation), if any.
-    DialogLayer* openDialog() const { return _overlays->dialog(); }
+    // The open dialog (alert or exit confirmation), if any.
+    DialogLayer* openDialog() const { return _viewStack->dialog(); }
 
 Q_SIGNALS:
     // After every redraw: views that show state follow it.
@@ -119,9 +113,9 @@ private:
 
     // The math and query views (calculator_screen_melt.cpp).
     void wireMeltViews();
-    QWidget* buildQueryModal();
+    QWidget* buildQueryView();
     // The view of a hand-valued item (calculator_screen_combo.cpp).
-    QWidget* buildOtherModal();
+    QWidget* buildOtherView();
     // Trends view (calculator_screen_prices.cpp).
     void wirePrices();
     // Setup view (calculator_screen_setup.cpp).
@@ -134,7 +128,7 @@ private:
     void wireUpdateBanner();
     // Coin picker (calculator_screen_coins.cpp).
     void wireNumismatics();
-    QWidget* buildNumCoinModal();
+    QWidget* buildNumCoinView();
 
     platform::Platform& _platform;
     CalculatorController* _controller;
@@ -148,7 +142,7 @@ private:
     QLineEdit* _queryOfferCtrl;
 
     QWidget* _page = nullptr;
-    OverlayStack* _overlays = nullptr;
+    ViewStack* _viewStack = nullptr;
     QScrollArea* _scroll = nullptr;
     QPushButton* _setupButton = nullptr;
     QPushButton* _helpButton = nullptr;
@@ -157,9 +151,7 @@ private:
     MeltValueCard* _meltValue = nullptr;
     CombinationCard* _combination = nullptr;
     UnitConverterCard* _converter = nullptr;
-    std::optional<std::string> _shownNumSearch;
-    QPointer<OrlixShopClient> _shopClient;
-    QList<QSslCertificate> _shopTrust; // the search the open picker's list was built for
+    std::optional<std::string> _shownNumSearch; // the search the open picker's list was built for
 };
 
 } // namespace orlix

@@ -2,10 +2,10 @@
 // search, for the section whose coin field was tapped.
 #include "screens/calculator_screen.h"
 
-#include "i18n.h"
+#include "base/i18n.h"
 #include "qt_text.h"
 #include "widgets/coin_picker.h"
-#include "widgets/overlay_layer.h"
+#include "widgets/view_layer.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,14 +28,14 @@ QString rowDetail(const NumismaticType& type)
 
 void CalculatorScreen::wireNumismatics()
 {
-    _overlays->setBuilder(View::CoinPicker, [this] { return buildNumCoinModal(); });
+    _viewStack->setBuilder(View::CoinPicker, [this] { return buildNumCoinView(); });
 }
 
 // ---- The coin picker -------------------------------------------------------------------
 
-QWidget* CalculatorScreen::buildNumCoinModal()
+QWidget* CalculatorScreen::buildNumCoinView()
 {
-    if (!state().numModalFor)
+    if (!state().numPickerFor)
         return nullptr;
     const auto close = [this] { _controller->closeNumPicker(); };
     auto* layer = new TapOutsideLayer(this, nullptr, close);
@@ -50,9 +50,9 @@ QWidget* CalculatorScreen::buildNumCoinModal()
     _shownNumSearch.reset(); // the first sync fills the list
     auto sync = [this, card] {
         const CalculatorState& s = state();
-        if (!s.numModalFor)
+        if (!s.numPickerFor)
             return;
-        const NumSel& sel = s.num(*s.numModalFor);
+        const NumSel& sel = s.num(*s.numPickerFor);
         const NumismaticService& catalogue = _controller->numismatic();
         card->setTexts(qtText(numismaticTitle()),
                        QString::number(catalogue.types.size()) + QStringLiteral(" coins · ") + qtText(catalogue.source),

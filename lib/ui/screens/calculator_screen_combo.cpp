@@ -1,9 +1,9 @@
 // The view of a hand-valued "Other" item of the combination: its name, purity and value.
 #include "screens/calculator_screen.h"
 
-#include "i18n.h"
+#include "base/i18n.h"
 #include "qt_text.h"
-#include "widgets/overlay_layer.h"
+#include "widgets/view_layer.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,18 +12,18 @@
 
 namespace orlix {
 
-QWidget* CalculatorScreen::buildOtherModal()
+QWidget* CalculatorScreen::buildOtherView()
 {
     const auto fill = [this](QFrame* card, QVBoxLayout* column) {
-        column->addWidget(modalLabel(card, uiText("metalName")));
+        column->addWidget(viewLabel(card, uiText("metalName")));
         _otherNameCtrl->setObjectName(QStringLiteral("other-name"));
-        column->addWidget(modalInput(_otherNameCtrl, uiText("otherMetalPlaceholder")));
-        column->addWidget(modalLabel(card, uiText("purity")));
+        column->addWidget(viewInput(_otherNameCtrl, uiText("otherMetalPlaceholder")));
+        column->addWidget(viewLabel(card, uiText("purity")));
         _otherPurityCtrl->setObjectName(QStringLiteral("other-purity"));
-        column->addWidget(modalInput(_otherPurityCtrl, uiText("otherPurityPlaceholder")));
-        column->addWidget(modalLabel(card, uiText("value") + QLatin1Char(' ') + qtText(currencySymbol())));
+        column->addWidget(viewInput(_otherPurityCtrl, uiText("otherPurityPlaceholder")));
+        column->addWidget(viewLabel(card, uiText("value") + QLatin1Char(' ') + qtText(currencySymbol())));
         _otherValueCtrl->setObjectName(QStringLiteral("other-value"));
-        column->addWidget(modalInput(_otherValueCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
+        column->addWidget(viewInput(_otherValueCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
     };
     TapOutsideLayer* layer = buildFormView(
         {View::Other, "other", "addOtherTitle", 4, fill, "add", [this] { _controller->addOtherItem(); }, "cancel"});

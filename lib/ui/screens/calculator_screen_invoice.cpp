@@ -1,15 +1,19 @@
 // The invoice view over the calculator: the combination's lines turned into one document.
 #include "screens/calculator_screen.h"
 
-#include "modals/invoice_view.h"
 #include "shop/orlix_shop_client.h"
-#include "widgets/overlay_layer.h"
+#include "views/invoice_view.h"
+#include "widgets/view_layer.h"
+
+#include <QPointer>
+
+#include <memory>
 
 namespace orlix {
 
 void CalculatorScreen::wireInvoice()
 {
-    _overlays->setBuilder(View::Invoice, [this]() -> QWidget* {
+    _viewStack->setBuilder(View::Invoice, [this]() -> QWidget* {
         const CalculatorState& state = _controller->state();
         InvoiceInputs inputs;
         inputs.kind = state.documentKind;
@@ -25,31 +29,27 @@ void CalculatorScreen::wireInvoice()
         InvoiceEnvironment environment;
         environment.platform = &_platform;
         environment.services.preferences = _controller->preferences();
-        environment.services.shopClient = [this] { return shopClient(); };
         environment.dialog = [this](const QString& title, const QString& message, std::vector<DialogButton> buttons,
                                     int cancelButton) {
-            _overlays->showDialog(new DialogLayer(this, title, message, std::move(buttons), 0, cancelButton));
+            _viewStack->showDialog(new DialogLayer(this, title, message, std::move(buttons), 0, cancelButton));
         };
         environment.failed = [this](const QString& message) { showAlert(QStringLiteral("Error"), message); };
-        auto* layer = new OverlayLayer(this, nullptr);
+        auto* layer = new ViewLayer(this, nullptr);
+        // One shop client per opening, made when the document first needs it and gone with the
+        // view: a clock offset or a connection never carries over to the next document.
+        auto client = std::make_shared<QPointer<OrlixShopClient>>();
+        environment.services.shopClient = [client, layer, config = _controller->shopClientConfig()] {
+            if (!*client) {
+                *client = new OrlixShopClient(config, layer);
+                (*client)->setObjectName(QStringLiteral("invoice-shop-client"));
+            }
+            return client->data();
+        };
         layer->setView(new InvoiceView(
             std::move(inputs), std::move(environment), [this] { _controller->setViewOpen(View::Invoice, false); },
             layer));
         return layer;
     });
-}
-
-OrlixShopClient* CalculatorScreen::shopClient()
-{
-    if (!_shopClient) {
-        ShopClientConfig config;
-        config.secretStore = _platform.secretStore;
-        config.preferences = _controller->preferences();
-        config.clock = &_controller->clock();
-        config.caCertificates = _shopTrust;
-        _shopClient = new OrlixShopClient(std::move(config), this);
-    }
-    return _shopClient;
 }
 
 } // namespace orlix

@@ -2,10 +2,10 @@
 // what share of spot an offer is.
 #include "screens/calculator_screen.h"
 
-#include "i18n.h"
-#include "modals/math_modal.h"
+#include "base/i18n.h"
 #include "qt_text.h"
-#include "widgets/overlay_layer.h"
+#include "views/math_view.h"
+#include "widgets/view_layer.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,17 +16,17 @@ namespace orlix {
 
 void CalculatorScreen::wireMeltViews()
 {
-    _overlays->setBuilder(View::Math, [this]() -> QWidget* {
-        auto* layer = new OverlayLayer(this, nullptr);
-        layer->setView(new MathModal(
+    _viewStack->setBuilder(View::Math, [this]() -> QWidget* {
+        auto* layer = new ViewLayer(this, nullptr);
+        layer->setView(new MathView(
             true, state().mathDetails, state().language, [this] { _controller->setViewOpen(View::Math, false); },
             layer));
         return layer;
     });
-    _overlays->setBuilder(View::Query, [this] { return buildQueryModal(); });
+    _viewStack->setBuilder(View::Query, [this] { return buildQueryView(); });
 }
 
-QWidget* CalculatorScreen::buildQueryModal()
+QWidget* CalculatorScreen::buildQueryView()
 {
     QLabel* result = nullptr;
     const auto fill = [this, &result](QFrame* card, QVBoxLayout* column) {
@@ -42,9 +42,9 @@ QWidget* CalculatorScreen::buildQueryModal()
         item->setObjectName(QStringLiteral("query-item"));
         item->setWordWrap(true);
         column->addWidget(item);
-        column->addWidget(modalLabel(card, uiText("valueOffered") + QLatin1Char(' ') + qtText(currencySymbol())));
+        column->addWidget(viewLabel(card, uiText("valueOffered") + QLatin1Char(' ') + qtText(currencySymbol())));
         _queryOfferCtrl->setObjectName(QStringLiteral("query-offer"));
-        column->addWidget(modalInput(_queryOfferCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
+        column->addWidget(viewInput(_queryOfferCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
         result = new QLabel(card);
         result->setObjectName(QStringLiteral("query-result"));
         column->addWidget(result);

@@ -114,7 +114,7 @@ CoinPickerCard::CoinPickerCard(QLineEdit* search, QWidget* host, QWidget* parent
     , _close(new QPushButton(this))
 {
     setObjectName(QStringLiteral("coin-picker-card"));
-    setProperty("role", "modal-card");
+    setProperty("role", "view-card");
     setMinimumWidth(360);
     setMaximumWidth(440);
     auto* column = new QVBoxLayout(this);

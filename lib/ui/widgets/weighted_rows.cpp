@@ -1,8 +1,8 @@
 #include "widgets/weighted_rows.h"
 
-#include "constants.h"
-#include "conversions.h"
-#include "i18n.h"
+#include "base/constants.h"
+#include "base/conversions.h"
+#include "base/i18n.h"
 #include "qt_text.h"
 #include "widgets/picker_widget.h"
 

@@ -3,10 +3,12 @@
 // window soon after the window is shown.
 //
 // ORLIX_FAKE_NO_ENGINE makes the entry return no engine, ORLIX_FAKE_NO_VIEW makes createView
-// return null.
+// return null. ORLIX_FAKE_STAY keeps the window: it is minimized once revealed and closes
+// when something restores it.
 
 #include "platform/engine_api.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -56,6 +58,22 @@ public:
 private:
     const char* _name;
     std::vector<Plugin*>& _plugins;
+};
+
+// Closes the window once something restores it from minimized.
+class RestoreWatch : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window && event->type() == QEvent::WindowStateChange && !window->isMinimized()) {
+            say(QStringLiteral("restored"));
+            QTimer::singleShot(0, window, &QWidget::close);
+        }
+        return false;
+    }
 };
 
 class FakeEngine : public orlix::engine::Engine {
@@ -148,7 +166,13 @@ private:
                 .arg(window->devicePixelRatioF())
                 .arg(device.width())
                 .arg(device.height()));
-        window->close();
+        if (!qEnvironmentVariableIsSet("ORLIX_FAKE_STAY")) {
+            window->close();
+            return;
+        }
+        window->installEventFilter(new RestoreWatch(window));
+        window->showMinimized();
+        say(QStringLiteral("minimized"));
     }
 
     std::vector<std::string> _arguments;

@@ -1,0 +1,10 @@
+#include "base/clock.h"
+
+namespace orlix {
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+} // namespace orlix
