@@ -46,7 +46,7 @@ QByteArray picture(int width, int height, const QColor& ground, const QColor& in
     return bytes;
 }
 
-InvoiceDoc sample(const QString& language, DocumentKind kind, bool pictures)
+InvoiceDoc sample(const QString& language, DocumentKind kind, bool pictures, bool longLines)
 {
     InvoiceDoc doc;
     doc.kind = kind;
@@ -68,6 +68,14 @@ InvoiceDoc sample(const QString& language, DocumentKind kind, bool pictures)
                  line("Weighted: Salt or pepper shaker", ".925 (Sterling)", 2.4, "ozt", 60),
                  line("Gold - Bullion", "24k", 1, "ozt", 2650.4)};
     doc.items[2].weighted = WeightedLine {"shaker", 0.1, 2, false, 24};
+    if (longLines) {
+        // Twenty lines of amounts far beyond a day's trade and words longer than their cells.
+        doc.customerEmail = "zoe.aegir-lukasz.collections.department.accounts.payable@example-holdings.com";
+        doc.items.clear();
+        for (int i = 0; i < 20; ++i)
+            doc.items.push_back(line("Goldschmiedemeisterwerkstattinventarverzeichnis", "Feinsilberbarrenqualitaet",
+                                     123456789.25, "grams", i == 0 ? 199799999998002.03 : 9999999999999.99));
+    }
     doc.total = 0;
     for (const ComboItem& item : doc.items)
         doc.total += item.valueUsd;
@@ -104,15 +112,17 @@ int main(int argc, char** argv)
         const char* name;
         DocumentKind kind;
         bool pictures;
+        bool longLines;
     } documents[] = {
-        {"purchase_order", DocumentKind::purchaseOrder, true},
-        {"invoice", DocumentKind::invoice, false},
-        {"pawn_ticket", DocumentKind::pawnTicket, true},
+        {"purchase_order", DocumentKind::purchaseOrder, true, false},
+        {"invoice", DocumentKind::invoice, false, false},
+        {"pawn_ticket", DocumentKind::pawnTicket, true, false},
+        {"long_lines", DocumentKind::invoice, false, true},
     };
     bool ok = true;
     for (const QString& language : languages) {
         for (const auto& d : documents) {
-            const InvoicePdf pdf = buildInvoicePdf(sample(language, d.kind, d.pictures));
+            const InvoicePdf pdf = buildInvoicePdf(sample(language, d.kind, d.pictures, d.longLines));
             const QString base = out + QStringLiteral("/%1_%2").arg(QString::fromLatin1(d.name), language);
             if (!pdf.error.isEmpty()) {
                 std::printf("FAILED %s: %s\n", qPrintable(base), qPrintable(pdf.error));

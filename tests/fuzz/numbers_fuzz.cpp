@@ -74,10 +74,20 @@ void checkParse(std::string_view typed)
 {
     const std::optional<double> parsed = parseNumber(typed);
     std::string_view text = typed;
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
+    // Blanks, and the no-break spaces U+00A0 and U+202F, around the number.
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (const std::string_view space : {"\xC2\xA0", "\xE2\x80\xAF"}) {
+            if (text.starts_with(space) || text.ends_with(space)) {
+                text = text.starts_with(space) ? text.substr(space.size()) : text.substr(0, text.size() - space.size());
+                trimmed = true;
+            }
+        }
+        if (!text.empty() && (isBlank(text.front()) || isBlank(text.back()))) {
+            text = isBlank(text.front()) ? text.substr(1) : text.substr(0, text.size() - 1);
+            trimmed = true;
+        }
+    }
     if (!typedNumberShape(text)) {
         ORLIX_FUZZ_CHECK(!parsed, "no number: \"" + fuzz::excerpt(typed) + "\" read as " + show(*parsed));
         return;

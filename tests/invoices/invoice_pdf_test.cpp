@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -343,6 +345,196 @@ TEST_F(InvoicePdfTest, ALongListStaysOnOnePageWhole)
     const QPointF footer = placeOf(back, QStringLiteral("Erstellt von"));
     EXPECT_GT(footer.y(), 792 - 36 - 20);
     EXPECT_LT(footer.y(), 792 - 36);
+}
+
+// Every character is on the page, inside the box it belongs to: amounts far beyond any
+// day's trade stay whole in the value column (set smaller where the page is not), and words
+// too long for their cell or box break rather than run over its edge and get cut. Twenty
+// such lines make the page smaller; two leave it at full size.
+TEST_F(InvoicePdfTest, EveryCharacterOfLongLinesIsInsideItsBox)
+{
+    const std::string longWord = "Goldschmiedemeisterwerkstattinventarnummernverzeichnis";
+    const double column = 540 / 10.5; // the flex unit of the table's columns
+    for (const int lines : {20, 2}) {
+        SCOPED_TRACE(lines);
+        InvoiceDoc doc = purchaseOrder();
+        doc.language = "en";
+        doc.customerEmail = std::string(60, 'z') + "@" + std::string(13, 'e') + ".example"; // 82 characters
+        doc.companyName = "Edelmetallankaufsgesellschaftsniederlassungsverwaltung";
+        doc.items.clear();
+        for (int i = 0; i < lines; ++i)
+            doc.items.push_back(line(longWord + std::to_string(i), "Feinsilberbarrenqualitaetsstufe", 123456789.25,
+                                     "grams", i == 0 ? 199799999998002.03 : 9999999999999.99));
+        doc.total = 199799999998002.03 + (lines - 1) * 9999999999999.99;
+        const ReadBack back = read(build(doc).bytes);
+        ASSERT_EQ(back.pages, 1);
+
+        // Where the nth showing of a text lies on the page (it may wrap onto several lines).
+        const auto box = [&back](const QString& text, int nth = 0) {
+            QString squeezed;
+            std::vector<int> at; // index in the page's text of each character kept
+            for (int i = 0; i < back.text.size(); ++i) {
+                if (!back.text[i].isSpace()) {
+                    squeezed += back.text[i];
+                    at.push_back(i);
+                }
+            }
+            QString wanted = text;
+            wanted.remove(QRegularExpression(QStringLiteral("\\s")));
+            qsizetype found = squeezed.indexOf(wanted);
+            for (int n = 0; n < nth && found >= 0; ++n)
+                found = squeezed.indexOf(wanted, found + 1);
+            if (found < 0)
+                return QRectF();
+            const int from = at[static_cast<std::size_t>(found)];
+            const int to = at[static_cast<std::size_t>(found + wanted.size() - 1)];
+            return back.document->getSelectionAtIndex(0, from, to - from + 1).boundingRectangle();
+        };
+        struct Case {
+            QString text;
+            int nth;
+            double left, right; // the box it must stay in
+            bool amount;        // never broken
+        };
+        std::vector<Case> cases = {
+            {QString::fromStdString(doc.customerEmail), 0, 36 + 270, 576, false},
+            {QString::fromStdString(doc.companyName), 0, 36, 576, false},      // the header band
+            {QString::fromStdString(doc.companyName), 1, 36, 36 + 270, false}, // the business's box
+            {QStringLiteral("$199799999998002.03"), 0, 36 + 8.5 * column, 576, true},
+            {QString::fromStdString(dollars(doc.total)), 0, 36 + 8.5 * column, 576, true},
+            {QStringLiteral("Feinsilberbarrenqualitaetsstufe"), 0, 36 + 3 * column, 36 + 5 * column, false},
+        };
+        for (int i = 0; i < lines; ++i)
+            cases.push_back({QString::fromStdString(longWord + std::to_string(i)), 0, 36, 36 + 3 * column, false});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text.toStdString());
+            const QRectF where = box(c.text, c.nth);
+            if (where.isEmpty()) {
+                ADD_FAILURE() << "not on the page";
+                continue;
+            }
+            EXPECT_GE(where.left(), c.left - 0.5);
+            EXPECT_LE(where.right(), c.right + 0.5);
+            EXPECT_GE(where.top(), 36 - 0.5);
+            EXPECT_LE(where.bottom(), 792 - 36 + 0.5);
+            if (c.amount) {
+                EXPECT_TRUE(back.text.contains(c.text)) << "an amount is never broken";
+            }
+        }
+        if (lines == 2) {
+            // At full size the amounts' digits are set smaller than the weights' 10 points,
+            // but not below 5 points.
+            const double amountDigits = box(QStringLiteral("199799999998002")).height();
+            const double weightDigits = box(QStringLiteral("123456789")).height();
+            EXPECT_LT(amountDigits, 0.95 * weightDigits);
+            EXPECT_GT(amountDigits, 0.5 * weightDigits);
+        }
+    }
+}
+
+// An amount too long to be read even at the smallest size gives an error, never a cut text.
+TEST_F(InvoicePdfTest, AnAmountTooLongForItsColumnGivesAnError)
+{
+    InvoiceDoc doc = purchaseOrder();
+    doc.formatMoney = [](double) { return "$" + std::string(60, '9') + ".00"; };
+    EXPECT_FALSE(invoiceFits(doc));
+    const InvoicePdf pdf = buildInvoicePdf(doc, fixedNow);
+    EXPECT_TRUE(pdf.bytes.isEmpty());
+    EXPECT_TRUE(pdf.error.contains(QStringLiteral("amount"))) << pdf.error.toStdString();
+}
+
+// The title's letters stand one point further apart than the face sets them (the PDF writer
+// drops a font's letter spacing, so the page places them itself): measured against the same
+// title drawn plainly.
+TEST_F(InvoicePdfTest, TheTitleIsLetterSpaced)
+{
+    struct Case {
+        DocumentKind kind;
+        std::string number;
+        QString title;
+        double points;
+    };
+    const Case cases[] = {
+        {DocumentKind::invoice, "", QStringLiteral("INVOICE"), 26},
+        {DocumentKind::purchaseOrder, "1001", QStringLiteral("PURCHASE"), 22},
+        {DocumentKind::pawnTicket, "77", QStringLiteral("TICKET"), 22},
+    };
+    // Where each character of text starts, in the first place it is found.
+    const auto starts = [](QPdfDocument& document, const QString& text) {
+        std::vector<double> xs;
+        const qsizetype at = document.getAllText(0).text().indexOf(text);
+        for (int i = 0; at >= 0 && i < text.size(); ++i)
+            xs.push_back(document.getSelectionAtIndex(0, static_cast<int>(at) + i, 1).boundingRectangle().left());
+        return xs;
+    };
+    for (const Case& c : cases) {
+        InvoiceDoc doc = purchaseOrder();
+        doc.kind = c.kind;
+        doc.number = c.number;
+        read(build(doc).bytes);
+        const std::vector<double> spaced = starts(_document, c.title);
+
+        QByteArray plainBytes;
+        {
+            QBuffer buffer(&plainBytes);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setResolution(72);
+            QPainter painter(&writer);
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setPointSizeF(c.points);
+            font.setBold(true);
+            painter.setFont(font);
+            painter.drawText(QPointF(0, 100), c.title);
+        }
+        QBuffer plainBuffer(&plainBytes);
+        plainBuffer.open(QIODevice::ReadOnly);
+        QPdfDocument plain;
+        plain.load(&plainBuffer);
+        const std::vector<double> unspaced = starts(plain, c.title);
+
+        ASSERT_EQ(spaced.size(), static_cast<std::size_t>(c.title.size())) << c.title.toStdString();
+        ASSERT_EQ(unspaced.size(), spaced.size());
+        for (std::size_t i = 1; i < spaced.size(); ++i)
+            EXPECT_NEAR((spaced[i] - spaced[i - 1]) - (unspaced[i] - unspaced[i - 1]), 1.0, 0.05)
+                << c.title.toStdString() << " after letter " << i - 1;
+    }
+}
+
+// The check before the signature and the drawing apply one rule: the first list too long
+// with room for a signature and a photo is refused by both, one line fewer is drawn, and
+// without pictures it still fits.
+TEST_F(InvoicePdfTest, TheFitCheckAndTheDrawingAgree)
+{
+    InvoiceDoc doc = purchaseOrder();
+    doc.items.clear();
+    const auto withLines = [&doc](std::size_t count, bool pictures) {
+        InvoiceDoc copy = doc;
+        copy.items.assign(count, line("Silver", ".999 (Fine)", 1, "ozt", 30));
+        if (pictures) {
+            copy.signaturePng = QByteArray(); // a box for them, whatever they will show
+            copy.photo = QByteArray();
+        }
+        return copy;
+    };
+    std::size_t tooMany = 0;
+    for (std::size_t count = 20; count < 200 && !tooMany; ++count) {
+        if (!invoiceFits(withLines(count, true)))
+            tooMany = count;
+    }
+    ASSERT_GT(tooMany, 20u) << "no list was too long";
+    EXPECT_TRUE(invoiceFits(withLines(tooMany, false)));
+    EXPECT_FALSE(invoiceFits(withLines(tooMany + 10, false)));
+
+    const QByteArray picture = solidPng(40, 30, Qt::red);
+    InvoiceDoc drawn = withLines(tooMany, true);
+    drawn.signaturePng = picture;
+    drawn.photo = picture;
+    EXPECT_TRUE(buildInvoicePdf(drawn, fixedNow).bytes.isEmpty());
+    drawn.items.pop_back();
+    const ReadBack back = read(build(drawn).bytes);
+    EXPECT_EQ(back.pages, 1);
+    EXPECT_TRUE(back.text.contains(QStringLiteral("PHOTO ID")));
 }
 
 } // namespace

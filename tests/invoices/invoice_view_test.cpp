@@ -363,6 +363,49 @@ TEST_F(InvoiceViewTest, ByEmailTheDraftCarriesTheDocumentAndAFailureStillShowsIt
     EXPECT_EQ(readAll(keptFile(QStringLiteral("Invoice-1003.pdf"))), preview.shown);
 }
 
+// A list too long for one page is refused when the form is sent, before the signature and
+// before a number is used; the form keeps what was typed, and a shorter list goes on.
+TEST_F(InvoiceViewTest, AListTooLongForThePageIsRefusedBeforeTheSignature)
+{
+    chooseDestination(InvoiceDestination::device);
+    std::vector<ComboItem> lines(120, screen->state().comboItems.front());
+    screen->controller().setComboItems(lines);
+    InvoiceView* view = open();
+    ASSERT_NE(view, nullptr);
+    fill(view);
+    auto* collect = find<QCheckBox>(view, "invoice-collect");
+    QTest::mouseClick(collect, Qt::LeftButton, {}, QPoint(8, collect->height() / 2));
+    press(view, "invoice-generate");
+    ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
+    EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("Too Many Items"));
+    EXPECT_TRUE(screen->openDialog()->message().startsWith(
+        QStringLiteral("The invoice does not fit on one page with 120 items.")))
+        << screen->openDialog()->message().toStdString();
+    EXPECT_TRUE(screen->openDialog()->message().contains(QStringLiteral("Everything you typed here is kept.")));
+    screen->openDialog()->press(0);
+    ASSERT_EVENTUALLY(screen->openDialog() == nullptr);
+    EXPECT_TRUE(viewOpen());
+    EXPECT_EQ(view->step(), InvoiceView::Step::Form);
+    EXPECT_EQ(find<QLineEdit>(view, "invoice-name")->text(), QStringLiteral("Zoë Ægir"));
+    EXPECT_EQ(find<QLineEdit>(view, "invoice-email")->text(), QStringLiteral("zoe@example.com"));
+    EXPECT_TRUE(collect->isChecked());
+    EXPECT_FALSE(Preferences(storePath()).readNumber(QStringLiteral("BKLInvoiceCounter")).value);
+    EXPECT_EQ(preview.count, 0);
+    press(view, "invoice-cancel");
+    ASSERT_EVENTUALLY(!viewOpen());
+
+    // Twenty lines fit: the signature step follows.
+    screen->controller().setComboItems(std::vector<ComboItem>(20, lines.front()));
+    view = open();
+    ASSERT_NE(view, nullptr);
+    fill(view);
+    collect = find<QCheckBox>(view, "invoice-collect");
+    QTest::mouseClick(collect, Qt::LeftButton, {}, QPoint(8, collect->height() / 2));
+    press(view, "invoice-generate");
+    EXPECT_EQ(screen->openDialog(), nullptr);
+    EXPECT_EQ(view->step(), InvoiceView::Step::Signature);
+}
+
 QString pictureFile(const QString& path)
 {
     QImage image(300, 200, QImage::Format_RGB32);

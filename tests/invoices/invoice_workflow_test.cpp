@@ -78,6 +78,7 @@ protected:
             drawn.push_back(doc);
             return RenderedDocument {QByteArray("%PDF-") + QByteArray::fromStdString(doc.title()), QString()};
         };
+        services.fits = fits;
         auto workflow = std::make_unique<InvoiceWorkflow>(std::move(inputs), std::move(services));
         QSignalSpy loaded(workflow.get(), &InvoiceWorkflow::formChanged);
         workflow->start();
@@ -112,6 +113,7 @@ protected:
     testing::SettableClock clock;
     std::unique_ptr<OrlixShopClient> client;
     std::vector<InvoiceDoc> drawn;
+    std::function<bool(const InvoiceDoc&)> fits; // none: the fit is not checked
 };
 
 // Unpaired, documents go by e-mail and the local counter numbers them.
@@ -344,6 +346,78 @@ TEST_F(InvoiceWorkflowTest, WithoutANumberTheFormIsKept)
     workflow->next();
     ASSERT_TRUE(ORLIX_WAIT_FOR(delivered.count() == 1, waitMs));
     EXPECT_EQ(delivered.at(0).at(0).value<DocumentDelivery>().number, "1005");
+}
+
+// A document that will not fit its page is found at the form, before the customer signs and
+// before a number is used: the alert says so in the buyer's language, and everything typed
+// stays for another try. The check sees the document as it will be drawn, with room for the
+// number and, when they are collected, the signature and the photo.
+TEST_F(InvoiceWorkflowTest, ADocumentTooLongForItsPageIsRefusedAtTheForm)
+{
+    bool roomy = false;
+    std::vector<InvoiceDoc> checked;
+    fits = [&](const InvoiceDoc& doc) {
+        checked.push_back(doc);
+        return roomy;
+    };
+    const struct {
+        const char* language;
+        bool collectSignature;
+        QString title;
+        QString begins;
+    } cases[] = {
+        {"en", true, QStringLiteral("Too Many Items"),
+         QStringLiteral("The invoice does not fit on one page with 1 items.")},
+        {"de", false, QStringLiteral("Zu viele Positionen"),
+         QStringLiteral("Das Dokument (Rechnung) passt mit 1 Positionen nicht auf eine Seite.")},
+        {"fr", true, QStringLiteral("Trop d'articles"),
+         QStringLiteral("Le document (facture) ne tient pas sur une page avec 1 articles.")},
+        {"es", false, QStringLiteral("Demasiados artículos"),
+         QStringLiteral("El documento (factura) no cabe en una página con 1 artículos.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        roomy = false;
+        checked.clear();
+        auto workflow = open(DocumentKind::invoice, c.language);
+        workflow->editForm().collectSignature = c.collectSignature;
+        const std::optional<qint64> counter = preferences().readNumber(QStringLiteral("BKLInvoiceCounter")).value;
+        QSignalSpy alerts(workflow.get(), &InvoiceWorkflow::alert);
+        QSignalSpy delivered(workflow.get(), &InvoiceWorkflow::deliver);
+        workflow->next();
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.at(0).at(0).toString(), c.title);
+        EXPECT_TRUE(alerts.at(0).at(1).toString().startsWith(c.begins)) << alerts.at(0).at(1).toString().toStdString();
+        EXPECT_FALSE(alerts.at(0).at(2).value<std::optional<FormField>>().has_value());
+        EXPECT_EQ(workflow->step(), Step::Form);
+        EXPECT_FALSE(workflow->isFinished());
+        EXPECT_EQ(workflow->form().name, "Zoë Ægir");
+        EXPECT_EQ(workflow->form().email, " zoe@example.com ");
+        EXPECT_EQ(workflow->form().collectSignature, c.collectSignature);
+        EXPECT_TRUE(drawn.empty());
+        EXPECT_EQ(preferences().readNumber(QStringLiteral("BKLInvoiceCounter")).value, counter) << "no number was used";
+
+        ASSERT_EQ(checked.size(), 1u);
+        const InvoiceDoc& doc = checked[0];
+        EXPECT_FALSE(doc.number.empty());
+        EXPECT_EQ(doc.signaturePng.has_value(), c.collectSignature);
+        EXPECT_EQ(doc.photo.has_value(), c.collectSignature);
+        EXPECT_EQ(doc.notice, workflow->notice());
+        EXPECT_EQ(doc.customerName, "Zoë Ægir");
+        EXPECT_EQ(doc.items.size(), 1u);
+
+        // Once it fits (here: the list was shortened), the same form goes on.
+        roomy = true;
+        workflow->next();
+        EXPECT_EQ(alerts.count(), 1);
+        if (c.collectSignature) {
+            EXPECT_EQ(workflow->step(), Step::Signature);
+        } else {
+            ASSERT_TRUE(ORLIX_WAIT_FOR(delivered.count() == 1, waitMs));
+            EXPECT_EQ(drawn.size(), 1u);
+            drawn.clear();
+        }
+    }
 }
 
 // A document that cannot be drawn ends the workflow with the reason.

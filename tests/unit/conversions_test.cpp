@@ -182,7 +182,7 @@ TEST(Money, ShortestDecimalNeverUsesAnExponent)
     const Case cases[] = {
         {12, "12.0"},         {2.5, "2.5"},       {0.1 + 0.2, "0.30000000000000004"}, {-3, "-3.0"},
         {100000, "100000.0"}, {0.0001, "0.0001"}, {1e21, "1000000000000000000000.0"}, {-2.5e-7, "-0.00000025"},
-        {0.0, "0.0"},
+        {0.0, "0.0"},         {-0.0, "0.0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shortestDecimal(c.value), c.text);
@@ -241,9 +241,31 @@ TEST(TypedNumbers, AreReadStrictly)
         {"--1", std::nullopt},
         {"1.2.3", std::nullopt},
         {"$5", std::nullopt},
+        // No-break spaces around a number are blanks; inside it they are no number.
+        {"\xC2\xA0"
+         "12.5\xC2\xA0",
+         12.5},
+        {"\xE2\x80\xAF-3 \xC2\xA0\xE2\x80\xAF", -3},
+        {"1\xC2\xA0"
+         "000",
+         std::nullopt},
+        {"1\xE2\x80\xAF"
+         "000",
+         std::nullopt},
+        {"\xC2\xA0", std::nullopt},
+        {"\xC2", std::nullopt},
+        {"5\xE2\x80", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseNumber(c.text), c.value) << '"' << c.text << '"';
+
+    // A typed negative zero is zero, and shows as 0.0 again.
+    for (const char* zero : {"-0", "-0.0", " -0e5 ", "-0.000"}) {
+        const std::optional<double> value = parseNumber(zero);
+        ASSERT_TRUE(value) << zero;
+        EXPECT_FALSE(std::signbit(*value)) << zero;
+        EXPECT_EQ(shortestDecimal(*value), "0.0") << zero;
+    }
 
     // Beyond a double's range, the place of the first significant digit decides between
     // zero and no number, however many zeros lead and however long the exponent is.

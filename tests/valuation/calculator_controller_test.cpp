@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -167,4 +168,103 @@ TEST_F(CalculatorControllerTest, LinesAreAddedRemovedAndClearedOneAtATime)
     EXPECT_EQ(cleared.count(), 1);
     EXPECT_TRUE(state().comboItems.empty());
     EXPECT_EQ(added.count(), 3) << "nothing else was added";
+}
+
+// A typed number that would make a line worth more than any item may be (or no finite
+// amount at all) is refused as invalid input, as the melt value and the query refuse it;
+// no-break spaces around a number are blanks.
+TEST_F(CalculatorControllerTest, AmountsOutOfRangeAreInvalidInputNeverALine)
+{
+    const std::string invalidWeight = tr("en", "alertInvalidInput") + "|" + tr("en", "alertValidWeight");
+    const std::string invalidValue = tr("en", "alertInvalidInput") + "|" + tr("en", "alertValidValue");
+    QSignalSpy fieldToFix(&controller, &CalculatorController::fieldToFix);
+    struct Case {
+        const char* metal;
+        const char* unit;
+        const char* weight;
+        const char* otherValue; // for "Other": the value typed in its view
+        std::string alert;      // or empty: a line is added
+    };
+    const Case cases[] = {
+        {"Gold", "ozt", "1e306", "", invalidWeight},
+        {"Gold", "grams", "1e306", "", invalidWeight},
+        {"Gold", "ozt", "1000001", "", invalidWeight},
+        {"Gold - US Coin", "$20", "2000000", "", invalidWeight},
+        {"Gold", "ozt", "1000000", "", ""},
+        {"Silver", "ozt",
+         "\xC2\xA0"
+         "10\xE2\x80\xAF",
+         "", ""},
+        {"Other", "each", "3", "1e306", invalidValue},
+        {"Other", "each", "3", "10000000000001", invalidValue},
+        {"Other", "ozt", "1e7", "5", invalidWeight},
+        {"Other", "each", "3", "10000000000000", ""},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = state().comboItems.size();
+        alertSpy.clear();
+        fieldToFix.clear();
+        controller.setMetal(ItemSection::Combo, c.metal);
+        controller.setUnit(ItemSection::Combo, c.unit);
+        controller.setFieldText(CalculatorField::CcWeight, c.weight);
+        controller.addComboItem();
+        if (controller.isViewOpen(CalculatorView::Other)) {
+            controller.setFieldText(CalculatorField::OtherName, "Dental gold");
+            controller.setFieldText(CalculatorField::OtherValue, c.otherValue);
+            controller.addOtherItem();
+            controller.setViewOpen(CalculatorView::Other, false);
+        }
+        EXPECT_EQ(alerts(), c.alert.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.alert})
+            << c.metal << " " << c.weight;
+        ASSERT_EQ(state().comboItems.size(), before + (c.alert.empty() ? 1 : 0)) << c.metal << " " << c.weight;
+        if (!c.alert.empty()) {
+            ASSERT_EQ(fieldToFix.count(), 1) << c.weight;
+            EXPECT_EQ(fieldToFix.at(0).at(0).value<CalculatorField>(),
+                      c.alert == invalidValue ? CalculatorField::OtherValue : CalculatorField::CcWeight);
+        }
+    }
+    for (const ComboItem& line : state().comboItems)
+        EXPECT_TRUE(std::isfinite(line.valueUsd) && line.valueUsd <= maxItemUsd) << line.metal;
+    EXPECT_TRUE(std::isfinite(controller.total()));
+
+    // The melt value: the same weight is refused, and no "Infinity" is ever shown.
+    controller.setMetal(ItemSection::Melt, "Gold");
+    controller.setFieldText(CalculatorField::MvWeight, "1e306");
+    alertSpy.clear();
+    controller.calcMeltValue();
+    EXPECT_EQ(alerts(), std::vector<std::string> {invalidWeight});
+    EXPECT_FALSE(state().mvMeltText) << *state().mvMeltText;
+    controller.setFieldText(CalculatorField::QueryOffer, "100");
+    alertSpy.clear();
+    controller.calcQueryPercentage();
+    EXPECT_EQ(alerts(), std::vector<std::string> {invalidWeight});
+    EXPECT_FALSE(state().queryResult);
+    // An offer is an amount too.
+    controller.setFieldText(CalculatorField::MvWeight, "1");
+    controller.setFieldText(CalculatorField::QueryOffer, "1e306");
+    alertSpy.clear();
+    controller.calcQueryPercentage();
+    EXPECT_EQ(alerts(), std::vector<std::string> {invalidValue});
+    EXPECT_FALSE(state().queryResult);
+}
+
+// A document is made of the combination's lines: with none, nothing opens and no number
+// is used.
+TEST_F(CalculatorControllerTest, ADocumentNeedsALine)
+{
+    for (const DocumentKind kind : {DocumentKind::invoice, DocumentKind::pawnTicket}) {
+        alertSpy.clear();
+        controller.openDocument(kind);
+        EXPECT_EQ(alerts(),
+                  std::vector<std::string> {tr("en", "alertNoItemsTitle") + "|" + tr("en", "alertNoItemsForDocument")});
+        EXPECT_FALSE(controller.isViewOpen(CalculatorView::Invoice));
+    }
+    controller.setMetal(ItemSection::Combo, "Silver");
+    controller.setFieldText(CalculatorField::CcWeight, "1");
+    controller.addComboItem();
+    alertSpy.clear();
+    controller.openDocument(DocumentKind::pawnTicket);
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_TRUE(controller.isViewOpen(CalculatorView::Invoice));
+    EXPECT_EQ(state().documentKind, DocumentKind::pawnTicket);
 }

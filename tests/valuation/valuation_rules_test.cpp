@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <tuple>
 
 using namespace orlix;
 
@@ -152,4 +154,48 @@ TEST(MetalRules, ItemsWithoutAFormulaHaveNoFactors)
         EXPECT_TRUE(valued.factors.empty()) << item.metal;
         EXPECT_TRUE(explainMelt(valued, item, defaultPricingSettings(), {}, {}, "en").rows.empty()) << item.metal;
     }
+}
+
+// A weight beyond what one item may hold, or a value beyond what it may be worth (or no
+// finite number at all), gives no value; at the limits an item is still valued.
+TEST(MetalRules, AmountsOutOfRangeHaveNoValue)
+{
+    struct Case {
+        const char* metal;
+        const char* purity;
+        const char* unit;
+        double weight;
+        double spot;
+        bool valued;
+    };
+    const double limit = maxItemOzt;
+    const Case cases[] = {
+        {"Gold - Bullion +-", "", "ozt", limit, maxSpotPrice, true}, // exactly the largest amount
+        {"Gold - Bullion +-", "", "ozt", -limit, maxSpotPrice, true},
+        {"Gold - Bullion +-", "", "ozt", std::nextafter(limit, 2 * limit), 1, false},
+        {"Gold - Bullion +-", "", "ozt", limit, std::nextafter(maxSpotPrice, 2 * maxSpotPrice), false},
+        {"Gold", "14k", "grams", 1e306, 2000, false},           // overflows to infinity
+        {"Gold", "14k", "grams", 1e306, 0, false},              // no price yet, still no such weight
+        {"Gold", "14k", "grams", limit * 31, 2000, true},       // under the limit in troy ounces
+        {"Silver - Bullion %", ".999", "1ozt", 1e7, 30, false}, // counted pieces
+        {"Silver - Coinage", ".900 (US Coin)", "dollars", 1e6, 30, true},
+    };
+    for (const Case& c : cases) {
+        const MeltItem item {c.metal, c.purity, c.unit, c.weight, watchStyles().front(), nullptr, std::nullopt};
+        const Valuation valued = valueItem(item, defaultPricingSettings(), FactorMap {{c.metal, c.spot}});
+        EXPECT_EQ(valued.value.has_value(), c.valued) << c.metal << " " << c.weight << " at " << c.spot;
+        EXPECT_EQ(valued.outOfRange, !c.valued) << c.metal << " " << c.weight;
+        if (valued.value) {
+            EXPECT_TRUE(isItemAmount(*valued.value));
+        }
+        EXPECT_EQ(computeMeltUsd(item, defaultPricingSettings(), FactorMap {{c.metal, c.spot}}).has_value(), c.valued);
+    }
+    EXPECT_FALSE(
+        valueItem({"Other", "", "ozt", 1, watchStyles().front(), nullptr, std::nullopt}, defaultPricingSettings(), {})
+            .outOfRange)
+        << "what cannot be valued is no mistyped number";
+    for (const auto& [unit, weight, ok] :
+         {std::tuple {"grams", limit * 31.1, true}, std::tuple {"grams", limit * 31.2, false},
+          std::tuple {"each", limit, true}, std::tuple {"$20", limit + 1, false}})
+        EXPECT_EQ(isItemWeight(unit, weight), ok) << unit << " " << weight;
 }

@@ -130,6 +130,57 @@ TEST_F(ValuationScreenTest, CalculateRefusesWhatItCannotValueAndKeepsTheLastResu
     }
 }
 
+// What the buyer types that is no amount (beyond what an item may weigh or be worth) is
+// refused with the usual alert, never shown as "$Infinity" or made a line; no-break spaces
+// around a number are blanks; a typed -0 shows as 0.0.
+TEST_F(ValuationScreenTest, AmountsOutOfRangeAreInvalidInput)
+{
+    const std::string invalidWeight = tr("en", "alertInvalidInput") + "|" + tr("en", "alertValidWeight");
+    for (const char* weight : {"1e306", "2000000"}) {
+        type("mv-weight", QString::fromLatin1(weight));
+        press("mv-calculate");
+        EXPECT_EQ(takeAlert(), invalidWeight) << weight;
+        EXPECT_FALSE(shown("mv-melt").contains(QStringLiteral("Infinity"))) << shown("mv-melt").toStdString();
+        type("cc-weight", QString::fromLatin1(weight));
+        press("cc-add");
+        EXPECT_EQ(takeAlert(), invalidWeight) << weight;
+        EXPECT_TRUE(screen->state().comboItems.empty());
+    }
+    auto* weight = find<QLineEdit>(screen, "cc-weight");
+    weight->clear();
+    weight->setFocus();
+    weight->insert(QStringLiteral("\u00a02\u202f")); // pasted: no key types these spaces
+    press("cc-add");
+    EXPECT_EQ(takeAlert(), "");
+    ASSERT_EQ(screen->state().comboItems.size(), 1u);
+    EXPECT_EQ(cell(0, 2), QStringLiteral("2"));
+
+    choose("mv-unit", "ozt");
+    type("mv-weight", QStringLiteral("-0"));
+    press("mv-calculate");
+    EXPECT_EQ(takeAlert(), "");
+    EXPECT_EQ(shown("mv-melt"), QStringLiteral("Melt: $0.00"));
+    press("mv-math");
+    ASSERT_EVENTUALLY(screen->viewLayer(CalculatorScreen::View::Math) != nullptr);
+    QStringList texts;
+    for (const QLabel* label : screen->viewLayer(CalculatorScreen::View::Math)->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("0.0 ozt"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("-0")))
+        << texts.join(QLatin1Char('|')).toStdString();
+}
+
+// Invoice and Pawn Ticket need a line: with none, an alert and no form.
+TEST_F(ValuationScreenTest, AnEmptyCombinationMakesNoDocument)
+{
+    for (const char* button : {"cc-invoice", "cc-pawn-ticket"}) {
+        press(button);
+        EXPECT_EQ(takeAlert(), tr("en", "alertNoItemsTitle") + "|" + tr("en", "alertNoItemsForDocument")) << button;
+        EXPECT_FALSE(screen->state().showInvoice) << button;
+        EXPECT_EQ(screen->viewLayer(CalculatorScreen::View::Invoice), nullptr) << button;
+    }
+}
+
 TEST_F(ValuationScreenTest, PickingAMetalResetsPurityAndUnit)
 {
     struct Case {

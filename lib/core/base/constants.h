@@ -44,6 +44,18 @@ inline constexpr double gramsPerOzt = 31.1035;
 inline constexpr double oztPerFaceDollar = 0.7944444444444444;
 inline constexpr const char* otherChoice = "Other";
 
+// The most one item may hold, in troy ounces (or pieces, for what is counted): more than
+// thirty tons of metal, far beyond any counter's trade.
+inline constexpr double maxItemOzt = 1'000'000;
+// The most one item may be worth in US dollars: the dearest price (maxSpotPrice) for the
+// most metal. A larger or non-finite amount is a mistyped weight or value, never a line.
+inline constexpr double maxItemUsd = maxSpotPrice * maxItemOzt;
+// True for an amount one item may be worth (of either sign).
+inline bool isItemAmount(double usd)
+{
+    return usd >= -maxItemUsd && usd <= maxItemUsd; // false for NaN too
+}
+
 // How a metal choice is valued. The formula, its explanation, the query and the pickers
 // all follow the kind; none of them looks at the choice's name.
 enum class RuleKind {

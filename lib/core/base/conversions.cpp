@@ -208,6 +208,8 @@ std::string fixedDecimals(double amount, int decimals)
 
 std::string shortestDecimal(double value)
 {
+    if (value == 0)
+        value = 0; // a negative zero reads 0.0, as a zero amount reads 0.00
     if (std::isnan(value))
         return "NaN";
     if (std::isinf(value))
@@ -224,11 +226,25 @@ std::string shortestDecimal(double value)
 
 std::optional<double> parseNumber(std::string_view text)
 {
-    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
+    // Blanks around the number, the no-break spaces that a paste or a desktop's number
+    // format brings (U+00A0, U+202F) included.
+    constexpr std::string_view noBreakSpaces[] = {"\xC2\xA0", "\xE2\x80\xAF"};
+    const auto blankAt = [&noBreakSpaces](std::string_view rest, bool front) -> std::size_t {
+        if (rest.empty())
+            return 0;
+        const char c = front ? rest.front() : rest.back();
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v')
+            return 1;
+        for (const std::string_view space : noBreakSpaces) {
+            if (front ? rest.starts_with(space) : rest.ends_with(space))
+                return space.size();
+        }
+        return 0;
+    };
+    for (std::size_t n; (n = blankAt(text, true)) != 0;)
+        text.remove_prefix(n);
+    for (std::size_t n; (n = blankAt(text, false)) != 0;)
+        text.remove_suffix(n);
 
     // Check the shape first: from_chars alone would accept "inf", "nan" and hex digits.
     std::size_t i = 0;
@@ -292,7 +308,8 @@ std::optional<double> parseNumber(std::string_view text)
     } else if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
-    return negative ? -value : value;
+    // A typed "-0" is zero, and reads 0.0 wherever it is shown again, never -0.0.
+    return negative && value != 0 ? -value : value;
 }
 
 } // namespace orlix

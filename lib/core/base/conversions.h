@@ -50,12 +50,12 @@ std::string wtG(double ozt);
 // an exact tie away from zero (0.125 -> "0.13", 1.005 -> "1.00", 2.5 -> "3").
 std::string fixedDecimals(double amount, int decimals);
 // A number in its shortest form that reads back the same, never in exponent form, ".0"
-// after a whole number: 100000.0, 0.0001, 41.67.
+// after a whole number: 100000.0, 0.0001, 41.67; zero is 0.0 whatever its sign.
 std::string shortestDecimal(double value);
 
 // A typed number: optional sign, digits with an optional "." fraction, optional exponent,
-// blanks around allowed. Thousands separators, a decimal comma, an empty field or a
-// value beyond the range of a double are no number.
+// blanks around allowed (no-break spaces too). Thousands separators, a decimal comma, an
+// empty field or a value beyond the range of a double are no number; "-0" reads as 0.
 std::optional<double> parseNumber(std::string_view text);
 
 } // namespace orlix

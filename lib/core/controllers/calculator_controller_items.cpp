@@ -91,7 +91,10 @@ void CalculatorController::calcMeltValue()
     const PricingSettings settings = pricingSettings();
     const Valuation valued = valueItem(item, settings, s.spotPrices);
     if (!valued.value) {
-        say("alertInvalidPurity", "alertSelectPurity");
+        if (valued.outOfRange)
+            say("alertInvalidInput", "alertValidWeight", CalculatorField::MvWeight);
+        else
+            say("alertInvalidPurity", "alertSelectPurity");
         return;
     }
     const double melt = *valued.value;
@@ -131,7 +134,7 @@ void CalculatorController::calcQueryPercentage()
 {
     const CalculatorState& s = _state;
     const auto offer = parseNumber(s.queryOffer);
-    if (!offer) {
+    if (!offer || !isItemAmount(*offer * currencyFactor())) {
         say("alertInvalidInput", "alertValidValue", CalculatorField::QueryOffer);
         return;
     }
@@ -150,7 +153,10 @@ void CalculatorController::calcQueryPercentage()
     const MeltItem item {s.mvMetal, s.mvPurity, s.mvUnit, *weight, s.mvWatchStyle, &s.mvWeighted, s.mvNum.bookValue()};
     const Valuation valued = valueItem(item, pricingSettings(), s.spotPrices);
     if (!valued.value) {
-        say("alertInvalidPurity", "alertSelectPurity");
+        if (valued.outOfRange)
+            say("alertInvalidInput", "alertValidWeight");
+        else
+            say("alertInvalidPurity", "alertSelectPurity");
         return;
     }
     const double base = valued.base;
@@ -201,7 +207,10 @@ void CalculatorController::addComboItem()
     const MeltItem item {s.ccMetal, s.ccPurity, s.ccUnit, w, s.ccWatchStyle, &s.ccWeighted, s.ccNum.bookValue()};
     const Valuation valued = valueItem(item, pricingSettings(), s.spotPrices);
     if (!valued.value) {
-        say("alertInvalidPurity", "alertSelectPurity");
+        if (valued.outOfRange)
+            say("alertInvalidInput", "alertValidWeight", CalculatorField::CcWeight);
+        else
+            say("alertInvalidPurity", "alertSelectPurity");
         return;
     }
     ComboItem line;
@@ -245,11 +254,16 @@ void CalculatorController::addOtherItem()
         return;
     }
     const auto value = parseNumber(s.otherValue);
-    if (!value) {
+    // Typed in the display currency; beyond what one item may be worth it is mistyped.
+    if (!value || !isItemAmount(*value * currencyFactor())) {
         say("alertInvalidInput", "alertValidValue", CalculatorField::OtherValue);
         return;
     }
     const double weight = parseNumber(s.ccWeight).value_or(0);
+    if (!isItemWeight(s.ccUnit, weight)) {
+        say("alertInvalidInput", "alertValidWeight", CalculatorField::CcWeight);
+        return;
+    }
     const QString purity = qtText(s.otherPurity).trimmed();
     ComboItem line;
     line.metal = name.toStdString();
@@ -302,6 +316,11 @@ void CalculatorController::setComboItems(std::vector<ComboItem> items)
 
 void CalculatorController::openDocument(DocumentKind kind)
 {
+    // A document without a line would be a $0.00 document that uses up a number.
+    if (_state.comboItems.empty()) {
+        say("alertNoItemsTitle", "alertNoItemsForDocument");
+        return;
+    }
     _state.documentKind = kind;
     setViewOpen(CalculatorView::Invoice, true);
 }

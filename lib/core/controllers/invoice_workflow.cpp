@@ -92,11 +92,32 @@ void InvoiceWorkflow::next()
         Q_EMIT alert(qtText(problem->title), qtText(problem->message), problem->field);
         return;
     }
+    if (!documentWillFit()) {
+        // Found now, before the customer signs and before a number is used.
+        Q_EMIT alert(
+            text("alertDocTooLongTitle"),
+            text("alertDocTooLong",
+                 {{"doc", docWord(_inputs.language, kind())}, {"count", std::to_string(_inputs.items.size())}}),
+            std::nullopt);
+        return;
+    }
     if (_form.collectSignature) {
         setStep(Step::Signature);
         return;
     }
     finalize(std::nullopt, std::nullopt);
+}
+
+bool InvoiceWorkflow::documentWillFit() const
+{
+    if (!_services.fits)
+        return true;
+    // A number as long as any shop or the local counter gives.
+    const std::string number(10, '0');
+    std::optional<QByteArray> picture;
+    if (_form.collectSignature)
+        picture = QByteArray();
+    return _services.fits(invoiceDoc(_inputs, _form, number, picture, picture, notice()));
 }
 
 bool InvoiceWorkflow::back()

@@ -36,6 +36,9 @@ struct InvoiceWorkflowServices {
     Preferences preferences;                      // invoice settings, pairing, local counter
     std::function<OrlixShopClient*()> shopClient; // null or answering null: no shop reachable
     std::function<RenderedDocument(const InvoiceDoc&)> render;
+    // Whether a document fits its one page, by the rule render applies; a picture's box
+    // counts wherever the record holds a picture, whatever its bytes. Null: not checked.
+    std::function<bool(const InvoiceDoc&)> fits;
 };
 
 // A finished document and where it goes: e-mailed (with its draft's texts), else shown for
@@ -93,7 +96,8 @@ public:
     bool hasCustomerDetails() const;
 
     // ---- Presses -----------------------------------------------------------------------
-    // The form's button: checks the form, then the signature step or the document.
+    // The form's button: checks the form and that the document will fit its page, then the
+    // signature step or the document. A form that fails keeps everything typed.
     void next();
     // Back from the signature to the form; false where there is no way back.
     bool back();
@@ -130,6 +134,9 @@ Q_SIGNALS:
 
 private:
     QString text(const char* key, const TextArgs& args = {}) const;
+    // The document as it will be drawn, with room for what is not known yet: the number and,
+    // when they are collected, the signature and the photo.
+    bool documentWillFit() const;
     std::string shopName() const;
     void setStep(Step step);
     void postToShop();

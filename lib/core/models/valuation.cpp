@@ -1,5 +1,7 @@
 #include "models/valuation.h"
 
+#include <cmath>
+
 namespace orlix {
 
 namespace {
@@ -26,6 +28,13 @@ void multiply(Valuation& valued, std::initializer_list<Factor> factors)
     }
     if (!shop)
         valued.base = product;
+    // The first factor is what the item holds (troy ounces or pieces). A weight beyond what
+    // one item may hold, or a value beyond what it may be worth (an overflow included), is
+    // a mistyped number, never a line.
+    if (!(std::fabs(valued.factors.front().value) <= maxItemOzt) || !isItemAmount(product)) {
+        valued.outOfRange = true;
+        return;
+    }
     valued.value = product;
 }
 
@@ -166,6 +175,17 @@ Valuation valueItem(const MeltItem& item, const PricingSettings& settings, const
         valued.factors.clear();
     }
     return valued;
+}
+
+bool isItemWeight(std::string_view unit, double weight)
+{
+    double ozt = weight;
+    try {
+        ozt = toOzt(unit, weight);
+    } catch (const UnknownUnit&) {
+        // a size label or a count: the weight is a number of pieces
+    }
+    return std::fabs(ozt) <= maxItemOzt;
 }
 
 } // namespace orlix

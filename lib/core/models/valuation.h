@@ -80,6 +80,9 @@ struct Valuation {
     double spot = 0;                          // the choice's spot price
     double offset = 0;                        // the dollar offset of a rule that pays by offset
     std::optional<WeightedEstimate> weighted; // the sterling estimate of a weighted item
+    // No value because the weight is beyond maxItemOzt or the value beyond maxItemUsd (or
+    // not finite): a mistyped number rather than an item that cannot be valued.
+    bool outOfRange = false;
 
     // The first factor of kind; 0 when there is none.
     double factor(FactorKind kind) const;
@@ -87,7 +90,11 @@ struct Valuation {
 
 // The value in US dollars of item, or no value when it cannot be valued (no purity of the
 // choice, "Other", no weighted selection or estimate, no book value, a unit the choice's
-// pickers never offer).
+// pickers never offer) or when its weight or value is out of range.
 Valuation valueItem(const MeltItem& item, const PricingSettings& settings, const FactorMap& spotPrices);
+
+// True when weight in unit is within maxItemOzt (a count of pieces counts as troy ounces; a
+// unit no conversion knows is taken as a count).
+bool isItemWeight(std::string_view unit, double weight);
 
 } // namespace orlix

@@ -5,15 +5,19 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace orlix {
@@ -26,6 +30,11 @@ constexpr double contentWidth = 612 - 2 * pageMargin;
 constexpr double contentHeight = 792 - 2 * pageMargin;
 // A list longer than the page is drawn smaller, down to this share of its size.
 constexpr double smallestScale = 0.5;
+// An amount wider than its cell is set smaller, down to this size; smaller still would be
+// hard to read, and an amount is never cut or broken.
+constexpr double smallestAmountPoints = 5;
+// The title's letters stand this far apart beyond their advance.
+constexpr double titleSpacing = 1;
 
 const QColor navy(0x1a, 0x1a, 0x2e);
 const QColor lightGrey(0xe0, 0xe0, 0xe0);
@@ -45,15 +54,18 @@ QFont pageFont(double points, bool bold = false)
     return font;
 }
 
-// One run of text: wraps within its width, left-aligned unless told.
+// One run of text: wraps within its width, left-aligned unless told. An amount is whole:
+// kept on one line, and set smaller where it is wider than its width.
 struct TextRun {
     QString text;
     QFont font;
     QColor colour = Qt::black;
     Qt::Alignment align = Qt::AlignLeft;
+    bool whole = false;
 };
 
-// Lays out and paints on one device, in points.
+// Lays out and paints on one device, in points. Every character of a run is on the page:
+// a word wider than its width breaks where it must, rather than being cut at the edge.
 class Page {
 public:
     explicit Page(QPaintDevice* device)
@@ -63,34 +75,173 @@ public:
 
     double height(const TextRun& run, double width) const
     {
-        const QFontMetricsF metrics(run.font, _device);
+        const Setting set = setting(run, width);
+        const QFontMetricsF metrics(set.font, _device);
         if (run.text.isEmpty())
             return metrics.height(); // an empty line keeps its place
-        return metrics.boundingRect(QRectF(0, 0, width, 1e6), flags(run), run.text).height();
+        return metrics.boundingRect(QRectF(0, 0, width, 1e6), set.flags, run.text).height() + set.drop;
     }
 
-    double width(const TextRun& run) const
-    {
-        const QFontMetricsF metrics(run.font, _device);
-        return metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), flags(run), run.text).width();
-    }
+    // False for an amount that is wider than width even at the smallest size.
+    bool fits(const TextRun& run, double width) const { return setting(run, width).fits; }
 
-    static void paint(QPainter& painter, const TextRun& run, const QRectF& box)
+    void paint(QPainter& painter, const TextRun& run, const QRectF& box) const
     {
-        painter.setFont(run.font);
+        const Setting set = setting(run, box.width());
+        painter.setFont(set.font);
         painter.setPen(run.colour);
-        painter.drawText(box, flags(run), run.text);
+        painter.drawText(box.adjusted(0, set.drop, 0, 0), set.flags, run.text);
     }
+
+    QPaintDevice* device() const { return _device; }
 
 private:
-    static int flags(const TextRun& run) { return static_cast<int>(run.align | Qt::AlignTop) | Qt::TextWordWrap; }
+    // How a run is set in a width: its font and flags; drop lowers a smaller amount onto the
+    // baseline of its row.
+    struct Setting {
+        QFont font;
+        int flags;
+        double drop = 0;
+        bool fits = true;
+    };
+
+    double lineWidth(const QFont& font, const QString& text) const
+    {
+        return QFontMetricsF(font, _device).boundingRect(QRectF(0, 0, 1e6, 1e6), 0, text).width();
+    }
+
+    Setting setting(const TextRun& run, double width) const
+    {
+        Setting set {run.font, static_cast<int>(run.align | Qt::AlignTop)};
+        if (run.whole) {
+            // Made smaller in steps, as the width of the text is not quite proportional to its size.
+            for (double wide = lineWidth(set.font, run.text); wide > width; wide = lineWidth(set.font, run.text)) {
+                const double size = set.font.pointSizeF();
+                if (size <= smallestAmountPoints) {
+                    set.fits = false;
+                    break;
+                }
+                set.font.setPointSizeF(std::max(smallestAmountPoints, std::min(size - 0.05, size * width / wide)));
+            }
+            set.drop = QFontMetricsF(run.font, _device).ascent() - QFontMetricsF(set.font, _device).ascent();
+            return set;
+        }
+        set.flags |= Qt::TextWordWrap;
+        // Qt leaves a word wider than the line whole, and the painter cuts it at the edge:
+        // such a text breaks anywhere instead.
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        const QFontMetricsF metrics(set.font, _device);
+        for (const QString& word : run.text.split(blanks, Qt::SkipEmptyParts)) {
+            if (metrics.horizontalAdvance(word) > width) {
+                set.flags |= Qt::TextWrapAnywhere;
+                break;
+            }
+        }
+        return set;
+    }
+
     QPaintDevice* _device;
 };
 
-// A piece of the page's column: how tall it is at a width, and how it paints into a box.
+// A line of text whose letters stand `spacing` further apart than their advance. Qt's PDF
+// writer drops a font's letter spacing, so the glyphs are laid out without it and each is
+// placed itself; lines break at word boundaries, or anywhere in a word too wide.
+class SpacedText {
+public:
+    SpacedText(QString text, QFont font, double spacing, QPaintDevice* device)
+        : _text(std::move(text))
+        , _font(std::move(font))
+        , _spacing(spacing)
+        , _device(device)
+    {
+    }
+
+    double width() const
+    {
+        double widest = 0;
+        for (const Line& line : lines(1e6))
+            widest = std::max(widest, line.width);
+        return widest;
+    }
+
+    double height(double width) const
+    {
+        double total = 0;
+        for (const Line& line : lines(width))
+            total += line.height;
+        return total;
+    }
+
+    // Each line right-aligned in box, from its top.
+    void paintRight(QPainter& painter, const QRectF& box, const QColor& colour) const
+    {
+        painter.setPen(colour);
+        for (const Line& line : lines(box.width())) {
+            for (const QGlyphRun& run : line.runs)
+                painter.drawGlyphRun(QPointF(box.right() - line.width, box.top()), run);
+        }
+    }
+
+private:
+    struct Line {
+        std::vector<QGlyphRun> runs; // positions from the layout's origin, spacing included
+        double width = 0;
+        double height = 0;
+    };
+
+    std::vector<Line> lines(double width) const
+    {
+        QTextLayout layout(_text, _font, _device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        std::vector<Line> result;
+        // The spacing widens each line beyond what the layout measured: lay out again, narrower,
+        // until every line fits with it.
+        double available = width;
+        for (int round = 0; round < 4; ++round) {
+            result.clear();
+            double y = 0;
+            double overflow = 0;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(std::max(available, 1.0));
+                line.setPosition(QPointF(0, y));
+                y += line.height();
+                Line spaced;
+                spaced.height = line.height();
+                int glyphs = 0;
+                for (QGlyphRun run : line.glyphRuns()) {
+                    QList<QPointF> positions = run.positions();
+                    for (QPointF& at : positions)
+                        at.rx() += _spacing * glyphs++;
+                    run.setPositions(positions);
+                    spaced.runs.push_back(run);
+                }
+                spaced.width = line.naturalTextWidth() + _spacing * std::max(glyphs - 1, 0);
+                overflow = std::max(overflow, spaced.width - width);
+                result.push_back(std::move(spaced));
+            }
+            layout.endLayout();
+            if (overflow <= 0.01)
+                break;
+            available -= overflow;
+        }
+        return result;
+    }
+
+    QString _text;
+    QFont _font;
+    double _spacing;
+    QPaintDevice* _device;
+};
+
+// A piece of the page's column: how tall it is at a width, and how it paints into a box;
+// whole, when given, says whether its amounts can be printed whole at a width.
 struct Block {
     std::function<double(double width)> height;
     std::function<void(QPainter&, const QRectF&)> paint;
+    std::function<bool(double width)> whole = {};
 };
 
 Block gap(double points)
@@ -118,7 +269,7 @@ void paintLines(QPainter& painter, const Page& page, const std::vector<Line>& li
     for (const Line& line : lines) {
         y += line.gapAbove;
         const double h = page.height(line.run, box.width());
-        Page::paint(painter, line.run, QRectF(box.left(), y, box.width(), h));
+        page.paint(painter, line.run, QRectF(box.left(), y, box.width(), h));
         y += h;
     }
 }
@@ -169,6 +320,16 @@ public:
         for (const Block& block : _bottom)
             total += block.height(width);
         return total;
+    }
+
+    // False when an amount is too wide for its cell at width, even set small.
+    bool amountsWhole(double width) const
+    {
+        for (const Block& block : _top) {
+            if (block.whole && !block.whole(width))
+                return false;
+        }
+        return true;
     }
 
     // Paints the column into box; the bottom blocks sit at its foot.
@@ -228,7 +389,7 @@ private:
     {
         const Page& page = _page;
         return {[&page, run](double width) { return page.height(run, width); },
-                [run](QPainter& painter, const QRectF& box) { Page::paint(painter, run, box); }};
+                [&page, run](QPainter& painter, const QRectF& box) { page.paint(painter, run, box); }};
     }
 
     Block divider() const
@@ -245,15 +406,13 @@ private:
             left.push_back({{qtText(_doc.companyName), pageFont(13, true), gold}, 4});
         if (!_doc.companyAddress.empty())
             left.push_back({{qtText(_doc.companyAddress), pageFont(9), Qt::white}});
-        QFont titleFont = pageFont(_doc.number.empty() ? 26 : 22, true);
-        titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-        const TextRun title {qtText(_doc.title()), titleFont, Qt::white, Qt::AlignRight};
         const Page& page = _page;
-        const auto leftWidth = [&page, title](double width) {
-            return std::max(width - 32 - page.width(title) - 8, 40.0);
-        };
+        const auto title = std::make_shared<SpacedText>(
+            qtText(_doc.title()), pageFont(_doc.number.empty() ? 26 : 22, true), titleSpacing, page.device());
+        const double titleWidth = title->width();
+        const auto leftWidth = [titleWidth](double width) { return std::max(width - 32 - titleWidth - 8, 40.0); };
         return {[&page, left, title, leftWidth](double width) {
-                    return std::max(linesHeight(page, left, leftWidth(width)), page.height(title, width - 32)) + 28;
+                    return std::max(linesHeight(page, left, leftWidth(width)), title->height(width - 32)) + 28;
                 },
                 [&page, left, title, leftWidth](QPainter& painter, const QRectF& box) {
                     painter.fillRect(box, navy);
@@ -261,8 +420,9 @@ private:
                     const double lw = leftWidth(box.width());
                     const double lh = linesHeight(page, left, lw);
                     paintLines(painter, page, left, QRectF(inner.left(), inner.center().y() - lh / 2, lw, lh));
-                    const double th = page.height(title, inner.width());
-                    Page::paint(painter, title, QRectF(inner.left(), inner.center().y() - th / 2, inner.width(), th));
+                    const double th = title->height(inner.width());
+                    title->paintRight(painter, QRectF(inner.left(), inner.center().y() - th / 2, inner.width(), th),
+                                      Qt::white);
                 }};
     }
 
@@ -329,8 +489,9 @@ private:
         const auto body = [](const QString& text, Qt::Alignment align = Qt::AlignLeft, bool bold = false) {
             return TextRun {text, pageFont(10, bold), Qt::black, align};
         };
-        const auto money = [this](double usd) {
-            return _doc.formatMoney ? qtText(_doc.formatMoney(usd)) : QString::number(usd, 'f', 2);
+        const auto money = [this](double usd, bool bold = false) {
+            return TextRun {_doc.formatMoney ? qtText(_doc.formatMoney(usd)) : QString::number(usd, 'f', 2),
+                            pageFont(10, bold), Qt::black, Qt::AlignRight, true};
         };
         std::vector<Row> rows;
         rows.push_back({{header(qtText(tr(language, "metal"))), header(qtText(tr(language, "purity"))),
@@ -342,12 +503,12 @@ private:
             const std::optional<std::string> note = weightedNote(item);
             const QString weight = qtText(note ? *note : fmtWeight(item.weight) + " " + item.unit);
             rows.push_back({{body(qtText(item.metal)), body(qtText(item.purity)), body(weight), body(QString()),
-                             body(money(item.valueUsd), Qt::AlignRight)},
+                             money(item.valueUsd)},
                             i % 2 == 0 ? QColor(Qt::white) : oddRow,
                             4});
         }
         rows.push_back({{body(qtText(tr(language, "pdfTotal")), Qt::AlignLeft, true), body(QString()), body(QString()),
-                         body(QString()), body(money(_doc.total), Qt::AlignRight, true)},
+                         body(QString()), money(_doc.total, true)},
                         totalRow,
                         4});
 
@@ -372,7 +533,7 @@ private:
                         total += rowHeight(row, widths);
                     return total;
                 },
-                [rows, columns, rowHeight](QPainter& painter, const QRectF& box) {
+                [&page, rows, columns, rowHeight](QPainter& painter, const QRectF& box) {
                     const std::vector<double> widths = columns(box.width());
                     double y = box.top();
                     std::vector<double> lines {y};
@@ -381,8 +542,8 @@ private:
                         painter.fillRect(QRectF(box.left(), y, box.width(), h), row.ground);
                         double x = box.left();
                         for (std::size_t c = 0; c < row.cells.size(); ++c) {
-                            Page::paint(painter, row.cells[c],
-                                        QRectF(x + 6, y + row.padding, widths[c] - 12, h - 2 * row.padding));
+                            page.paint(painter, row.cells[c],
+                                       QRectF(x + 6, y + row.padding, widths[c] - 12, h - 2 * row.padding));
                             x += widths[c];
                         }
                         y += h;
@@ -398,6 +559,16 @@ private:
                         x += w;
                         painter.drawLine(QPointF(x, box.top()), QPointF(x, y));
                     }
+                },
+                [&page, rows, columns](double width) {
+                    const std::vector<double> widths = columns(width);
+                    for (const Row& row : rows) {
+                        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+                            if (row.cells[c].whole && !page.fits(row.cells[c], widths[c] - 12))
+                                return false;
+                        }
+                    }
+                    return true;
                 }};
     }
 
@@ -424,7 +595,7 @@ private:
                     double x = box.left();
                     const auto paintColumn = [&](const TextRun& label, const QImage& image, QSizeF size) {
                         const double lh = page.height(label, 200);
-                        Page::paint(painter, label, QRectF(x, box.top(), 200, lh));
+                        page.paint(painter, label, QRectF(x, box.top(), 200, lh));
                         const QRectF frame(QPointF(x, box.top() + lh + 4), size);
                         outline(painter, frame, lightGrey);
                         paintFitted(painter, image, frame.adjusted(1, 1, -1, -1));
@@ -450,6 +621,39 @@ private:
     std::vector<Block> _bottom;
 };
 
+// How a page fits its one sheet: the scale it is drawn at, or why it cannot be.
+enum class Misfit { none, tooLong, amountTooWide };
+struct PageFit {
+    double scale = 1;
+    Misfit misfit = Misfit::none;
+};
+
+// The one rule of fitting: a column taller than the page is drawn smaller until it fits, down
+// to smallestScale; wider lines wrap less, so the scale is found again at the width it gives.
+// Every amount must then be whole in its cell.
+PageFit fitOnPage(const InvoicePage& page)
+{
+    double scale = 1;
+    for (int round = 0; round < 6; ++round) {
+        const double needed = page.height(contentWidth / scale) * scale;
+        if (needed <= contentHeight + 0.01)
+            break;
+        scale *= contentHeight / needed;
+    }
+    if (page.height(contentWidth / scale) * scale > contentHeight + 0.01 || scale < smallestScale)
+        return {scale, Misfit::tooLong};
+    if (!page.amountsWhole(contentWidth / scale))
+        return {scale, Misfit::amountTooWide};
+    return {scale, Misfit::none};
+}
+
+void setUpWriter(QPdfWriter& writer)
+{
+    writer.setResolution(72); // one unit is one point
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                     QMarginsF(pageMargin, pageMargin, pageMargin, pageMargin), QPageLayout::Point));
+}
+
 // Decodes picture bytes; error names the picture when they are not an image.
 QImage decodePicture(const std::optional<QByteArray>& bytes, const char* what, QString& error)
 {
@@ -468,6 +672,21 @@ QString invoiceDateText(const QDateTime& when)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(when, QStringLiteral("MM/dd/yyyy hh:mm AP"));
 }
 
+bool invoiceFits(const InvoiceDoc& doc)
+{
+    // Only the boxes of the pictures take room, whatever they show.
+    QImage box(1, 1, QImage::Format_RGB32);
+    box.fill(Qt::white);
+    QByteArray scratch;
+    QBuffer buffer(&scratch);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    setUpWriter(writer);
+    const InvoicePage page(doc, QDateTime::currentDateTime(), doc.signaturePng ? box : QImage(),
+                           doc.photo ? box : QImage(), &writer);
+    return fitOnPage(page).misfit == Misfit::none;
+}
+
 InvoicePdf buildInvoicePdf(const InvoiceDoc& doc, const QDateTime& now)
 {
     InvoicePdf result;
@@ -480,30 +699,25 @@ InvoicePdf buildInvoicePdf(const InvoiceDoc& doc, const QDateTime& now)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setResolution(72); // one unit is one point
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                         QMarginsF(pageMargin, pageMargin, pageMargin, pageMargin),
-                                         QPageLayout::Point));
+        setUpWriter(writer);
         writer.setTitle(qtText(doc.title()));
         writer.setCreator(QStringLiteral("Orlix"));
 
         const InvoicePage page(doc, now, signature, photo, &writer);
-        // A list taller than the page is drawn smaller until it fits; wider lines wrap less,
-        // so the scale is found again at the width it gives.
-        double scale = 1;
-        for (int round = 0; round < 6; ++round) {
-            const double needed = page.height(contentWidth / scale) * scale;
-            if (needed <= contentHeight + 0.01)
-                break;
-            scale *= contentHeight / needed;
-        }
-        if (page.height(contentWidth / scale) * scale > contentHeight + 0.01 || scale < smallestScale) {
+        const PageFit fit = fitOnPage(page);
+        if (fit.misfit == Misfit::tooLong) {
             result.bytes.clear();
             result.error = QStringLiteral("The document does not fit on one page: %1 items are too many for one "
                                           "document. Split them into two.")
                                .arg(doc.items.size());
             return result;
         }
+        if (fit.misfit == Misfit::amountTooWide) {
+            result.bytes.clear();
+            result.error = QStringLiteral("An amount of the document is too long to be printed whole in its column.");
+            return result;
+        }
+        const double scale = fit.scale;
         QPainter painter;
         if (!painter.begin(&writer)) {
             result.bytes.clear();

@@ -86,6 +86,8 @@ InvoiceView::InvoiceView(InvoiceInputs inputs, InvoiceEnvironment environment, s
             return RenderedDocument {pdf.bytes, pdf.error};
         };
     }
+    if (!_environment.services.fits)
+        _environment.services.fits = [](const InvoiceDoc& doc) { return invoiceFits(doc); };
     _workflow = new InvoiceWorkflow(_inputs, _environment.services, this);
     _pages = new QStackedWidget(this);
     column->addWidget(_pages);

@@ -30,7 +30,8 @@ class SignaturePad;
 // What the view reaches outside itself.
 struct InvoiceEnvironment {
     const platform::Platform* platform = nullptr;
-    // The workflow's services; without a render the document is drawn by the PDF writer.
+    // The workflow's services; without a render the document is drawn by the PDF writer, and
+    // without fits the PDF's rule says whether it fits its page.
     InvoiceWorkflowServices services;
     // Shows a dialog over everything; Escape presses cancelButton (-1: none, nor a tap outside).
     std::function<void(const QString& title, const QString& message, std::vector<DialogButton> buttons,
