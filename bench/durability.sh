@@ -51,11 +51,11 @@ disk)
     for ((free = 0; free <= 16; free++)); do
         mount -t tmpfs -o size=64k tmpfs "$mnt" || exit 2
         mkdir -p "$mnt/store"
-        "$probe" work "$mnt/store" 3 > /dev/null 2>&1 # a store and documents to lose
+        "$probe" work "$mnt/store" 3 4000 > /dev/null 2>&1 # a store and documents to lose
         avail=$(( $(stat -f -c '%a*%S' "$mnt" ) ))
         fill=$(( avail - free * 1024 ))
         (( fill > 0 )) && head -c "$fill" /dev/zero > "$mnt/filler" 2>/dev/null
-        "$probe" work "$mnt/store" 2 > "$work/out.txt" 2>&1
+        "$probe" work "$mnt/store" 2 4000 > "$work/out.txt" 2>&1
         if ! check "$mnt/store" > "$work/faults.txt"; then
             faults=$((faults + 1)); sed "s/^/  ${free} KB free: /" "$work/faults.txt"
         fi

@@ -2,7 +2,8 @@
 // document numbers and writes settings, a template and documents into one folder, the way
 // the calculator does, and says on stdout each number it handed out.
 //
-//   durability_probe work <folder> <rounds>   numbers, settings, template and a document per round
+//   durability_probe work <folder> <rounds> [largest document in bytes, 40000 by default]
+//                                             numbers, settings, template and a document per round
 //   durability_probe check <folder>           every file whole; prints the counter's next number
 //
 // A failed save is printed as "failed: <the message the user would see>" and the round goes on.
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace orlix;
@@ -46,7 +48,7 @@ bool wholeDocument(const QByteArray& bytes)
     return bytes.mid(start + 7, end - start - 7).toLongLong() == bytes.size() && bytes.endsWith("%%EOF");
 }
 
-int work(const QString& folder, int rounds)
+int work(const QString& folder, int rounds, int largest)
 {
     Preferences store(QDir(folder).filePath(QStringLiteral("Orlix.conf")));
     for (int round = 0; round < rounds; ++round) {
@@ -66,7 +68,7 @@ int work(const QString& folder, int rounds)
         // Kept on this computer as the shop keeps its documents; a file name used before
         // (a number the shop gave again, say) is kept beside the first.
         const QString name = QStringLiteral("Invoice-%1.pdf").arg(number.value_or(QStringLiteral("none")));
-        if (!InvoiceOutput::keep(document(QRandomGenerator::global()->bounded(1000, 40000)), folder, name, error))
+        if (!InvoiceOutput::keep(document(QRandomGenerator::global()->bounded(1000, std::max(largest, 1001))), folder, name, error))
             say(QStringLiteral("failed: ") + error);
     }
     return 0;
@@ -104,10 +106,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 4 && arguments[1] == QLatin1String("work"))
-        return work(arguments[2], arguments[3].toInt());
+    if ((arguments.size() == 4 || arguments.size() == 5) && arguments[1] == QLatin1String("work"))
+        return work(arguments[2], arguments[3].toInt(), arguments.size() == 5 ? arguments[4].toInt() : 40000);
     if (arguments.size() == 3 && arguments[1] == QLatin1String("check"))
         return check(arguments[2]);
-    std::fprintf(stderr, "usage: durability_probe work <folder> <rounds> | check <folder>\n");
+    std::fprintf(stderr, "usage: durability_probe work <folder> <rounds> [largest] | check <folder>\n");
     return 2;
 }

@@ -2,6 +2,7 @@
 // looked at in review: render_screens [--out DIR] [--lang CODE|all] [--trends]
 // [--setup] [--views]
 #include "base/i18n.h"
+#include "base/qt_strings.h"
 #include "main.h"
 #include "price_history.h"
 #include "render_views.h"
@@ -12,7 +13,9 @@
 #include "services/preferences.h"
 #include "shop/orlix_shop_client.h"
 #include "theme.h"
+#include "views/invoice_view.h"
 #include "views/trends_view.h"
+#include "widgets/view_layer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -220,6 +223,19 @@ bool renderInvoice(const QString& out, const QStringList& languages, platform::P
         };
         press("cc-invoice");
         grabView("form");
+        // The question when the shop's website cannot be reached, as the view asks it.
+        if (auto* view = screen.findChild<InvoiceView*>()) {
+            const std::string code = language.toStdString();
+            Q_EMIT view->workflow().shopFailed(
+                qtText(orlix::tr(code, "shopFailTitle")),
+                qtText(orlix::tr(code, "shopFailMsg",
+                                 {{"doc", orlix::tr(code, "docInvoice")},
+                                  {"shop", "Sample Gold & Pawn"},
+                                  {"error", "The shop could not be reached (Connection refused)."}})));
+            grabView("shop_failed");
+            if (DialogLayer* dialog = screen.openDialog())
+                delete dialog; // unanswered: the form stays for the next pictures
+        }
         press("invoice-purchase-order");
         press("invoice-collect");
         grabView("purchase_order");

@@ -392,6 +392,8 @@ TEST_F(InvoiceViewTest, AListTooLongForThePageIsRefusedBeforeTheSignature)
     EXPECT_FALSE(Preferences(storePath()).readNumber(QStringLiteral("BKLInvoiceCounter")).value);
     EXPECT_EQ(preview.count, 0);
     press(view, "invoice-cancel");
+    answerDialog(QStringLiteral("Discard the customer's details?"),
+                 QStringLiteral("What was typed into this form will be lost."), 0);
     ASSERT_EVENTUALLY(!viewOpen());
 
     // Twenty lines fit: the signature step follows.

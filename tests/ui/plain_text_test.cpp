@@ -46,9 +46,10 @@ protected:
         QStringList texts;
         for (const QLabel* label : screen->findChildren<QLabel*>()) {
             texts << label->text();
-            if (Qt::mightBeRichText(label->text()))
+            if (Qt::mightBeRichText(label->text())) {
                 EXPECT_EQ(label->textFormat(), Qt::PlainText) << where << ": " << label->objectName().toStdString()
                                                               << " shows markup: " << label->text().toStdString();
+            }
         }
         return texts;
     }
@@ -85,8 +86,9 @@ TEST_F(PlainTextTest, EveryViewShowsOutsideTextAsWritten)
         }
         QTest::qWait(0);
         const QStringList texts = walkLabels(v.name);
-        if (!v.mustShow.isEmpty())
+        if (!v.mustShow.isEmpty()) {
             EXPECT_TRUE(anyContains(texts, v.mustShow)) << "no label shows " << v.mustShow.toStdString();
+        }
         controller().setViewOpen(v.view, false);
     }
     // A message from outside (a shop's error, say) in the dialog over everything.

@@ -1,5 +1,6 @@
 #include "services/invoice_counter.h"
 
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTimer>
 
@@ -14,7 +15,14 @@ std::optional<QString> LocalInvoiceCounter::nextNow(Preferences& store, QString&
     QLockFile lock(store.location() + QStringLiteral(".counter-lock"));
     lock.setStaleLockTime(std::chrono::seconds(30));
     if (!lock.tryLock(std::chrono::seconds(10))) {
-        error = QStringLiteral("The document counter in %1 is held by another program.").arg(store.location());
+        // Only a lock that is there means another program; one that cannot be made is the disk's fault.
+        if (lock.error() == QLockFile::LockFailedError)
+            error = QStringLiteral("The document counter in %1 is held by another program.").arg(store.location());
+        else if (diskFull(QFileInfo(store.location()).absolutePath(), 4096))
+            error = QStringLiteral("The document counter in %1 cannot be used: the disk is full.").arg(store.location());
+        else
+            error = QStringLiteral("The document counter in %1 cannot be used: its lock file cannot be written.")
+                        .arg(store.location());
         return std::nullopt;
     }
     const Preferences::Number stored = store.readNumber(QString::fromLatin1(key));

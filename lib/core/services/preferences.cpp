@@ -56,14 +56,6 @@ void prepareOwnerOnly(const QString& fileName)
         QFile::setPermissions(fileName, ownerOnlyFile);
 }
 
-// True when folder's disk has no room for needed more bytes.
-bool diskFull(const QString& folder, qint64 needed)
-{
-    QStorageInfo disk(folder);
-    disk.refresh();
-    return disk.isValid() && disk.bytesAvailable() < needed + 4096;
-}
-
 // Why a file in folder could not be written: a full disk in those words, else the reason.
 QString writeFailure(const QString& location, const QString& folder, qint64 needed, const QString& reason)
 {
@@ -146,6 +138,13 @@ QString write(const QString& filePath, const QString& key, const QVariant& value
 }
 
 } // namespace
+
+bool diskFull(const QString& folder, qint64 needed)
+{
+    QStorageInfo disk(folder);
+    disk.refresh();
+    return disk.isValid() && disk.bytesAvailable() < needed + 4096;
+}
 
 Preferences::Preferences(QString filePath)
     : _filePath(std::move(filePath))

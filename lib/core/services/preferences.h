@@ -9,6 +9,10 @@
 
 namespace orlix {
 
+// True when the disk that holds folder has no room for needed more bytes (and a little
+// more), so that a failed write can say "the disk is full" rather than the system's words.
+bool diskFull(const QString& folder, qint64 needed);
+
 class Preferences {
 public:
     // The user's own store; a file path gives a store of its own (tests, tools).

@@ -1,5 +1,7 @@
 #include "documents/invoice_output.h"
 
+#include "services/preferences.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +35,9 @@ bool writeWhole(const QString& path, const QByteArray& pdf, std::optional<QFileD
     const bool written = file.open(QIODevice::WriteOnly) && (!permissions || file.setPermissions(*permissions)) &&
         file.write(pdf) == pdf.size() && file.flush() && file.commit();
     if (!written) {
-        error = QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+        error = diskFull(QFileInfo(path).absolutePath(), pdf.size())
+            ? QStringLiteral("Could not write %1: the disk is full.").arg(path)
+            : QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
         file.cancelWriting();
     }
     return written;
