@@ -43,10 +43,7 @@ protected:
         platform.secretStore = &secrets;
         shop.caCertificates = SampleServerProcess::testAuthority();
         ASSERT_NO_FATAL_FAILURE(makeScreen());
-        controller().applySettings({{"companyName", "Main Street Gold"}});
-        controller().applyPrices({{"Gold", 2000}}, std::nullopt, std::nullopt);
-        controller().setFieldText(CalculatorField::CcWeight, "10");
-        controller().addComboItem();
+        addGoldLine();
         ASSERT_NO_FATAL_FAILURE(showScreen());
     }
     void TearDown() override

@@ -83,6 +83,14 @@ protected:
     QString storePath() const { return dir.filePath(QStringLiteral("Orlix.conf")); }
     Preferences prefs() const { return Preferences(storePath()); }
     CalculatorController& controller() const { return screen->controller(); }
+    // Main Street Gold with one line of 10 ozt of gold at $2,000: enough for a document.
+    void addGoldLine() const
+    {
+        controller().applySettings({{"companyName", "Main Street Gold"}});
+        controller().applyPrices({{"Gold", 2000}}, std::nullopt, std::nullopt);
+        controller().setFieldText(CalculatorField::CcWeight, "10");
+        controller().addComboItem();
+    }
     const CalculatorState& state() const { return screen->state(); }
     std::string takeAlert() const { return orlix::testing::takeAlert(*screen); }
 
