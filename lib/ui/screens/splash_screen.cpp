@@ -92,7 +92,7 @@ SplashScreen::SplashScreen(std::function<void()> onDone, const QString& logoPath
     column->setSpacing(10);
     column->addStretch(1);
 
-    auto* logo = new QLabel;
+    auto* logo = plainLabel(); // a picture; the same helper as every label
     logo->setObjectName(QStringLiteral("splash-logo"));
     logo->setAlignment(Qt::AlignCenter);
     QPixmap picture;
