@@ -2,6 +2,7 @@
 
 #include "host/engine_library.h"
 #include "host/engine_window.h"
+#include "host/install_layout.h"
 #include "host/single_instance.h"
 
 #include <QApplication>
@@ -46,10 +47,10 @@ std::vector<std::string> programArguments()
 
 QString applicationLibraryPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/app.so");
+    return engineFiles().library;
 }
 
-int runHost(const QString& libraryPath, const std::vector<PluginModule>& modules)
+int runHost(const QString& libraryPath, const std::vector<PluginModule>& modules, bool quitAfterFirstFrame)
 {
     // Destroyed in reverse order: the engine first, then the window that holds its view, then
     // the plug-ins, which the application may call until it has shut down.
@@ -88,9 +89,11 @@ int runHost(const QString& libraryPath, const std::vector<PluginModule>& modules
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&window, &EngineWindow::closed, qApp, &QCoreApplication::quit);
 
-    engine.onNextFrame([target = QPointer<EngineWindow>(&window)] {
+    engine.onNextFrame([target = QPointer<EngineWindow>(&window), quitAfterFirstFrame] {
         if (target)
             target->reveal();
+        if (quitAfterFirstFrame)
+            QCoreApplication::quit();
     });
     engine.requestFrame();
 

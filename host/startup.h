@@ -18,12 +18,15 @@ void attachConsole();
 // The command-line arguments without the program's path, as UTF-8, in order.
 std::vector<std::string> programArguments();
 
-// data/app.so beside the program.
+// The application library: data/app.so beside the program in the build tree, app.so in the
+// private library folder of an installed tree.
 QString applicationLibraryPath();
 
 // Runs the program with the QApplication already made: loads the library, starts the modules,
 // attaches the view, reveals the window after the first frame and runs the message loop until
 // the window is closed. Returns the exit code; 1 when the application cannot start.
-int runHost(const QString& libraryPath, const std::vector<PluginModule>& modules);
+// With quitAfterFirstFrame the program ends once its first frame is drawn (the installation
+// check).
+int runHost(const QString& libraryPath, const std::vector<PluginModule>& modules, bool quitAfterFirstFrame = false);
 
 } // namespace orlix::host

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Orlix need,
 # but only those that are missing, so a second run costs nothing.
+#   bash scripts/deps.sh            what building, running and testing need
+#   bash scripts/deps.sh package    and what making and checking the Debian package needs
 set -euo pipefail
 
 packages=(
@@ -13,7 +15,11 @@ packages=(
   gnome-keyring dbus dbus-x11 libsecret-tools xdg-utils poppler-utils xvfb xauth
   fonts-dejavu-core fonts-liberation2 openssl
   clang libclang-rt-14-dev locales
+  desktop-file-utils appstream
 )
+if [ "${1:-}" = "package" ]; then
+  packages+=(dpkg-dev fakeroot lintian file)
+fi
 
 # The tests also run under the locales of our shops' desktops.
 test_locales=(de_DE.UTF-8 fr_FR.UTF-8 es_ES.UTF-8)

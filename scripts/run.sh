@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+. scripts/feed_credentials.sh
 
 demo=0
 if [ "${1:-}" = "--demo" ]; then
@@ -24,26 +25,15 @@ fi
 
 real_dir=${ORLIX_BUILD_DIR:-build}
 if [ "$demo" -eq 0 ]; then
-  cached=""
-  if [ -f "$real_dir/CMakeCache.txt" ]; then
-    cached=$(sed -n 's/^ORLIX_FEED_CREDENTIALS:STRING=//p' "$real_dir/CMakeCache.txt")
-  fi
-  if [ -z "${ORLIX_FEED_CREDENTIALS:-}" ] && [ -z "$cached" ]; then
+  if ! feed_credentials_configured "$real_dir"; then
     echo "No feed credentials are configured: starting with the local sample servers and sample prices." >&2
     demo=1
   fi
 fi
 
 if [ "$demo" -eq 0 ]; then
-  options=()
-  if [ -n "${ORLIX_FEED_CREDENTIALS:-}" ]; then
-    # Handed to CMake in an initial cache file of the user's own, never on a command line.
-    mkdir -p "$real_dir"
-    (umask 077 && printf 'set(ORLIX_FEED_CREDENTIALS [==[%s]==] CACHE STRING "" FORCE)\n' \
-      "$ORLIX_FEED_CREDENTIALS" >"$real_dir/credentials.cmake")
-    options=(-C "$real_dir/credentials.cmake")
-  fi
-  cmake "${options[@]}" -S . -B "$real_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLIX_BUILD_TESTS=OFF \
+  feed_credentials_options "$real_dir"
+  cmake "${credentials_options[@]}" -S . -B "$real_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLIX_BUILD_TESTS=OFF \
     -DORLIX_SAMPLE_PRICES=OFF >/dev/null
   rm -f "$real_dir/credentials.cmake"
   cmake --build "$real_dir" --target orlix_host app

@@ -1,8 +1,8 @@
 #include "host/plugins/module_proxies.h"
 
+#include "host/install_layout.h"
 #include "host/plugins/reply_later.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -11,9 +11,9 @@ namespace orlix::host {
 
 namespace {
 
-QString moduleBesideProgram(const char* fileName)
+QString moduleFile(const char* fileName)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/") + QString::fromUtf8(fileName);
+    return QDir(engineFiles().modulesFolder).filePath(QString::fromUtf8(fileName));
 }
 
 } // namespace
@@ -112,19 +112,37 @@ std::unique_ptr<platform::CameraSession> CameraProxy::open(const QString& id, QS
     return nullptr;
 }
 
+QStringList checkModules(bool& ok)
+{
+    ok = true;
+    QStringList lines;
+    const std::pair<const char*, const char*> modules[] = {{ORLIX_PRINT_MODULE, orlixPrintPluginEntry},
+                                                           {ORLIX_SECRETS_MODULE, orlixSecretsPluginEntry},
+                                                           {ORLIX_CAMERA_MODULE, orlixCameraPluginEntry}};
+    for (const auto& [file, entry] : modules) {
+        const QString path = moduleFile(file);
+        QString error;
+        const bool loaded = loadModuleEntry(path, entry, error) != nullptr;
+        ok = ok && loaded;
+        lines << QStringLiteral("module %1: %2")
+                     .arg(QDir::toNativeSeparators(path), loaded ? QStringLiteral("loaded") : error);
+    }
+    return lines;
+}
+
 QString registerPrintingModule(platform::Registrar* registrar, PluginObjects& owned)
 {
-    return handOver(registrar, std::make_unique<PrintPreviewProxy>(moduleBesideProgram(ORLIX_PRINT_MODULE)), owned);
+    return handOver(registrar, std::make_unique<PrintPreviewProxy>(moduleFile(ORLIX_PRINT_MODULE)), owned);
 }
 
 QString registerSecretStoreModule(platform::Registrar* registrar, PluginObjects& owned)
 {
-    return handOver(registrar, std::make_unique<SecretStoreProxy>(moduleBesideProgram(ORLIX_SECRETS_MODULE)), owned);
+    return handOver(registrar, std::make_unique<SecretStoreProxy>(moduleFile(ORLIX_SECRETS_MODULE)), owned);
 }
 
 QString registerCameraModule(platform::Registrar* registrar, PluginObjects& owned)
 {
-    return handOver(registrar, std::make_unique<CameraProxy>(moduleBesideProgram(ORLIX_CAMERA_MODULE)), owned);
+    return handOver(registrar, std::make_unique<CameraProxy>(moduleFile(ORLIX_CAMERA_MODULE)), owned);
 }
 
 } // namespace orlix::host

@@ -14,6 +14,11 @@
 
 namespace orlix::host {
 
+// Loads each module the program would load on first use (without creating its plug-in) and
+// returns one line per module: "<file>: loaded" or "<file>: <why not>". ok is false when any
+// could not be loaded.
+QStringList checkModules(bool& ok);
+
 // Loads the module at path and resolves entry; null with the reason in error when it cannot.
 // The module is never unloaded.
 QFunctionPointer loadModuleEntry(const QString& path, const char* entry, QString& error);

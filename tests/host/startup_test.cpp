@@ -146,8 +146,10 @@ TEST_P(Startup, HandsOverArgumentsAndPlugInsThenRevealsTheWindowAfterTheFirstFra
     const DisplayCase& display = GetParam();
     HostLayout layout;
     layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP));
-    const QStringList arguments {QStringLiteral("Zürich"), QStringLiteral("價格"), QStringLiteral("a b"), QString(),
-                                 QStringLiteral("--verbose")};
+    // Options of the application's own come after "--": before it the host refuses options it
+    // does not know.
+    const QStringList arguments {QStringLiteral("Zürich"), QStringLiteral("價格"),     QStringLiteral("a b"), QString(),
+                                 QStringLiteral("--"),     QStringLiteral("--verbose")};
     QMap<QString, QString> variables;
     if (display.scaleFactor)
         variables.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(display.scaleFactor));
