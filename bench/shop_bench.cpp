@@ -74,13 +74,28 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Whole posts against a sample server of its own; the steps timed apart on the same body.
+// One signed post; its time in milliseconds.
+double timedPost(OrlixShopClient& shop, const ShopPairing& pairing, const AnswerJson& body)
+{
+    QElapsedTimer timer;
+    QEventLoop posted;
+    timer.start();
+    shop.send("app/invoices/create", invoiceRequest(body), pairing,
+              [&](const ShopOutcome<AnswerJson>&) { posted.quit(); });
+    posted.exec();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Whole posts against a sample server of its own that keeps connections open, as a web server
+// does: the first post of a client with a new connection (TCP and TLS handshakes), the second
+// post of the same client, and the first post of the next opening's client, which shares the
+// manager; then the steps timed apart on the same body.
 void reportShares()
 {
     QProcess server;
-    server.start(
-        QStringLiteral(ORLIX_SAMPLE_SERVER),
-        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--shop-code"), QStringLiteral("123456789")});
+    server.start(QStringLiteral(ORLIX_SAMPLE_SERVER),
+                 {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--shop-code"),
+                  QStringLiteral("123456789"), QStringLiteral("--keep-alive")});
     if (!server.waitForReadyRead(10000)) {
         std::fprintf(stderr, "the sample server did not start\n");
         return;
@@ -92,22 +107,38 @@ void reportShares()
     QTemporaryDir dir;
     config.preferences = Preferences(dir.filePath(QStringLiteral("prefs.conf")));
     config.caCertificates = QSslCertificate::fromPath(QStringLiteral(ORLIX_TEST_CA), QSsl::Pem);
-    OrlixShopClient shop(config);
     ShopPairing pairing;
-    QEventLoop paired;
-    shop.pair(base.toStdString(), "123456789", [&](const ShopOutcome<ShopPairing>& outcome) {
-        if (const auto* made = std::get_if<ShopPairing>(&outcome))
-            pairing = *made;
-        paired.quit();
-    });
-    paired.exec();
+    {
+        OrlixShopClient shop(config);
+        QEventLoop paired;
+        shop.pair(base.toStdString(), "123456789", [&](const ShopOutcome<ShopPairing>& outcome) {
+            if (const auto* made = std::get_if<ShopPairing>(&outcome))
+                pairing = *made;
+            paired.quit();
+        });
+        paired.exec();
+    }
     if (pairing.keyId.empty()) {
         std::fprintf(stderr, "pairing with the sample shop failed\n");
         return;
     }
-    std::vector<double> whole, json, hash, sign;
-    for (int round = 0; round < 31; ++round) {
+    std::vector<double> first, second, nextOpening, json, hash, sign;
+    for (int round = 0; round < 21; ++round) {
         const AnswerJson body = invoiceBody();
+        // A manager of its own: a new connection, as for the program's first document.
+        ShopClientConfig opening = config;
+        opening.network = std::make_shared<NetworkAccess>(NetworkAccessMaker());
+        {
+            OrlixShopClient shop(opening);
+            first.push_back(timedPost(shop, pairing, body));
+            second.push_back(timedPost(shop, pairing, body));
+        }
+        // The next opening of the invoice view: a new client on the same manager.
+        {
+            OrlixShopClient shop(opening);
+            nextOpening.push_back(timedPost(shop, pairing, body));
+        }
+
         QElapsedTimer timer;
         timer.start();
         const std::string payload = payloadText(invoiceRequest(body));
@@ -118,18 +149,15 @@ void reportShares()
         timer.restart();
         signText(seed, canonicalText("app/invoices/create", pairing.keyId, "1700000000", "0", digest));
         sign.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-
-        QEventLoop posted;
-        timer.restart();
-        shop.send("app/invoices/create", invoiceRequest(body), pairing,
-                  [&](const ShopOutcome<AnswerJson>&) { posted.quit(); });
-        posted.exec();
-        whole.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    const double total = median(whole);
+    std::printf("\nsigned post of one invoice (40 lines, 100 KB photo), median of %zu:\n", first.size());
+    std::printf("  first post, new connection          %7.2f ms\n", median(first));
+    std::printf("  second post, same client            %7.2f ms\n", median(second));
+    std::printf("  first post of the next opening      %7.2f ms\n", median(nextOpening));
+    const double total = median(second);
     const double parts[] = {median(json), median(hash), median(sign)};
     const double transport = std::max(0.0, total - parts[0] - parts[1] - parts[2]);
-    std::printf("\nsigned post of one invoice (40 lines, 100 KB photo), median of %zu: %.2f ms\n", whole.size(), total);
+    std::printf("a second post in parts:\n");
     const char* names[] = {"JSON", "hashing", "signing"};
     for (int i = 0; i < 3; ++i)
         std::printf("  %-9s %7.3f ms  %5.1f %%\n", names[i], parts[i], 100.0 * parts[i] / total);

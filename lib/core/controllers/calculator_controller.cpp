@@ -118,6 +118,10 @@ CalculatorController::CalculatorController(CalculatorServices services, QObject*
     , _preferences(std::move(services.preferences))
     , _shop(std::move(services.shop))
 {
+    // Every client made for the shop shares one manager: the second document of the day
+    // reuses the connection the first one opened.
+    if (!_shop.network)
+        _shop.network = std::make_shared<NetworkAccess>(_shop.networkAccess);
 }
 
 ShopClientConfig CalculatorController::shopClientConfig() const

@@ -83,7 +83,7 @@ OrlixShopClient::OrlixShopClient(ShopClientConfig config, QObject* parent)
     : QObject(parent)
     , _config(std::move(config))
     , _vault(_config.secretStore)
-    , _network(_config.networkAccess)
+    , _network(_config.network ? _config.network : std::make_shared<NetworkAccess>(_config.networkAccess))
 {
 }
 
@@ -155,7 +155,7 @@ void OrlixShopClient::postRaw(const QUrl& url, const QByteArray& body, const Hea
     HttpsPost post {QByteArrayLiteral("application/json"), body, {}};
     for (const auto& header : headers)
         post.headers.append({header.first, header.second});
-    new HttpsRequest(_network.manager(), url, post, options, this, std::move(done));
+    new HttpsRequest(_network->manager(), url, post, options, this, std::move(done));
 }
 
 void OrlixShopClient::pair(const std::string& site, const std::string& code, Reply<ShopPairing> done)

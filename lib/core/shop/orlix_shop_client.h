@@ -40,6 +40,10 @@ struct ShopClientConfig {
     RandomBytes random;                    // empty: libsodium's generator
     QList<QSslCertificate> caCertificates; // empty: the build's trust
     NetworkAccessMaker networkAccess;
+    // The manager several clients share (those of successive openings of the invoice view),
+    // so that the connection to the shop and its TLS session outlive one client. Null: the
+    // client makes its own with networkAccess.
+    std::shared_ptr<NetworkAccess> network;
     std::chrono::milliseconds timeLimit {25000};
     // Shop answers are small JSON objects; a larger one is refused, not read.
     qint64 maxAnswerBytes = qint64(1) << 20;
@@ -88,7 +92,7 @@ private:
     ShopClientConfig _config;
     SystemClock _systemClock;
     SecureKeyVault _vault;
-    NetworkAccess _network;
+    std::shared_ptr<NetworkAccess> _network;
     qint64 _clockOffset = 0;
 };
 
