@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>N&amp;o to All</source>
-        <translation>N&amp;ein, keine</translation>
+        <translation>Nein, &amp;keine</translation>
     </message>
     <message>
         <source>Abort</source>
