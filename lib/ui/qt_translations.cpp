@@ -1,10 +1,20 @@
 #include "qt_translations.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTranslator>
 
 namespace orlix {
+
+namespace {
+
+// Where the texts of language are compiled in.
+QString resourcePath(std::string_view language)
+{
+    return QStringLiteral(":/qt_translations/qt_%1.qm")
+        .arg(QString::fromUtf8(language.data(), static_cast<qsizetype>(language.size())));
+}
+
+} // namespace
 
 QtTranslations::QtTranslations(QObject* parent)
     : QObject(parent)
@@ -12,12 +22,6 @@ QtTranslations::QtTranslations(QObject* parent)
 }
 
 QtTranslations::~QtTranslations() = default; // the translator takes itself off the application
-
-QString QtTranslations::resourcePath(std::string_view language)
-{
-    return QStringLiteral(":/qt_translations/qt_%1.qm")
-        .arg(QString::fromUtf8(language.data(), static_cast<qsizetype>(language.size())));
-}
 
 void QtTranslations::setLanguage(std::string_view language)
 {
@@ -30,11 +34,9 @@ void QtTranslations::setLanguage(std::string_view language)
         QCoreApplication::removeTranslator(_translator.get());
         _translator.reset();
     }
-    const QString path = resourcePath(language);
-    if (!QFile::exists(path))
-        return; // English is Qt's own
+    // English, and a language without a file of its own, has none: Qt's own texts show.
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(path) || !QCoreApplication::installTranslator(translator.get()))
+    if (!translator->load(resourcePath(language)) || !QCoreApplication::installTranslator(translator.get()))
         return;
     _translator = std::move(translator);
 }

@@ -23,8 +23,6 @@ public:
     // Puts language's texts in force in place of the ones before. English, and a language
     // without its own file, leaves Qt's own English texts.
     void setLanguage(std::string_view language);
-    // Where the texts of language are compiled in.
-    static QString resourcePath(std::string_view language);
 
 private:
     std::unique_ptr<QTranslator> _translator;
