@@ -6,6 +6,7 @@
 #include "cards/spot_prices_card.h"
 #include "cards/unit_converter_card.h"
 #include "qt_text.h"
+#include "qt_translations.h"
 #include "theme.h"
 #include "widgets/buttons.h"
 #include "widgets/keyboard_walk.h"
@@ -122,6 +123,12 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
         if (edit->text() != text)
             edit->setText(text);
     });
+    // Qt's own dialogs and menus (the file chooser, the print preview, a field's edit menu)
+    // speak the program's language as well.
+    auto* qtTexts = new QtTranslations(this);
+    qtTexts->setLanguage(state().language);
+    connect(_controller, &CalculatorController::settingsChanged, qtTexts,
+            [this, qtTexts] { qtTexts->setLanguage(state().language); });
     // The language is in the header's and the open views' texts.
     connect(_controller, &CalculatorController::settingsChanged, this, &CalculatorScreen::build);
     build();
