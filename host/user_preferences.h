@@ -3,11 +3,10 @@
 // preferences file (organization "Brackenlow", application "Orlix"): the window's place and
 // the folders the file dialogs last opened in.
 
+#include <QSettings>
 #include <QString>
 
 #include <memory>
-
-class QSettings;
 
 namespace orlix::host {
 

@@ -9,12 +9,16 @@
 #include "ui_support.h"
 #include "views/trends_chart.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +128,52 @@ TEST_F(ReadableLayoutTest, RefreshPricesIsBusyUntilTheAnswerIsApplied)
     QTest::mouseClick(refresh, Qt::LeftButton); // a second one overlaps
     ASSERT_EVENTUALLY(!refresh->property("busy").toBool());
     EXPECT_EQ(refresh->text(), idle);
+}
+
+// The rows of a picture that hold dark ink (text; not the light or blue frames around it, nor
+// what is left transparent).
+int inkRows(const QImage& image)
+{
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) > 200 && qGray(pixel) < 90) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// A combo box one types into (the print preview's zoom) shows its text whole under the
+// application's sheet, with the keyboard or without: as tall as the same text on a label.
+TEST(EditableComboBox, ShowsItsTextWhole)
+{
+    theme::apply(*qApp);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* zoom = new QComboBox(&window);
+    zoom->setEditable(true);
+    zoom->addItem(QStringLiteral("100.0%"));
+    column->addWidget(zoom);
+    auto* label = new QLabel(QStringLiteral("100.0%"), &window);
+    label->setFont(zoom->lineEdit()->font());
+    column->addWidget(label);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const int whole = inkRows(label->grab().toImage());
+    ASSERT_GT(whole, 5);
+    for (const bool focused : {false, true}) {
+        if (focused)
+            zoom->lineEdit()->setFocus();
+        else
+            label->setFocus();
+        EXPECT_EQ(zoom->lineEdit()->hasFocus(), focused);
+        EXPECT_EQ(inkRows(zoom->lineEdit()->grab().toImage()), whole) << "focused: " << focused;
+    }
 }
 
 TEST(ChartLabels, ShowEnoughDecimalsToDiffer)
