@@ -13,12 +13,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -147,33 +147,41 @@ int inkRows(const QImage& image)
     return rows;
 }
 
-// A combo box one types into (the print preview's zoom) shows its text whole under the
+// The print preview's zoom, a combo box one types into, shows its text whole under the
 // application's sheet, with the keyboard or without: as tall as the same text on a label.
-TEST(EditableComboBox, ShowsItsTextWhole)
+TEST(PrintPreviewZoom, ShowsItsTextWhole)
 {
     theme::apply(*qApp);
     QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    auto* zoom = new QComboBox(&window);
-    zoom->setEditable(true);
-    zoom->addItem(QStringLiteral("100.0%"));
-    column->addWidget(zoom);
-    auto* label = new QLabel(QStringLiteral("100.0%"), &window);
-    label->setFont(zoom->lineEdit()->font());
-    column->addWidget(label);
+    window.resize(1000, 700);
+    auto* label = new QLabel(&window);
     window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* preview = new QPrintPreviewDialog(&window);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    QLineEdit* zoom = nullptr;
+    for (QComboBox* box : preview->findChildren<QComboBox*>()) {
+        if (box->isEditable())
+            zoom = box->lineEdit();
+    }
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_EVENTUALLY(!zoom->text().isEmpty());
+    label->setFont(zoom->font());
+    label->setText(zoom->text());
+    label->adjustSize();
     const int whole = inkRows(label->grab().toImage());
     ASSERT_GT(whole, 5);
     for (const bool focused : {false, true}) {
-        if (focused)
-            zoom->lineEdit()->setFocus();
-        else
-            label->setFocus();
-        EXPECT_EQ(zoom->lineEdit()->hasFocus(), focused);
-        EXPECT_EQ(inkRows(zoom->lineEdit()->grab().toImage()), whole) << "focused: " << focused;
+        if (focused) {
+            preview->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+            zoom->setFocus();
+            ASSERT_EVENTUALLY(zoom->hasFocus());
+        }
+        EXPECT_EQ(inkRows(zoom->grab().toImage()), whole) << "focused: " << focused;
     }
+    preview->reject();
 }
 
 TEST(ChartLabels, ShowEnoughDecimalsToDiffer)
