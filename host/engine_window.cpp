@@ -1,7 +1,11 @@
 #include "host/engine_window.h"
 
+#include "host/user_preferences.h"
+
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,6 +64,52 @@ void EngineWindow::fitIntoScreen()
         move(fitted.topLeft());
         resize(fitted.size());
     }
+}
+
+QRect EngineWindow::restoredGeometry(const QRect& saved, const QList<QRect>& areas)
+{
+    if (!saved.isValid())
+        return {};
+    QRect area;
+    qint64 most = 0;
+    for (const QRect& candidate : areas) {
+        const QRect shared = candidate.intersected(saved);
+        const qint64 held = qint64(shared.width()) * shared.height();
+        if (held > most) {
+            most = held;
+            area = candidate;
+        }
+    }
+    if (most == 0)
+        return {};
+    const QSize size = saved.size().boundedTo(area.size());
+    const int x = std::clamp(saved.x(), area.left(), area.left() + area.width() - size.width());
+    const int y = std::clamp(saved.y(), area.top(), area.top() + area.height() - size.height());
+    return {QPoint(x, y), size};
+}
+
+void EngineWindow::restorePlace(const QSettings& store)
+{
+    QList<QRect> areas;
+    for (const QScreen* each : QGuiApplication::screens())
+        areas << each->availableGeometry();
+    const QRect restored = restoredGeometry(store.value(QLatin1String(geometryKey)).toRect(), areas);
+    if (!restored.isValid()) {
+        fitIntoScreen();
+        return;
+    }
+    setGeometry(restored);
+    if (store.value(QLatin1String(maximizedKey)).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void EngineWindow::savePlace(QSettings& store) const
+{
+    makeOwnerOnly(store);
+    const bool maximized = isMaximized();
+    store.setValue(QLatin1String(geometryKey), maximized ? normalGeometry() : geometry());
+    store.setValue(QLatin1String(maximizedKey), maximized);
+    store.sync();
 }
 
 void EngineWindow::attachContent(QWidget* view)

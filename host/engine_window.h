@@ -3,7 +3,10 @@
 // content and is shown only once the engine has drawn its first frame, so the user never
 // sees an empty window.
 
+#include <QList>
 #include <QWidget>
+
+class QSettings;
 
 namespace orlix::host {
 
@@ -21,6 +24,18 @@ public:
     static QRect fittedGeometry(const QRect& available);
     // Applies fittedGeometry for the screen the window opens on.
     void fitIntoScreen();
+
+    // Where a window the user left at saved (its client area) opens again: on the screen, of
+    // the screens' available areas, that holds most of it, shrunk and moved into that area.
+    // Null when nothing was saved or it lies off every screen (a monitor since unplugged).
+    static QRect restoredGeometry(const QRect& saved, const QList<QRect>& areas);
+    // The place and size the user left the window at, kept in store between starts: restored
+    // (maximized again when it was) if they lie on a screen, else the first start's place.
+    void restorePlace(const QSettings& store);
+    // Keeps the window's place in store (its normal size when maximized).
+    void savePlace(QSettings& store) const;
+    static constexpr const char* geometryKey = "window/geometry";
+    static constexpr const char* maximizedKey = "window/maximized";
 
     // Makes view the content of the window, filling its client area, with the keyboard focus.
     void attachContent(QWidget* view);

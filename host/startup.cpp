@@ -4,9 +4,11 @@
 #include "host/engine_window.h"
 #include "host/install_layout.h"
 #include "host/single_instance.h"
+#include "host/user_preferences.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QSettings>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -67,7 +69,7 @@ int runHost(const QString& libraryPath, const std::vector<PluginModule>& modules
     }
     PluginObjects plugins;
     EngineWindow window;
-    window.fitIntoScreen();
+    window.restorePlace(*openUserPreferences());
     QObject::connect(&instance, &SingleInstance::showRequested, &window, &EngineWindow::bringForward);
     LoadedEngine loaded = loadEngine(libraryPath, programArguments());
     if (!loaded.engine) {
@@ -87,7 +89,10 @@ int runHost(const QString& libraryPath, const std::vector<PluginModule>& modules
 
     // Closing this window ends the program, even while a dialog of the application is open.
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&window, &EngineWindow::closed, qApp, &QCoreApplication::quit);
+    QObject::connect(&window, &EngineWindow::closed, qApp, [&window] {
+        window.savePlace(*openUserPreferences());
+        QCoreApplication::quit();
+    });
 
     engine.onNextFrame([target = QPointer<EngineWindow>(&window), quitAfterFirstFrame] {
         if (target)

@@ -1,15 +1,10 @@
 #include "host/plugins/file_chooser.h"
 
+#include "host/user_preferences.h"
+
 #include <QDir>
-#include <QStandardPaths>
 
 namespace orlix::host {
-
-QString documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
 
 void openFileDialog(QWidget* parent, const QString& objectName, QFileDialog::AcceptMode mode, const QString& title,
                     const QString& suggestedPath, const QStringList& nameFilters, platform::FileChooser::Chosen done)
@@ -22,17 +17,23 @@ void openFileDialog(QWidget* parent, const QString& objectName, QFileDialog::Acc
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!nameFilters.isEmpty())
         dialog->setNameFilters(nameFilters);
-    if (!suggestedPath.isEmpty()) {
-        const QFileInfo suggested(QDir(documentsFolder()), suggestedPath);
+    const FolderKind kind = mode == QFileDialog::AcceptOpen ? FolderKind::Pictures : FolderKind::Documents;
+    const QString start = startFolder(kind);
+    if (suggestedPath.isEmpty()) {
+        dialog->setDirectory(start);
+    } else {
+        const QFileInfo suggested(QDir(start), suggestedPath);
         dialog->setDirectory(suggested.absolutePath());
         dialog->selectFile(suggested.fileName());
     }
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, kind, done = std::move(done)](int result) {
         const QStringList chosen = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !chosen.isEmpty())
+        if (result == QDialog::Accepted && !chosen.isEmpty()) {
+            rememberFolder(kind, chosen.first());
             done(chosen.first());
-        else
+        } else {
             done(std::nullopt);
+        }
     });
     dialog->open();
 }

@@ -9,13 +9,12 @@ namespace orlix::host {
 
 // Opens a file dialog and reports the choice through done, or nothing when the user cancelled.
 // The dialog is Qt's rather than the desktop's, so that it behaves the same everywhere and
-// tests can find it by objectName and press its buttons. A relative suggestedPath is taken
-// in the user's documents folder.
+// tests can find it by objectName and press its buttons. Opening takes a picture and starts in
+// the pictures folder, saving keeps a document and starts in the documents folder: each in
+// the folder last chosen for its kind instead, once there is one. A suggestedPath with a
+// folder of its own opens there; a bare name is suggested in the start folder.
 void openFileDialog(QWidget* parent, const QString& objectName, QFileDialog::AcceptMode mode, const QString& title,
                     const QString& suggestedPath, const QStringList& nameFilters, platform::FileChooser::Chosen done);
-
-// The user's documents folder, or the home folder when there is none.
-QString documentsFolder();
 
 class DialogFileChooser : public platform::FileChooser {
 public:

@@ -2,6 +2,7 @@
 
 #include "host/plugins/module_entries.h"
 #include "host/plugins/reply_later.h"
+#include "host/user_preferences.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -13,7 +14,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QToolBar>
 
 #include <algorithm>
@@ -61,14 +61,13 @@ void saveThroughDialog(QWidget* parent, const QByteArray& pdf, const QString& jo
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix(QStringLiteral("pdf"));
     dialog->setNameFilters({QStringLiteral("PDF documents (*.pdf)")});
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty())
-        dialog->setDirectory(documents);
+    dialog->setDirectory(startFolder(FolderKind::Documents));
     dialog->selectFile(jobName);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, parent, pdf](int result) {
         const QStringList chosen = dialog->selectedFiles();
         if (result != QDialog::Accepted || chosen.isEmpty())
             return;
+        rememberFolder(FolderKind::Documents, chosen.first());
         const QString error = savePdfBytes(pdf, chosen.first());
         if (!error.isEmpty())
             reportSaveError(parent, error);

@@ -9,6 +9,7 @@
 #include "services/orlix_api.h"
 #include "services/update_service.h"
 #include "theme.h"
+#include "widgets/buttons.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -60,10 +61,10 @@ void AppRoot::buildCalculator()
     if (_calculator)
         return;
     _services = std::make_unique<Services>();
-    _services->updates =
-        std::make_unique<AppUpdateService>(_services->clock, Preferences(), [platform = &_platform](const QUrl& url) {
-            if (platform->launcher) // a browser that cannot open it is not reported
-                platform->launcher->openUrl(url, [](const QString&) {});
+    _services->updates = std::make_unique<AppUpdateService>(
+        _services->clock, Preferences(), [self = QPointer<AppRoot>(this)](const QUrl& url) {
+            if (self && self->_calculator) // the download is offered on the calculator screen only
+                self->_calculator->openInBrowser(url);
         });
     // Made under this root, its final parent: a screen re-parented later would be polished
     // again, widget by widget.
@@ -108,6 +109,7 @@ AppRoot* OrlixApp::build(platform::Platform& platform, QWidget* parent)
         return nullptr;
     // The window's orientation is fixed on a desktop; nothing to request.
     theme::apply(*app);
+    pressButtonsOnEnter(*app);
     if (parent)
         parent->window()->setWindowTitle(windowTitle(ORLIX_SAMPLE_PRICES != 0));
     auto* root = new AppRoot(platform, parent);

@@ -61,6 +61,7 @@ QFrame#picker-box { background: white; border: 1px solid #BDBDBD; border-radius:
 QComboBox { background: transparent; border: 2px solid transparent; border-radius: 5px; font-size: 13px;
     padding: 2px 4px; color: #1C1B1F; }
 QComboBox:focus { background: #E8F0FE; border: 2px solid #1A73E8; }
+QComboBox QLineEdit, QComboBox QLineEdit:focus { border: none; padding: 0px; background: transparent; }
 QComboBox QAbstractItemView { font-size: 13px; background: white; selection-background-color: #1A73E8;
     selection-color: white; outline: none; }
 QComboBox QAbstractItemView::item { min-height: 24px; padding: 0px 6px; }

@@ -2,6 +2,7 @@
 
 #include "host/plugins/file_chooser.h"
 #include "host/plugins/share.h"
+#include "host/user_preferences.h"
 #include "tests/support/qt_printers.h"
 
 #include <QDialogButtonBox>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -45,7 +47,8 @@ const QTemporaryDir& testHome()
     return home;
 }
 
-// Each test starts with an empty Documents folder in the test home, and a window to parent dialogs.
+// Each test starts with empty Documents and Pictures folders, no folder remembered, in the test home, and a window to
+// parent dialogs.
 class FileDialogs : public testing::Test {
 protected:
     void SetUp() override
@@ -53,8 +56,13 @@ protected:
         ASSERT_TRUE(testHome().isValid());
         qputenv("HOME", testHome().path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", home(QStringLiteral(".config")).toLocal8Bit());
-        QDir documents(home(QStringLiteral("Documents")));
-        ASSERT_TRUE(documents.removeRecursively() && documents.mkpath(QStringLiteral(".")));
+        for (const char* name : {"Documents", "Pictures"}) {
+            QDir folder(home(QString::fromLatin1(name)));
+            ASSERT_TRUE(folder.removeRecursively() && folder.mkpath(QStringLiteral(".")));
+        }
+        // No folder remembered from an earlier test.
+        const QString preferences = orlix::host::openUserPreferences()->fileName();
+        ASSERT_TRUE(!QFile::exists(preferences) || QFile::remove(preferences));
         parent.show();
     }
 
@@ -193,6 +201,58 @@ TEST_F(FileDialogs, OpenFileGivesTheChosenPathOrNothingWhenCancelled)
         ASSERT_TRUE(QTest::qWaitFor([&chosen] { return chosen.has_value(); }, timeoutMs));
         EXPECT_EQ(*chosen, cancel ? std::nullopt : std::optional<QString>(existing)) << "cancel=" << cancel;
         EXPECT_TRUE(QTest::qWaitFor([&] { return !parent.findChild<QFileDialog*>(); }, timeoutMs));
+    }
+}
+
+// A picture is looked for in the pictures folder and a document saved in the documents folder,
+// each kind then where the user last chose one, for as long as that folder is there.
+TEST_F(FileDialogs, EachKindOpensInItsFolderThenWhereTheUserLastChoseOne)
+{
+    for (const char* folder : {"Scans", "Archive", "Shop"})
+        ASSERT_TRUE(QDir(home(QString::fromLatin1(folder))).removeRecursively() &&
+                    QDir().mkpath(home(QString::fromLatin1(folder))));
+    writeFile(home(QStringLiteral("Scans/id.png")), "png");
+    struct Step {
+        const char* name;
+        bool open;             // a picture, else a document saved
+        const char* suggested; // in the home folder when it has a folder of its own
+        const char* opensIn;
+        const char* chosen; // null: cancelled
+        std::function<void()> before = [] {};
+    };
+    const Step steps[] = {
+        {"first picture", true, "", "Pictures", "Scans/id.png"},
+        {"next picture", true, "", "Scans", nullptr},
+        {"cancelled: still there", true, "", "Scans", "Scans/id.png"},
+        {"first document", false, "Invoice 1.pdf", "Documents", "Archive/Invoice 1.pdf"},
+        {"next document", false, "Invoice 2.pdf", "Archive", nullptr},
+        {"a document the caller places", false, "Shop/Invoice 3.pdf", "Shop", "Shop/Invoice 3.pdf"},
+        {"pictures apart from documents", true, "", "Scans", nullptr},
+        {"last folder of documents gone", false, "Invoice 4.pdf", "Documents", nullptr,
+         [] { ASSERT_TRUE(QDir(home(QStringLiteral("Shop"))).removeRecursively()); }},
+    };
+    DialogFileChooser chooser;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        std::optional<std::optional<QString>> chosen;
+        const auto done = [&chosen](const std::optional<QString>& path) { chosen = path; };
+        QString suggested = QString::fromUtf8(step.suggested);
+        if (suggested.contains(u'/'))
+            suggested = home(suggested);
+        if (step.open)
+            chooser.openFile(&parent, QStringLiteral("Photo ID"), {QStringLiteral("Images (*.png *.jpg)")}, done);
+        else
+            chooser.saveFile(&parent, QStringLiteral("Save"), suggested, {QStringLiteral("PDF (*.pdf)")}, done);
+        QFileDialog* dialog = waitForDialog(DialogFileChooser::dialogName);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->directory().absolutePath(), home(QString::fromLatin1(step.opensIn)));
+        if (step.chosen)
+            choose(*dialog, home(QString::fromUtf8(step.chosen)));
+        else
+            dialog->reject();
+        ASSERT_TRUE(QTest::qWaitFor([&chosen] { return chosen.has_value(); }, timeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !parent.findChild<QFileDialog*>(); }, timeoutMs));
     }
 }
 

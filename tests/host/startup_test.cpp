@@ -3,10 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRect>
+#include <QSettings>
 #include <QSize>
 #include <QTemporaryDir>
 
@@ -26,6 +29,8 @@ public:
         // The user's runtime folder, where the running copy keeps its lock: one per layout, so
         // that tests running side by side are different users to the host.
         EXPECT_TRUE(QDir(_folder.path()).mkpath(QStringLiteral("runtime")));
+        // The user's own settings folder, where the host keeps the window's place.
+        EXPECT_TRUE(QDir(_folder.path()).mkpath(QStringLiteral("config")));
         QFile(runtime()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_TRUE(QFile::copy(QStringLiteral(ORLIX_HOST_PROGRAM), program()));
         QFile(program()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -34,6 +39,8 @@ public:
     QString program() const { return _folder.filePath(QStringLiteral("orlix_host")); }
     QString library() const { return _folder.filePath(QStringLiteral("data/app.so")); }
     QString runtime() const { return _folder.filePath(QStringLiteral("runtime")); }
+    QString config() const { return _folder.filePath(QStringLiteral("config")); }
+    QString preferences() const { return _folder.filePath(QStringLiteral("config/Brackenlow/Orlix.conf")); }
 
     void installLibrary(const QString& built) const { EXPECT_TRUE(QFile::copy(built, library())); }
 
@@ -81,11 +88,12 @@ QProcessEnvironment hostEnvironment(const HostLayout& layout, const QMap<QString
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "ORLIX_FAKE_NO_ENGINE", "ORLIX_FAKE_NO_VIEW",
-                             "ORLIX_FAKE_STAY"})
+                             "ORLIX_FAKE_STAY", "ORLIX_FAKE_MOVE"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                        QStringLiteral("offscreen:configfile=") + layout.screenConfig(logicalDpi, screen));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), layout.runtime());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), layout.config());
     for (auto it = variables.begin(); it != variables.end(); ++it)
         environment.insert(it.key(), it.value());
     return environment;
@@ -246,6 +254,49 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase {"NoView", [](const HostLayout& layout) { layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP)); },
                      "ORLIX_FAKE_NO_VIEW", "orlix_host: the application's view could not be created", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The window comes back where and as big as the user left it; the first start, and a place
+// that lies off every screen now, get the default place.
+TEST(WindowPlace, ComesBackWhereTheUserLeftItOnAScreen)
+{
+    HostLayout layout;
+    layout.installLibrary(QStringLiteral(ORLIX_FAKE_APP));
+    const auto revealed = [](const HostRun& run) {
+        const QStringList lines = run.output.filter(QStringLiteral("revealed: "));
+        EXPECT_EQ(run.exitCode, 0) << run.hostMessages.join(u'\n').toStdString();
+        return lines.size() == 1 ? lines.first().section(u' ', 3, 4).toStdString()
+                                 : run.output.join(u'\n').toStdString();
+    };
+    struct Start {
+        const char* name;
+        std::function<void()> before;
+        const char* move; // where the user leaves the window, or null
+        const char* opened;
+    };
+    const Start starts[] = {
+        {"first", [] {}, "200,150,1000,600", "frame=10,10 client=1280x720"},
+        {"second", [] {}, "40,30,900,500", "frame=200,150 client=1000x600"},
+        {"third", [] {}, nullptr, "frame=40,30 client=900x500"},
+        {"monitor unplugged",
+         [&layout] {
+             QSettings(layout.preferences(), QSettings::IniFormat)
+                 .setValue(QStringLiteral("window/geometry"), QRect(5000, 3000, 800, 600));
+         },
+         nullptr, "frame=10,10 client=1280x720"},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        start.before();
+        QMap<QString, QString> variables;
+        if (start.move)
+            variables.insert(QStringLiteral("ORLIX_FAKE_MOVE"), QString::fromLatin1(start.move));
+        EXPECT_EQ(revealed(runHost(layout, {}, variables, 96, {1920, 1080})), start.opened);
+    }
+    // The preferences file the host made is the user's alone, as the application makes it.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_TRUE(QFileInfo::exists(layout.preferences()));
+    EXPECT_FALSE(QFile::permissions(layout.preferences()) & others);
+}
 
 } // namespace
 

@@ -320,6 +320,36 @@ TEST_F(CoinScreenTest, PickerSearchesListsByCountryAndPicksACoin)
     EXPECT_EQ(field("mv-coin")->text(), q(jubilee->label()));
 }
 
+// Names of one series differ at their end ("..., No Motto" and "..., With Motto"): every name
+// shows whole, a long one on a second line of its row, at the narrowest the picker gets.
+TEST_F(CoinScreenTest, PickerShowsEveryCoinsNameWhole)
+{
+    window.resize(1024, 700);
+    screen->resize(window.size());
+    choose("mv-metal", QStringLiteral("Gold - Numismatic"));
+    openPicker("mv-coin");
+    QListWidget* list = card()->list();
+    ASSERT_EVENTUALLY(list->isVisible());
+    QFont name = list->font();
+    name.setPixelSize(13);
+    QFont detail = list->font();
+    detail.setPixelSize(11);
+    const int width = list->viewport()->width() - 12 - 30; // beside the chevron
+    int twoLines = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        if (item->data(CoinPickerCard::HeaderRole).toBool())
+            continue;
+        name.setBold(item->data(CoinPickerCard::SelectedRole).toBool());
+        const QFontMetrics metrics(name);
+        const int needed = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, item->text()).height() +
+            QFontMetrics(detail).height() + 8;
+        EXPECT_GE(list->visualItemRect(item).height(), needed) << item->text().toStdString();
+        twoLines += metrics.horizontalAdvance(item->text()) > width ? 1 : 0;
+    }
+    EXPECT_GT(twoLines, 0) << "no name is long enough to need a second line at " << width << " px";
+}
+
 TEST_F(CoinScreenTest, ChangingTheDateKeepsTheGradeWhenTheDateHasIt)
 {
     choose("mv-metal", QStringLiteral("Gold - Numismatic"));

@@ -1,7 +1,7 @@
 #pragma once
 // A launcher that records what the program asks the desktop to open: addresses, and the e-mail
-// draft with its attachment as it was when the draft was opened; the draft answers as a test
-// sets it.
+// draft with its attachment as it was when the draft was opened; addresses and the draft answer
+// as a test sets them.
 
 #include "platform/platform.h"
 
@@ -17,7 +17,7 @@ struct RecordingLauncher : platform::Launcher {
     void openUrl(const QUrl& url, platform::Done done) override
     {
         opened.push_back(url);
-        done(QString());
+        done(urlError);
     }
     void composeEmail(const platform::EmailDraft& given, platform::Done done) override
     {
@@ -27,7 +27,8 @@ struct RecordingLauncher : platform::Launcher {
         done(error);
     }
     std::vector<QUrl> opened;
-    QString error; // what the draft answers
+    QString urlError; // what opening an address answers (no browser, say)
+    QString error;    // what the draft answers
     std::optional<platform::EmailDraft> draft;
     QByteArray attachmentWhenOpened;
 };

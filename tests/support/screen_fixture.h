@@ -7,6 +7,7 @@
 #include "screens/calculator_screen.h"
 #include "support/screen_services.h"
 #include "theme.h"
+#include "widgets/buttons.h"
 #include "widgets/view_layer.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ protected:
     void makeScreen(QSize size = {1280, 720})
     {
         theme::apply(*qApp);
+        pressButtonsOnEnter(*qApp); // as the application frame does
         ASSERT_TRUE(dir.isValid());
         window.resize(size);
         ShopClientConfig config = shop;

@@ -111,6 +111,46 @@ TEST_F(HelpViewTest, TheAboutPageOpensTheMakersSiteAndGoesBack)
     EXPECT_EQ(textOf(view, "help-title"), QStringLiteral("Help"));
 }
 
+// A computer without a browser that opens: the maker's link says so in the user's language,
+// with the address to type in by hand, instead of doing nothing.
+TEST_F(HelpViewTest, AMakersLinkNoBrowserOpensSaysSoInTheUsersLanguage)
+{
+    launcher.urlError = QStringLiteral("No program is available to open the address.");
+    const QString address = QString::fromStdString(makerWebAddress());
+    const struct {
+        const char* language;
+        const char* title;
+        const char* start;
+    } cases[] = {
+        {"en", "No web browser", "No web browser could be opened on this computer."},
+        {"de", "Kein Webbrowser", "Auf diesem Computer ließ sich kein Webbrowser öffnen."},
+        {"fr", "Aucun navigateur web", "Aucun navigateur web n'a pu être ouvert sur cet ordinateur."},
+        {"es", "Ningún navegador web", "No se pudo abrir ningún navegador web en este equipo."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        screen->controller().applySettings(SettingsMap {{"language", c.language}});
+        HelpView* view = open();
+        ASSERT_NE(view, nullptr);
+        view->openAbout();
+        QTest::mouseClick(find<QPushButton>(view, "help-maker-link"), Qt::LeftButton);
+        ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
+        DialogLayer* alert = screen->openDialog();
+        EXPECT_EQ(alert->title(), QString::fromUtf8(c.title));
+        EXPECT_TRUE(alert->message().startsWith(QString::fromUtf8(c.start))) << alert->message().toStdString();
+        EXPECT_TRUE(alert->message().endsWith(QStringLiteral("\n\n") + address)) << alert->message().toStdString();
+        alert->press(0);
+        QTest::mouseClick(find<QPushButton>(view, "help-close"), Qt::LeftButton);
+        EXPECT_EVENTUALLY(screen->findChild<HelpView*>() == nullptr);
+    }
+    EXPECT_EQ(launcher.opened.size(), 4u);
+    // Without any launcher at all, the same.
+    platform.launcher = nullptr;
+    screen->openInBrowser(QUrl(address));
+    ASSERT_EVENTUALLY(screen->openDialog() != nullptr);
+    EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("Ningún navegador web"));
+}
+
 TEST_F(HelpViewTest, TheLogPageShowsTheCopyTakenWhenItOpenedAndClears)
 {
     for (int i = 0; i < 22; ++i)

@@ -6,6 +6,7 @@
 #include "support/screen_fixture.h"
 #include "support/wait.h"
 #include "ui_support.h"
+#include "views/help_view.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -206,6 +207,38 @@ TEST_F(KeyboardTest, AfterAnAlertTheFocusReturnsToTheFieldThatCausedIt)
         ASSERT_EVENTUALLY(screen->openDialog() == nullptr);
         EXPECT_EQ(focusName(), QString::fromLatin1(c.field)) << c.field;
         field->clear();
+    }
+}
+
+// Enter, Return and the keypad's Enter press the focused button on the screen and in every
+// view, as Space does and as they do in an alert.
+TEST_F(KeyboardTest, EnterPressesTheFocusedButtonOnTheScreenInHelpAndInSetup)
+{
+    const auto help = [this] { return screen->findChild<HelpView*>(); };
+    struct Step {
+        const char* button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> pressed;
+    };
+    const Step steps[] = {
+        {"header-help", Qt::Key_Return, Qt::NoModifier, [&] { return screen->isViewOpen(CalculatorView::Help); }},
+        {"help-open-about", Qt::Key_Enter, Qt::KeypadModifier, [&] { return help()->showsAbout(); }},
+        {"help-back", Qt::Key_Return, Qt::NoModifier, [&] { return !help()->showsAbout(); }},
+        {"help-close", Qt::Key_Enter, Qt::KeypadModifier, [&] { return !screen->isViewOpen(CalculatorView::Help); }},
+        {"header-setup", Qt::Key_Enter, Qt::KeypadModifier, [&] { return screen->isViewOpen(CalculatorView::Setup); }},
+        {"setup-exit", Qt::Key_Return, Qt::NoModifier, [&] { return !screen->isViewOpen(CalculatorView::Setup); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.button);
+        ASSERT_EVENTUALLY(screen->findChild<QPushButton*>(QString::fromLatin1(step.button)) != nullptr);
+        auto* button = find<QPushButton>(screen, step.button);
+        ASSERT_EVENTUALLY(button->isVisible());
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        ASSERT_FALSE(step.pressed());
+        press(step.key, step.modifiers);
+        EXPECT_EVENTUALLY(step.pressed());
     }
 }
 

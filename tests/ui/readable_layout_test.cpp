@@ -9,7 +9,11 @@
 #include "ui_support.h"
 #include "views/trends_chart.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -124,6 +128,60 @@ TEST_F(ReadableLayoutTest, RefreshPricesIsBusyUntilTheAnswerIsApplied)
     QTest::mouseClick(refresh, Qt::LeftButton); // a second one overlaps
     ASSERT_EVENTUALLY(!refresh->property("busy").toBool());
     EXPECT_EQ(refresh->text(), idle);
+}
+
+// The rows of a picture that hold dark ink (text; not the light or blue frames around it, nor
+// what is left transparent).
+int inkRows(const QImage& image)
+{
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) > 200 && qGray(pixel) < 90) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// The print preview's zoom, a combo box one types into, shows its text whole under the
+// application's sheet, with the keyboard or without: as tall as the same text on a label.
+TEST(PrintPreviewZoom, ShowsItsTextWhole)
+{
+    theme::apply(*qApp);
+    QWidget window;
+    window.resize(1000, 700);
+    auto* label = new QLabel(&window);
+    window.show();
+    auto* preview = new QPrintPreviewDialog(&window);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    QLineEdit* zoom = nullptr;
+    for (QComboBox* box : preview->findChildren<QComboBox*>()) {
+        if (box->isEditable())
+            zoom = box->lineEdit();
+    }
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_EVENTUALLY(!zoom->text().isEmpty());
+    label->setFont(zoom->font());
+    label->setText(zoom->text());
+    label->adjustSize();
+    const int whole = inkRows(label->grab().toImage());
+    ASSERT_GT(whole, 5);
+    for (const bool focused : {false, true}) {
+        if (focused) {
+            preview->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+            zoom->setFocus();
+            ASSERT_EVENTUALLY(zoom->hasFocus());
+        }
+        EXPECT_EQ(inkRows(zoom->grab().toImage()), whole) << "focused: " << focused;
+    }
+    preview->reject();
 }
 
 TEST(ChartLabels, ShowEnoughDecimalsToDiffer)

@@ -59,6 +59,9 @@ public:
 
     void confirmExit();
     void showAlert(const QString& title, const QString& message);
+    // Opens url in the desktop's browser; when none can be opened, an alert says so in the
+    // user's language and shows the address to type in by hand.
+    void openInBrowser(const QUrl& url);
 
     // The views over the screen: features register their view's builder here.
     ViewStack& viewStack() const { return *_viewStack; }

@@ -45,11 +45,11 @@ QPushButton* wideButton(QWidget* parent, const QString& text, const char* name)
 
 } // namespace
 
-HelpView::HelpView(ApiLog& log, platform::Launcher* launcher, const std::string& language,
+HelpView::HelpView(ApiLog& log, std::function<void(const QUrl&)> openUrl, const std::string& language,
                    std::function<void()> onClose, QWidget* parent)
     : QFrame(parent)
     , _log(log)
-    , _launcher(launcher)
+    , _openUrl(std::move(openUrl))
     , _locale(helpLocale(language))
     , _onClose(std::move(onClose))
 {
@@ -197,9 +197,8 @@ void HelpView::buildAbout(QWidget* page, QVBoxLayout* column)
     link->setObjectName(QStringLiteral("help-maker-link"));
     link->setCursor(Qt::PointingHandCursor);
     connect(link, &QPushButton::clicked, this, [this, address] {
-        // The browser's failure to open is not shown.
-        if (_launcher)
-            _launcher->openUrl(QUrl(address), [](const QString&) {});
+        if (_openUrl)
+            _openUrl(QUrl(address));
     });
     names->addWidget(link, 0, Qt::AlignLeft);
     makerRow->addLayout(names, 1);

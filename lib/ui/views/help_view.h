@@ -4,7 +4,6 @@
 // (a copy of the log taken when the page opens, and Clear). Its texts come from the help
 // texts' record of the language, which falls back to English.
 
-#include "platform/platform.h"
 #include "services/api_log.h"
 
 #include <QFrame>
@@ -16,6 +15,7 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QUrl;
 class QVBoxLayout;
 
 namespace orlix {
@@ -25,10 +25,10 @@ struct HelpLocale;
 class HelpView : public QFrame {
     Q_OBJECT
 public:
-    // Opens on the help page. log outlives the view; launcher (may be null) opens the
-    // maker's website; onClose closes the view.
-    HelpView(ApiLog& log, platform::Launcher* launcher, const std::string& language, std::function<void()> onClose,
-             QWidget* parent);
+    // Opens on the help page. log outlives the view; openUrl opens the maker's website (and
+    // says so when it cannot); onClose closes the view.
+    HelpView(ApiLog& log, std::function<void(const QUrl&)> openUrl, const std::string& language,
+             std::function<void()> onClose, QWidget* parent);
     ~HelpView() override;
 
     QSize sizeHint() const override { return {560, 700}; }
@@ -50,7 +50,7 @@ private:
     void buildLog(QWidget* page, QVBoxLayout* column);
 
     ApiLog& _log;
-    platform::Launcher* _launcher;
+    std::function<void(const QUrl&)> _openUrl;
     const HelpLocale& _locale;
     std::function<void()> _onClose;
     bool _showAbout = false;

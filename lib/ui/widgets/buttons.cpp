@@ -2,7 +2,10 @@
 
 #include "theme.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace orlix {
 
@@ -21,7 +24,45 @@ QPushButton* button(QWidget* parent, const QString& label, const char* role, con
     return made;
 }
 
+// Sees every key before its widget does; takes Enter and Return only when they reach a
+// focused button, so a line edit's own Enter (Calculate, Add, Save) stays as it is.
+class EnterPressesButtons : public QObject {
+public:
+    explicit EnterPressesButtons(QObject* parent)
+        : QObject(parent)
+    {
+        setObjectName(QStringLiteral("enter-presses-buttons"));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false; // Ctrl+Enter and the like belong to whoever asks for them
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+            return false;
+        if (!button->hasFocus() || !button->isEnabled() || !button->isVisible())
+            return false;
+        if (!key->isAutoRepeat()) // a held key presses once
+            button->click();
+        return true;
+    }
+};
+
 } // namespace
+
+void pressButtonsOnEnter(QApplication& app)
+{
+    if (app.findChild<QObject*>(QStringLiteral("enter-presses-buttons"), Qt::FindDirectChildrenOnly))
+        return;
+    app.installEventFilter(new EnterPressesButtons(&app));
+}
 
 QPushButton* smallButton(QWidget* parent, const QString& label, const QColor& colour)
 {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 
+class QApplication;
 class QPushButton;
 class QString;
 class QWidget;
@@ -16,5 +17,11 @@ QPushButton* smallButton(QWidget* parent, const QString& label, const QColor& co
 QPushButton* dialogButton(QWidget* parent, const QString& label, const QColor& colour);
 // A card's coloured action (Calculate, Query).
 QPushButton* actionButton(QWidget* parent, const QString& label, const QColor& colour);
+
+// Enter and Return (the keypad's too) press the focused push or tool button anywhere in the
+// application, as Space does: Qt does so by itself only inside a dialog, and a clerk at the
+// counter expects the key to work on every screen. Installed once on the application, before
+// the first window; a second call changes nothing.
+void pressButtonsOnEnter(QApplication& app);
 
 } // namespace orlix

@@ -23,7 +23,31 @@ namespace orlix {
 namespace {
 
 constexpr int headerHeight = 26;
-constexpr int rowHeight = 46;
+constexpr int rowHeight = 46; // a coin whose name takes one line
+// The text of a coin row leaves this much room on its left and right (the chevron).
+constexpr int textLeft = 12;
+constexpr int textRight = 30;
+
+// A coin's name as drawn: bold for the coin already chosen.
+QFont nameFont(const QFont& base, bool chosen)
+{
+    QFont font = base;
+    font.setPixelSize(13);
+    font.setBold(chosen);
+    return font;
+}
+
+// How far a name of more than one line pushes its row down. Names of one series differ at their
+// end ("..., No Motto" and "..., With Motto"), so a name is never cut: it wraps at its words.
+int extraNameHeight(const QFont& font, const QString& name, int width)
+{
+    const QFontMetrics metrics(font);
+    if (width <= 0 || metrics.horizontalAdvance(name) <= width)
+        return 0;
+    const int wrapped = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, name).height();
+    const int lines = std::max(1, qRound(double(wrapped) / metrics.lineSpacing()));
+    return (lines - 1) * metrics.lineSpacing();
+}
 
 // Country headers, and coin rows with the name above the details and a chevron.
 class CoinRowDelegate : public QStyledItemDelegate {
@@ -32,7 +56,13 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {option.rect.width(), index.data(CoinPickerCard::HeaderRole).toBool() ? headerHeight : rowHeight};
+        if (index.data(CoinPickerCard::HeaderRole).toBool())
+            return {option.rect.width(), headerHeight};
+        // A row is as wide as the list shows it.
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const int width = (view ? view->viewport()->width() : option.rect.width()) - textLeft - textRight;
+        const QFont font = nameFont(option.font, index.data(CoinPickerCard::SelectedRole).toBool());
+        return {option.rect.width(), rowHeight + extraNameHeight(font, index.data(Qt::DisplayRole).toString(), width)};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -60,18 +90,14 @@ public:
         painter->setPen(theme::pickerRule);
         painter->drawLine(area.bottomLeft(), area.bottomRight());
 
-        const QRect text = area.adjusted(12, 4, -30, -4);
-        font.setPixelSize(13);
-        font.setBold(selected);
+        const QRect text = area.adjusted(textLeft, 4, -textRight, -4);
+        font = nameFont(option.font, selected);
         painter->setFont(font);
         painter->setPen(theme::pickerName);
-        // Names of one series differ at their end ("..., No Motto" and "..., With Motto"):
-        // cut in the middle, so both ends stay.
-        const QFontMetrics nameMetrics(font);
-        const QRect nameRect(text.left(), text.top(), text.width(), text.height() / 2 + 2);
-        painter->drawText(
-            nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-            nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, text.width()));
+        const QString name = index.data(Qt::DisplayRole).toString();
+        const int extra = extraNameHeight(font, name, text.width());
+        const QRect nameRect(text.left(), text.top(), text.width(), (text.height() - extra) / 2 + 2 + extra);
+        painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, name);
         QFont small = option.font;
         small.setPixelSize(11);
         painter->setFont(small);
@@ -143,6 +169,7 @@ CoinPickerCard::CoinPickerCard(QLineEdit* search, QWidget* host, QWidget* parent
     _list->setFrameShape(QFrame::NoFrame);
     _list->setUniformItemSizes(false);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list->setWordWrap(true); // long names take a second line; rows are laid out again as the width changes
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
     _list->setFocusPolicy(Qt::NoFocus); // the search field keeps the keyboard
     _list->setMouseTracking(true);

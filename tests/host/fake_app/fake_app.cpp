@@ -4,7 +4,8 @@
 //
 // ORLIX_FAKE_NO_ENGINE makes the entry return no engine, ORLIX_FAKE_NO_VIEW makes createView
 // return null. ORLIX_FAKE_STAY keeps the window: it is minimized once revealed and closes
-// when something restores it.
+// when something restores it. ORLIX_FAKE_MOVE ("x,y,width,height": the frame's corner and the
+// client area's size) moves and sizes the window, as a user would, before it is closed.
 
 #include "platform/engine_api.h"
 
@@ -167,6 +168,11 @@ private:
                 .arg(device.width())
                 .arg(device.height()));
         if (!qEnvironmentVariableIsSet("ORLIX_FAKE_STAY")) {
+            const QStringList place = qEnvironmentVariable("ORLIX_FAKE_MOVE").split(u',');
+            if (place.size() == 4) { // as a user drags the frame and its corner
+                window->move(place[0].toInt(), place[1].toInt());
+                window->resize(place[2].toInt(), place[3].toInt());
+            }
             window->close();
             return;
         }
