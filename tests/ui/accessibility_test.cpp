@@ -1,6 +1,7 @@
 // What a screen reader is told: every control a person can reach with the keyboard has a name,
 // in every view over the calculator and every step of a document, in the program's language;
 // the pictures that carry meaning (the price chart, the signature, the photo) say what they show.
+#include "base/i18n.h"
 #include "invoices/recording_platform.h"
 #include "screens/calculator_screen.h"
 #include "support/screen_fixture.h"
@@ -15,6 +16,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 
 namespace orlix {
 namespace {
@@ -57,15 +60,20 @@ void collectNameless(QAccessibleInterface* iface, QStringList& nameless, int dep
 }
 
 // The accessible name of widget, as a screen reader reads it.
-[[maybe_unused]] QString nameOf(QWidget* widget)
+QString nameOf(QWidget* widget)
 {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
     return iface ? iface->text(QAccessible::Name) : QString();
 }
-[[maybe_unused]] QString descriptionOf(QWidget* widget)
+QString descriptionOf(QWidget* widget)
 {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
     return iface ? iface->text(QAccessible::Description) : QString();
+}
+
+QString text(const char* language, const char* key, const TextArgs& args = {})
+{
+    return QString::fromStdString(tr(language, key, args));
 }
 
 QImage filled(QSize size, Qt::GlobalColor colour)
@@ -202,6 +210,119 @@ TEST_F(AccessibilityTest, EveryControlOfEveryViewHasAName)
     screen->confirmExit();
     expectAllNamed("exit question");
     screen->openDialog()->press(0);
+}
+
+// A change of language renames what is on the screen and what the open setup view shows, as it
+// does their visible texts.
+TEST_F(AccessibilityTest, NamesFollowTheLanguage)
+{
+    for (const Language& language : languages()) {
+        const std::string code(language.code);
+        SCOPED_TRACE(code);
+        controller().applySettings({{"language", code}});
+        EXPECT_EQ(nameOf(find(screen, "header-help")), text(code.c_str(), "a11yHelp"));
+        EXPECT_EQ(nameOf(find(screen, "header-exit")), text(code.c_str(), "exitTitle"));
+        EXPECT_EQ(nameOf(find(screen, "cc-add")), text(code.c_str(), "a11yAddLine"));
+        EXPECT_EQ(nameOf(find(screen, "cc-lines")), text(code.c_str(), "a11yComboLines"));
+    }
+    EXPECT_EQ(nameOf(find(screen, "header-help")), QStringLiteral("Hilfe")) << "the last language is German";
+
+    // The setup view's language chips switch its own texts at once, names too.
+    controller().setViewOpen(CalculatorView::Setup, true);
+    ASSERT_EVENTUALLY(screen->viewLayer(CalculatorView::Setup) != nullptr);
+    QWidget* setup = screen->viewLayer(CalculatorView::Setup);
+    for (const char* code : {"de", "en", "fr"}) {
+        SCOPED_TRACE(code);
+        QTest::mouseClick(find<QPushButton>(setup, (std::string("setup-language-") + code).c_str()), Qt::LeftButton);
+        EXPECT_EQ(nameOf(find(setup, "setup-company")), text(code, "setupCompanyName"));
+        EXPECT_EQ(nameOf(find(setup, "setup-save-B")), text(code, "a11ySaveTemplate", {{"L", "B"}}));
+        EXPECT_EQ(nameOf(find(setup, "setup-load-C")), text(code, "a11yLoadTemplate", {{"L", "C"}}));
+        EXPECT_EQ(nameOf(find(setup, "setup-shop-code")), text(code, "setupShopCode"));
+        EXPECT_EQ(nameOf(find(setup, "setup-gdf-14k")), text(code, "setupGoldLabel", {{"L", "14k"}}));
+    }
+}
+
+// In German, the pictures say what they show: the price chart its metal, range and prices, the
+// signature pad whether it holds a signature, the camera and the photo whether a picture is there.
+TEST_F(AccessibilityTest, ThePicturesSayWhatTheyShow)
+{
+    const char* de = "de";
+    controller().applySettings({{"language", de}});
+
+    controller().setViewOpen(CalculatorView::Trends, true);
+    ASSERT_EVENTUALLY(screen->findChild<TrendsView*>() != nullptr);
+    auto* trends = screen->findChild<TrendsView*>();
+    trends->setViewVisible(false); // drops the fetch: the records come from here
+    const QDate today = services.clock.now().date();
+    AnswerJson records = AnswerJson::array();
+    for (const auto& [daysAgo, gold, silver] : {std::tuple {3, 2000.0, 25.0}, {2, 2150.5, 24.0}, {1, 2100.0, 26.5}}) {
+        records.push_back({{"date", today.addDays(-daysAgo).toString(Qt::ISODate).toStdString()},
+                           {"gold", gold},
+                           {"silver", silver},
+                           {"platinum", 900.0},
+                           {"palladium", 1000.0}});
+    }
+    trends->trends().takeAnswer(TrendsReply {200, AnswerJson {{"status", "ok"}, {"records", records}}});
+    auto* chart = find<LineChart>(trends, "trends-chart");
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EVENTUALLY(chart->isVisible());
+    EXPECT_EQ(nameOf(chart), text(de, "a11yTrendsChart"));
+    const struct {
+        const char* tab; // pressed first; null: as opened
+        TextArgs args;
+    } charts[] = {
+        {nullptr,
+         {{"metal", "Gold"},
+          {"days", "30"},
+          {"from", "$2000.00"},
+          {"to", "$2100.00"},
+          {"low", "$2000.00"},
+          {"high", "$2150.50"}}},
+        {"trends-tab-silver",
+         {{"metal", "Silver"},
+          {"days", "30"},
+          {"from", "$25.00"},
+          {"to", "$26.50"},
+          {"low", "$24.00"},
+          {"high", "$26.50"}}},
+    };
+    for (const auto& c : charts) {
+        if (c.tab)
+            QTest::mouseClick(find<QPushButton>(trends, c.tab), Qt::LeftButton);
+        EXPECT_EQ(descriptionOf(chart), text(de, "a11yTrendsChartDesc", c.args));
+    }
+    EXPECT_EQ(nameOf(find(trends, "trends-range-90")), text(de, "a11yRangeDays", {{"days", "90"}}));
+    controller().setViewOpen(CalculatorView::Trends, false);
+    ASSERT_EVENTUALLY(screen->viewLayer(CalculatorView::Trends) == nullptr);
+
+    InvoiceView* view = toSignatureStep();
+    ASSERT_NE(view, nullptr);
+    auto* pad = find<SignaturePad>(view, "signature-pad");
+    EXPECT_EQ(nameOf(pad), text(de, "a11ySignaturePad"));
+    EXPECT_EQ(descriptionOf(pad), text(de, "a11ySignatureEmpty"));
+    sign(pad);
+    EXPECT_EQ(descriptionOf(pad), text(de, "a11ySignatureSigned"));
+    press(view, "signature-clear");
+    EXPECT_EQ(descriptionOf(pad), text(de, "a11ySignatureEmpty"));
+    sign(pad);
+    press(view, "signature-done");
+    ASSERT_EQ(view->step(), InvoiceView::Step::Photo);
+
+    ASSERT_EVENTUALLY(camera.session != nullptr);
+    auto* live = find<CameraPreview>(view, "photo-live");
+    EXPECT_EQ(nameOf(live), text(de, "a11yCameraPicture"));
+    EXPECT_EQ(descriptionOf(live), text(de, "a11yCameraWaiting"));
+    camera.session->show(filled({640, 480}, Qt::red));
+    EXPECT_EQ(descriptionOf(live), text(de, "a11yCameraShowing"));
+    press(view, "photo-take");
+    ASSERT_EVENTUALLY(find<QWidget>(view, "photo-accept")->isVisible());
+    auto* photo = find<QLabel>(view, "photo-picture");
+    EXPECT_EQ(nameOf(photo), text(de, "a11yPhotoId"));
+    EXPECT_EQ(descriptionOf(photo), text(de, "a11yPhotoTaken"));
+    press(view, "photo-retake");
+    ASSERT_EVENTUALLY(camera.session != nullptr);
+    EXPECT_EQ(descriptionOf(photo), text(de, "a11yPhotoNone"));
+    EXPECT_EQ(descriptionOf(live), text(de, "a11yCameraWaiting"));
 }
 
 } // namespace
