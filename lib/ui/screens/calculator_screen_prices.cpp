@@ -17,7 +17,7 @@ namespace {
 
 // What a screen reader is told of the trends view in language: names for the controls that
 // show a sign or a short mark, and what the chart shows ("Gold price history, 30 days, from
-// $2310.52 to $2402.10"), which the picture alone cannot say.
+// $2310.52 to $2402.10, low …, high …"), which the picture alone cannot say.
 void describeTrends(TrendsView& view, const std::string& language)
 {
     const auto text = [&language](const char* key, const TextArgs& args = {}) {
