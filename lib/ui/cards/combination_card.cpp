@@ -213,6 +213,8 @@ void CombinationCard::sync()
 {
     const CalculatorState& s = _controller.state();
     setTitle(_controller.uiText("combCalc"));
+    _add->setAccessibleName(_controller.uiText("a11yAddLine"));
+    _lines->setAccessibleName(_controller.uiText("a11yComboLines"));
 
     const char* headingKeys[] = {"colMetal", "colPurity", "wt", "colUnit", "colValue"};
     QStringList headings;

@@ -316,6 +316,10 @@ void CalculatorScreen::build()
 void CalculatorScreen::syncHeader()
 {
     _setupButton->setText(uiText("setup"));
+    // The buttons that show a sign, and the scrolling page, told to a screen reader in words.
+    _helpButton->setAccessibleName(uiText("a11yHelp"));
+    _exitButton->setAccessibleName(uiText("exitTitle"));
+    _scroll->setAccessibleName(uiText("a11yCalculator"));
     _setupButton->setEnabled(_viewStack->hasBuilder(View::Setup));
     _helpButton->setEnabled(_viewStack->hasBuilder(View::Help));
     _spotPrices->setTrendsAvailable(_viewStack->hasBuilder(View::Trends));

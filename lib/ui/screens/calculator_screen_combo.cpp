@@ -15,14 +15,19 @@ namespace orlix {
 QWidget* CalculatorScreen::buildOtherView()
 {
     const auto fill = [this](QFrame* card, QVBoxLayout* column) {
+        // The fields are the screen's, lent to the card: their labels name them by hand.
         column->addWidget(viewLabel(card, uiText("metalName")));
         _otherNameCtrl->setObjectName(QStringLiteral("other-name"));
+        _otherNameCtrl->setAccessibleName(uiText("metalName"));
         column->addWidget(viewInput(_otherNameCtrl, uiText("otherMetalPlaceholder")));
         column->addWidget(viewLabel(card, uiText("purity")));
         _otherPurityCtrl->setObjectName(QStringLiteral("other-purity"));
+        _otherPurityCtrl->setAccessibleName(uiText("purity"));
         column->addWidget(viewInput(_otherPurityCtrl, uiText("otherPurityPlaceholder")));
-        column->addWidget(viewLabel(card, uiText("value") + QLatin1Char(' ') + qtText(currencySymbol())));
+        const QString valueCaption = uiText("value") + QLatin1Char(' ') + qtText(currencySymbol());
+        column->addWidget(viewLabel(card, valueCaption));
         _otherValueCtrl->setObjectName(QStringLiteral("other-value"));
+        _otherValueCtrl->setAccessibleName(valueCaption);
         column->addWidget(viewInput(_otherValueCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
     };
     TapOutsideLayer* layer = buildFormView(

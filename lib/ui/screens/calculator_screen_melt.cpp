@@ -43,8 +43,10 @@ QWidget* CalculatorScreen::buildQueryView()
         item->setObjectName(QStringLiteral("query-item"));
         item->setWordWrap(true);
         column->addWidget(item);
-        column->addWidget(viewLabel(card, uiText("valueOffered") + QLatin1Char(' ') + qtText(currencySymbol())));
+        const QString offerCaption = uiText("valueOffered") + QLatin1Char(' ') + qtText(currencySymbol());
+        column->addWidget(viewLabel(card, offerCaption));
         _queryOfferCtrl->setObjectName(QStringLiteral("query-offer"));
+        _queryOfferCtrl->setAccessibleName(offerCaption); // lent by the screen: its label cannot name it
         column->addWidget(viewInput(_queryOfferCtrl, QStringLiteral("0.00"), Keyboard::Decimal));
         result = plainLabel(card);
         result->setObjectName(QStringLiteral("query-result"));

@@ -1,5 +1,6 @@
 #include "views/help_view.h"
 
+#include "base/i18n.h"
 #include "models/help_texts.h"
 #include "qt_text.h"
 #include "widgets/flow_layout.h"
@@ -73,6 +74,7 @@ HelpView::HelpView(ApiLog& log, std::function<void(const QUrl&)> openUrl, const 
     row->addWidget(_back);
     auto* close = new QPushButton(QStringLiteral("✕"), header);
     close->setObjectName(QStringLiteral("help-close"));
+    close->setAccessibleName(qtText(orlix::tr(language, "close"))); // the sign alone says nothing
     close->setCursor(Qt::PointingHandCursor);
     connect(close, &QPushButton::clicked, this, [this] {
         if (_onClose)
@@ -147,6 +149,7 @@ void HelpView::showPage()
     }
     column->addStretch(1);
     _back->setVisible(_showLog || _showAbout);
+    _scroll->setAccessibleName(_title->text()); // the page, named as its title
     _scroll->setWidget(page);
 }
 

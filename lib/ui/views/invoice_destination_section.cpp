@@ -63,6 +63,7 @@ InvoiceDestinationSection::InvoiceDestinationSection(QWidget* parent, ShopClient
     column->addWidget(_folderLabel);
     _folderCtrl = setupInput(this, defaultKeepFolder());
     _folderCtrl->setObjectName(QStringLiteral("setup-keep-folder"));
+    _folderLabel->setBuddy(_folderCtrl); // names the field for a screen reader
     _folderCtrl->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     column->addWidget(_folderCtrl);
 
@@ -107,6 +108,7 @@ InvoiceDestinationSection::InvoiceDestinationSection(QWidget* parent, ShopClient
     column->addWidget(_ownEmailLabel);
     _ownEmailCtrl = setupInput(this, QString::fromLatin1(ownerEmailHint));
     _ownEmailCtrl->setObjectName(QStringLiteral("setup-owner-email"));
+    _ownEmailLabel->setBuddy(_ownEmailCtrl);
     _ownEmailCtrl->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     column->addWidget(_ownEmailCtrl);
 
@@ -151,6 +153,9 @@ void InvoiceDestinationSection::retranslate()
     setTextIfChanged(_notPaired, t("setupShopNotPaired"));
     _shopSiteCtrl->setPlaceholderText(t("setupShopSite"));
     _shopCodeCtrl->setPlaceholderText(t("setupShopCode"));
+    // These two have no label: their hints name them.
+    _shopSiteCtrl->setAccessibleName(t("setupShopSite"));
+    _shopCodeCtrl->setAccessibleName(t("setupShopCode"));
     _pair->setText(t("setupPair"));
     setTextIfChanged(_ownEmailLabel, t("setupOwnEmail"));
     setTextIfChanged(_recipientsLabel, t("setupRecipients"));

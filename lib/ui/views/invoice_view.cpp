@@ -141,12 +141,16 @@ void InvoiceView::buildForm(QWidget* page)
     const bool pawn = _inputs.kind == DocumentKind::pawnTicket;
     const DocumentKindInfo& opened = documentKindInfo(_inputs.kind);
 
-    column->addWidget(
-        heading(content, pawn ? QStringLiteral("Create Pawn Ticket") : t("invoiceTitle"), "invoice-heading"));
+    QLabel* title =
+        heading(content, pawn ? QStringLiteral("Create Pawn Ticket") : t("invoiceTitle"), "invoice-heading");
+    column->addWidget(title);
+    scroll->setAccessibleName(title->text()); // the form, named as its heading
     const auto line = [&](QWidget* parent, QBoxLayout* into, const QString& label, const QString& hint,
                           const char* name, std::string InvoiceForm::*field) {
-        into->addWidget(setupLabel(parent, label));
+        QLabel* caption = setupLabel(parent, label);
+        into->addWidget(caption);
         QLineEdit* edit = setupInput(parent, hint);
+        caption->setBuddy(edit); // a screen reader names the field after its label
         edit->setObjectName(QString::fromLatin1(name));
         connect(edit, &QLineEdit::textChanged, this,
                 [this, field](const QString& text) { _workflow->editForm().*field = text.toStdString(); });
@@ -156,8 +160,10 @@ void InvoiceView::buildForm(QWidget* page)
     };
     const auto lines = [&](QWidget* parent, QBoxLayout* into, const QString& label, const QString& hint,
                            const char* name, std::string InvoiceForm::*field) {
-        into->addWidget(setupLabel(parent, label));
+        QLabel* caption = setupLabel(parent, label);
+        into->addWidget(caption);
         auto* edit = new GrowingTextEdit(2, 0, parent);
+        caption->setBuddy(edit);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setPlaceholderText(hint);
         edit->setAcceptRichText(false);
@@ -317,6 +323,13 @@ void InvoiceView::buildSignature(QWidget* page)
     column->addWidget(heading(page, QStringLiteral("Customer Signature"), "signature-heading"));
     _pad = new SignaturePad(page);
     _pad->setFixedHeight(220);
+    // A screen reader hears whether the pad holds a signature yet.
+    _pad->setAccessibleName(t("a11ySignaturePad"));
+    const auto describePad = [this] {
+        _pad->setAccessibleDescription(t(_pad->isEmpty() ? "a11ySignatureEmpty" : "a11ySignatureSigned"));
+    };
+    describePad();
+    connect(_pad, &SignaturePad::changed, this, describePad);
     column->addWidget(_pad);
     QHBoxLayout* row = buttonRow(column);
     QPushButton* clear = dialogButton(page, QStringLiteral("Clear"), theme::grey);

@@ -150,6 +150,7 @@ void InvoiceView::buildPhoto(QWidget* page)
     _cameraPreview = new CameraPreview(_photoLive);
     _cameraPreview->setObjectName(QStringLiteral("photo-live"));
     _cameraPreview->setFixedHeight(220);
+    _cameraPreview->setAccessibleName(t("a11yCameraPicture"));
     live->addWidget(_cameraPreview);
     QHBoxLayout* liveRow = buttonRow(live);
     QPushButton* choose = dialogButton(_photoLive, QStringLiteral("Choose a picture…"), theme::grey);
@@ -176,6 +177,8 @@ void InvoiceView::buildPhoto(QWidget* page)
     _photoPicture = plainLabel(_photoShown);
     _photoPicture->setObjectName(QStringLiteral("photo-picture"));
     _photoPicture->setFixedHeight(220);
+    _photoPicture->setAccessibleName(t("a11yPhotoId"));
+    _photoPicture->setAccessibleDescription(t("a11yPhotoNone"));
     _photoPicture->setAlignment(Qt::AlignCenter);
     shown->addWidget(_photoPicture);
     QHBoxLayout* row = buttonRow(shown);
@@ -206,6 +209,7 @@ void InvoiceView::launchCamera()
 {
     stopCamera();
     _photo.reset();
+    _photoPicture->setAccessibleDescription(t("a11yPhotoNone"));
     _photoWaitingText->setText(QStringLiteral("Opening camera…"));
     showPhotoPanel(_photoWaiting);
     // Looking for cameras may load the multimedia libraries: the waiting page is drawn first.
@@ -230,12 +234,14 @@ void InvoiceView::openCamera()
         return;
     }
     _cameraPreview->clear();
+    _cameraPreview->setAccessibleDescription(t("a11yCameraWaiting"));
     _takeButton->setEnabled(false);
     showPhotoPanel(_photoLive);
     _camera->start(
         [this](const QImage& frame) {
             _cameraPreview->setFrame(frame);
             if (!_takeButton->isEnabled()) {
+                _cameraPreview->setAccessibleDescription(t("a11yCameraShowing"));
                 _takeButton->setEnabled(true);
                 _takeButton->setFocus();
             }
@@ -365,6 +371,7 @@ void InvoiceView::showPhoto(const QByteArray& photo)
     const QImage image = QImage::fromData(photo);
     _photoPicture->setPixmap(QPixmap::fromImage(
         image.scaled(QSize(440, 220) * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    _photoPicture->setAccessibleDescription(t("a11yPhotoTaken"));
     showPhotoPanel(_photoShown);
 }
 

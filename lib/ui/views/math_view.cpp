@@ -56,6 +56,7 @@ MathView::MathView(bool open, const std::optional<MathDetails>& details, const s
     headerRow->addWidget(label(header, q(orlix::tr(language, "mathTitle")), "math-title"), 1);
     auto* close = new QPushButton(QStringLiteral("✕"), header);
     close->setObjectName(QStringLiteral("math-close"));
+    close->setAccessibleName(q(orlix::tr(language, "close"))); // the sign alone says nothing
     close->setCursor(Qt::PointingHandCursor);
     connect(close, &QPushButton::clicked, this, [this] {
         if (_onClose)
@@ -78,6 +79,7 @@ MathView::MathView(bool open, const std::optional<MathDetails>& details, const s
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setObjectName(QStringLiteral("math-scroll"));
+    scroll->setAccessibleName(q(orlix::tr(language, "mathTitle")));
     auto* content = _content = new QWidget(scroll->viewport());
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(16, 16, 16, 16);

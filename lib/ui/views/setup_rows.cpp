@@ -110,6 +110,7 @@ FactorRow setupFactorRow(QWidget* parent, const QString& label)
     field->setProperty("role", "setup-input");
     field->setFixedWidth(80);
     field->setAlignment(Qt::AlignRight);
+    name->setBuddy(field); // a screen reader names the field after its label
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     layout->addWidget(field);
     return {row, name, field};

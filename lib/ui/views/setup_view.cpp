@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 namespace orlix {
 
 namespace {
@@ -69,6 +71,7 @@ SetupView::SetupView(CalculatorController& controller, std::function<void()> onC
 
     _scroll = new QScrollArea(this);
     _scroll->setObjectName(QStringLiteral("setup-scroll"));
+    _texts.push_back([this] { _scroll->setAccessibleName(t("setupTitle")); });
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -247,6 +250,11 @@ void SetupView::buildTemplateRows(QWidget* content, QBoxLayout* column)
             button->setProperty("role", "setup-template");
             button->setCursor(Qt::PointingHandCursor);
             connect(button, &QPushButton::clicked, this, [this, handle, name] { (this->*handle)(name); });
+            // "A" alone says nothing to a screen reader: "Save template A".
+            _texts.push_back([this, button, key, name] {
+                const char* nameKey = std::string_view(key) == "setupSave" ? "a11ySaveTemplate" : "a11yLoadTemplate";
+                button->setAccessibleName(qtText(orlix::tr(_drafts.language, nameKey, {{"L", name}})));
+            });
             row->addWidget(button);
         }
         flow->addWidget(group);
@@ -265,6 +273,7 @@ void SetupView::buildTemplateRows(QWidget* content, QBoxLayout* column)
     QLineEdit* desc = setupInput(descRow, QString());
     desc->setObjectName(QStringLiteral("setup-desc"));
     _texts.push_back([this, desc] { desc->setPlaceholderText(t("setupTemplateDescPlaceholder")); });
+    descLabel->setBuddy(desc);
     bind(desc, _drafts.desc);
     descLayout->addWidget(desc, 1);
     column->addWidget(descRow);
@@ -273,22 +282,29 @@ void SetupView::buildTemplateRows(QWidget* content, QBoxLayout* column)
 
 void SetupView::buildCompany(QWidget* content, QBoxLayout* column)
 {
-    column->addWidget(keyedLabel(content, "setupCompanyName"));
+    // Each field's label is its buddy: a screen reader names the field after it.
+    QLabel* companyLabel = keyedLabel(content, "setupCompanyName");
+    column->addWidget(companyLabel);
     QLineEdit* company = setupInput(content, QString());
+    companyLabel->setBuddy(company);
     company->setObjectName(QStringLiteral("setup-company"));
     _texts.push_back([this, company] { company->setPlaceholderText(t("setupCompanyNamePlaceholder")); });
     bind(company, _drafts.company);
     column->addWidget(company);
 
-    column->addWidget(keyedLabel(content, "setupCompanyAddress"));
+    QLabel* addressLabel = keyedLabel(content, "setupCompanyAddress");
+    column->addWidget(addressLabel);
     auto* address = new GrowingTextEdit(3, 0, content);
+    addressLabel->setBuddy(address);
     address->setObjectName(QStringLiteral("setup-address"));
     _texts.push_back([this, address] { address->setPlaceholderText(t("setupCompanyAddrPlaceholder")); });
     bindText(address, _drafts.address);
     column->addWidget(address);
 
-    column->addWidget(setupLabel(content, QString::fromLatin1(stateLabel)));
+    QLabel* stateCaption = setupLabel(content, QString::fromLatin1(stateLabel));
+    column->addWidget(stateCaption);
     QLineEdit* state = setupInput(content, QString::fromLatin1(stateHint));
+    stateCaption->setBuddy(state);
     state->setObjectName(QStringLiteral("setup-state"));
     state->setFixedWidth(80);
     state->setMaxLength(2);
@@ -304,8 +320,10 @@ void SetupView::buildCompany(QWidget* content, QBoxLayout* column)
     });
     column->addWidget(state);
 
-    column->addWidget(setupLabel(content, QString::fromLatin1(disclaimerLabel)));
+    QLabel* disclaimerCaption = setupLabel(content, QString::fromLatin1(disclaimerLabel));
+    column->addWidget(disclaimerCaption);
     auto* disclaimer = new GrowingTextEdit(3, 0, content);
+    disclaimerCaption->setBuddy(disclaimer);
     disclaimer->setObjectName(QStringLiteral("setup-disclaimer"));
     disclaimer->setPlaceholderText(QString::fromLatin1(disclaimerHint));
     bindText(disclaimer, _drafts.disclaimer);
@@ -373,9 +391,11 @@ void SetupView::buildChoices(QWidget* content, QBoxLayout* column)
 
 void SetupView::buildTemplateDoc(QWidget* content, QBoxLayout* column)
 {
-    column->addWidget(setupLabel(content, QString::fromLatin1(templateDocLabel)));
+    QLabel* docCaption = setupLabel(content, QString::fromLatin1(templateDocLabel));
+    column->addWidget(docCaption);
     column->addWidget(setupHint(content, QString::fromLatin1(templateDocHint)));
     auto* doc = new GrowingTextEdit(3, 6, content);
+    docCaption->setBuddy(doc);
     doc->setObjectName(QStringLiteral("setup-template-doc"));
     doc->setPlaceholderText(QString::fromLatin1(templateDocSample));
     bindText(doc, _drafts.templateDoc);

@@ -201,6 +201,7 @@ void CoinPickerCard::setTexts(const QString& title, const QString& catalogueLine
     _title->setText(title);
     _catalogue->setText(catalogueLine);
     _search->setPlaceholderText(searchHint);
+    _search->setAccessibleName(searchHint); // the field has no label: its hint names it
     _close->setText(closeText);
 }
 

@@ -100,6 +100,8 @@ QVariant ComboLinesModel::data(const QModelIndex& index, int role) const
     const QString& text = _lines[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
     switch (role) {
     case Qt::DisplayRole: return text;
+    // An empty cell is read as its column's heading rather than as nothing.
+    case Qt::AccessibleTextRole: return text.isEmpty() ? _headings.value(index.column()) : text;
     case Qt::ToolTipRole: {
         const QString& tip = _lines[static_cast<std::size_t>(index.row())][5];
         return index.column() == 0 ? QVariant(tip.isEmpty() ? text : tip) : QVariant();

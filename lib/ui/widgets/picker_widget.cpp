@@ -100,8 +100,10 @@ PickerWidget::PickerWidget(QWidget* parent)
 void PickerWidget::setDescription(const QString& label, const QStringList& items, const QString& value)
 {
     _syncing = true;
-    if (_caption->text() != label)
+    if (_caption->text() != label) {
         _caption->setText(label);
+        _combo->setAccessibleName(label); // the caption is no sibling of the box, so Qt does not find it
+    }
     if (items != _items) {
         _items = items;
         _combo->clear();
