@@ -1,11 +1,14 @@
-// Valuation on the real screen: Calculate with its explanation and redraw, and adding a
-// line to a combination that already holds 1,000 lines. Figures to report, not pass/fail.
+// Valuation on the real screen: Calculate with its explanation and redraw, and adding a line
+// to or removing one from a combination of 1,000 or 10,000 lines. Figures to report, not
+// pass/fail.
 #include "screens/calculator_screen.h"
 #include "services/numismatic_service.h"
 #include "services/orlix_api.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +55,23 @@ void calculate(benchmark::State& state)
 }
 BENCHMARK(calculate)->ArgName("lines")->Arg(0)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The list lays its rows out on a zero timer, after the round of events that follows the
+// change: events are handled until its scroll bar has taken the new number of lines, then
+// once more to draw what that moved.
+void settle(QTableView* lines, int scrollRangeBefore)
+{
+    for (int round = 0; round < 100 && lines->verticalScrollBar()->maximum() == scrollRangeBefore; ++round)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Outside the measured time: the list laid out and drawn at once.
+void layOut(QTableView* lines)
+{
+    lines->doItemsLayout();
+    QCoreApplication::processEvents();
+}
+
 void addLineTo1000(benchmark::State& state)
 {
     Screen s;
@@ -60,15 +80,17 @@ void addLineTo1000(benchmark::State& state)
     controller.setPurity(ItemSection::Combo, ".925 (Sterling)");
     controller.setUnit(ItemSection::Combo, "grams");
     auto* weight = s.screen.findChild<QLineEdit*>(QStringLiteral("cc-weight"));
+    auto* lines = s.screen.findChild<QTableView*>(QStringLiteral("cc-lines"));
     for (auto _ : state) {
         state.PauseTiming();
         controller.setComboItems(
             std::vector<ComboItem>(1000, ComboItem {"Silver", ".925 (Sterling)", 31.1, "grams", 28.9, {}, {}}));
-        QCoreApplication::processEvents();
-        weight->setText(QStringLiteral("12.5"));
+        weight->setText(QStringLiteral("12.5")); // typed and drawn before Add
+        layOut(lines);
+        const int scrollRange = lines->verticalScrollBar()->maximum();
         state.ResumeTiming();
         controller.addComboItem();
-        QCoreApplication::processEvents(); // the new row laid out and drawn
+        settle(lines, scrollRange); // the new row laid out and drawn
     }
 }
 BENCHMARK(addLineTo1000)->Unit(benchmark::kMicrosecond)->Iterations(20);
@@ -80,18 +102,45 @@ void addLineTo10000(benchmark::State& state)
     CalculatorController& controller = s.screen.controller();
     controller.setMetal(ItemSection::Combo, "Silver");
     auto* weight = s.screen.findChild<QLineEdit*>(QStringLiteral("cc-weight"));
+    auto* lines = s.screen.findChild<QTableView*>(QStringLiteral("cc-lines"));
     controller.setComboItems(
         std::vector<ComboItem>(10000, ComboItem {"Silver", ".925 (Sterling)", 31.1, "grams", 28.9, {}, {}}));
-    QCoreApplication::processEvents();
+    layOut(lines);
     for (auto _ : state) {
         state.PauseTiming();
-        weight->setText(QStringLiteral("12.5"));
+        weight->setText(QStringLiteral("12.5")); // typed and drawn before Add
+        layOut(lines);
+        const int scrollRange = lines->verticalScrollBar()->maximum();
         state.ResumeTiming();
         controller.addComboItem();
-        QCoreApplication::processEvents(); // the new row laid out and drawn
+        settle(lines, scrollRange); // the new row laid out and drawn
     }
 }
 BENCHMARK(addLineTo10000)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// Removing the chosen first line from 1,000 and from 10,000 lines: one row out, the rows
+// below move up and keep their texts.
+void removeLineFrom(benchmark::State& state)
+{
+    constexpr int iterations = 20;
+    Screen s;
+    CalculatorController& controller = s.screen.controller();
+    controller.setComboItems(
+        std::vector<ComboItem>(static_cast<std::size_t>(state.range(0) + iterations),
+                               ComboItem {"Silver", ".925 (Sterling)", 31.1, "grams", 28.9, {}, {}}));
+    auto* lines = s.screen.findChild<QTableView*>(QStringLiteral("cc-lines"));
+    layOut(lines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        controller.selectComboLine(0);
+        layOut(lines);
+        const int scrollRange = lines->verticalScrollBar()->maximum();
+        state.ResumeTiming();
+        controller.removeComboItem();
+        settle(lines, scrollRange); // the rows below laid out and drawn
+    }
+}
+BENCHMARK(removeLineFrom)->ArgName("lines")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 } // namespace
 

@@ -8,17 +8,23 @@
 #include "cards/spot_prices_card.h"
 #include "cards/unit_converter_card.h"
 #include "support/screen_services.h"
+#include "support/wait.h"
 #include "theme.h"
 #include "ui_support.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
 
 using namespace orlix;
 using namespace orlix::testing;
@@ -212,6 +218,133 @@ TEST_F(CardsTest, CombinationListChangesOnlyTheRowsALineTouches)
     EXPECT_TRUE(empty->isVisible());
     EXPECT_EQ(textOf(card, "cc-empty").toStdString(), tr("en", "noItems"));
     EXPECT_EQ(textOf(card, "cc-total"), QStringLiteral("Total: ") + controller.displayMoney(0));
+}
+
+// A hand-valued line added the way the Other view adds it, its name as long as wanted.
+void addOtherLine(CalculatorController& controller, const std::string& name)
+{
+    controller.setFieldText(CalculatorField::CcWeight, "1");
+    controller.setFieldText(CalculatorField::OtherName, name);
+    controller.setFieldText(CalculatorField::OtherValue, "5");
+    controller.addOtherItem();
+}
+
+std::array<int, 5> columnWidths(const CombinationCard* card)
+{
+    const auto* lines = card->findChild<QTableView*>(QStringLiteral("cc-lines"));
+    std::array<int, 5> widths {};
+    for (int column = 0; column < 5; ++column)
+        widths[static_cast<std::size_t>(column)] = lines->columnWidth(column);
+    return widths;
+}
+
+TEST_F(CardsTest, CombinationColumnsFollowTheLinesAsIfGivenAtOnce)
+{
+    auto* card = new CombinationCard(controller, &window);
+    card->resize(700, 400);
+    show();
+    controller.setComboItems({{"Gold", "14k", 1, "ozt", 100, {}, {}}, {"Silver", "", 2.5, "grams", 20, {}, {}}});
+    // The same lines given at once to a new list of the same width.
+    const auto freshWidths = [this] {
+        QWidget other;
+        auto* fresh = new CombinationCard(controller, &other);
+        fresh->resize(700, 400);
+        other.show();
+        return columnWidths(fresh);
+    };
+    const std::array<int, 5> shortLines = columnWidths(card);
+    EXPECT_EQ(shortLines, freshWidths());
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"a line with a long name added",
+         [this] {
+             addOtherLine(controller,
+                          "Grandmother's cutlery, twelve pieces with the serving spoons and the cake server");
+         }},
+        {"every value in another currency",
+         [this] {
+             controller.applySettings({{"currency", "EUR"}});
+             controller.applyPrices({}, RateMap {{"EUR", 1e6}});
+         }},
+        {"the long line removed",
+         [this] {
+             controller.selectComboLine(2);
+             controller.removeComboItem();
+         }},
+    };
+    std::array<int, 5> previous = shortLines;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const std::array<int, 5> widths = columnWidths(card);
+        EXPECT_EQ(widths, freshWidths());
+        EXPECT_NE(widths, previous) << "each step changes what a column needs";
+        previous = widths;
+    }
+}
+
+// What the window shows of the list is what the list draws afresh, whether a line comes or
+// goes in sight or below it.
+TEST_F(CardsTest, CombinationListOnScreenIsTheListDrawnAfresh)
+{
+    struct Case {
+        const char* what;
+        int lines;
+        bool scrolledToEnd;
+        bool add; // else a line in sight is removed
+        bool changesInSight;
+    };
+    const Case cases[] = {
+        {"added in sight", 3, false, true, true},
+        {"added below sight", 30, false, true, false},
+        {"added at the end in sight, scrolled to the end", 30, true, true, true},
+        {"removed, the rows below move up", 30, false, false, true},
+        {"removed at the end, the rows above move down", 30, true, false, true},
+    };
+    show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* card = new CombinationCard(controller, &window);
+        card->resize(700, 700); // room for every part: none drawn over the list
+        card->show();
+        std::vector<ComboItem> items;
+        for (int i = 0; i < c.lines; ++i)
+            items.push_back({"Line " + std::to_string(i), "14k", 1, "ozt", 100.0 + i, {}, {}});
+        controller.setComboItems(items);
+        auto* lines = find<QTableView>(card, "cc-lines");
+        QWidget* rows = lines->viewport();
+        if (c.scrolledToEnd)
+            lines->scrollToBottom();
+        const auto onScreen = [&] {
+            const QRect area(rows->mapTo(&window, QPoint(0, 0)), rows->size());
+            return window.screen()
+                ->grabWindow(window.winId())
+                .copy(area)
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto afresh = [&] { return rows->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        ASSERT_EVENTUALLY(onScreen() == afresh());
+        const QImage before = afresh();
+        const int scrollRange = lines->verticalScrollBar()->maximum();
+        if (c.add) {
+            addOtherLine(controller, "Added");
+        } else {
+            controller.selectComboLine(lines->rowAt(rows->height() / 2));
+            controller.removeComboItem();
+        }
+        // The list lays out after a round of events: its scroll bar then counts the lines.
+        if (c.lines > 9) {
+            ASSERT_EVENTUALLY(lines->verticalScrollBar()->maximum() != scrollRange);
+        }
+        EXPECT_EVENTUALLY(onScreen() == afresh());
+        EXPECT_EQ(afresh() != before, c.changesInSight);
+        delete card;
+    }
 }
 
 TEST_F(CardsTest, UnitConverterShowsTheConversionOfTheTypedValue)

@@ -7,18 +7,24 @@
 #include "widgets/buttons.h"
 #include "widgets/plain_label.h"
 
+#include <QAbstractItemDelegate>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace orlix {
 
@@ -35,9 +41,38 @@ std::string lineWeight(double weight)
 
 // The view keeps each column's share of the width, except that Purity and then Metal get
 // the room their texts need from what Wt, Unit and Value do not use of their shares.
+// What a column's texts need is the widest of its cells, kept up to date line by line: an
+// added or removed line measures its own five cells only, so adding to a long list costs
+// what adding to a short one does.
 class LinesView : public QTableView {
 public:
     using QTableView::QTableView;
+
+    void follow(QAbstractItemModel* model)
+    {
+        setModel(model);
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            measureRows(first, last);
+            const int lastInSight = rowAt(viewport()->height() - 1);
+            (lastInSight >= 0 && first > lastInSight ? _addedBelowSight : _movedInSight) = true;
+        });
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex&, int first, int last) {
+                    forgetRows(first, last);
+                    _movedInSight = true;
+                });
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { _movedInSight = true; });
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { _movedInSight = true; });
+        connect(model, &QAbstractItemModel::modelReset, this, &LinesView::measureAll);
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
+                        return; // a mark or a tooltip: the texts keep their widths
+                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                        remeasureRow(row);
+                });
+        measureAll();
+    }
 
     void fitColumns()
     {
@@ -46,8 +81,9 @@ public:
         int need[5];
         for (int col = 0; col < 5; ++col) {
             widths[col] = width * columnWidths[col] / 82;
+            const int widest = _widthCounts[col].empty() ? 0 : _widthCounts[col].rbegin()->first;
             // The cells' texts with a little room, as the header draws its own.
-            need[col] = std::max(horizontalHeader()->sectionSizeHint(col), sizeHintForColumn(col) + 4);
+            need[col] = std::max(horizontalHeader()->sectionSizeHint(col), widest + 4);
         }
         for (const int taker : {1, 0}) {
             for (const int giver : {4, 2, 3}) {
@@ -65,12 +101,115 @@ public:
         setColumnWidth(4, std::max(0, width - used));
     }
 
+    // A line added below the rows in sight changes the scroll bar, not the rows drawn: the
+    // list then lays out without repainting every row in sight, which costs as much as
+    // all the rest of adding a line.
+    void doItemsLayout() override
+    {
+        const bool rowsInSightKept = _addedBelowSight && !_movedInSight;
+        _addedBelowSight = false;
+        _movedInSight = false;
+        if (!rowsInSightKept) {
+            QTableView::doItemsLayout();
+            return;
+        }
+        updateGeometries();
+        verticalHeader()->setUpdatesEnabled(true); // held while rows changed, as the table's own layout does
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QTableView::resizeEvent(event);
         fitColumns();
     }
+
+    void changeEvent(QEvent* event) override
+    {
+        QTableView::changeEvent(event);
+        // Another font or style draws every text at another width.
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            for (QHash<QString, int>& known : _textWidths)
+                known.clear();
+            measureAll();
+            fitColumns();
+        }
+    }
+
+private:
+    using RowWidths = std::array<int, 5>;
+
+    // A cell's width as the view's own sizeHintForColumn() measures it, once per text.
+    int cellWidth(int row, int col)
+    {
+        const QModelIndex index = model()->index(row, col);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const auto known = _textWidths[col].constFind(text);
+        if (known != _textWidths[col].cend())
+            return *known;
+        ensurePolished();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const int width = itemDelegateForIndex(index)->sizeHint(option, index).width();
+        _textWidths[col].insert(text, width);
+        return width;
+    }
+
+    RowWidths measure(int row)
+    {
+        RowWidths widths {};
+        for (int col = 0; col < 5; ++col) {
+            widths[col] = cellWidth(row, col);
+            ++_widthCounts[col][widths[col]];
+        }
+        return widths;
+    }
+
+    void forget(const RowWidths& widths)
+    {
+        for (int col = 0; col < 5; ++col) {
+            const auto count = _widthCounts[col].find(widths[col]);
+            if (--count->second == 0)
+                _widthCounts[col].erase(count);
+        }
+    }
+
+    void measureRows(int first, int last)
+    {
+        std::vector<RowWidths> added;
+        for (int row = first; row <= last; ++row)
+            added.push_back(measure(row));
+        _rowWidths.insert(_rowWidths.begin() + first, added.begin(), added.end());
+    }
+
+    void forgetRows(int first, int last)
+    {
+        for (int row = first; row <= last; ++row)
+            forget(_rowWidths[static_cast<std::size_t>(row)]);
+        _rowWidths.erase(_rowWidths.begin() + first, _rowWidths.begin() + last + 1);
+    }
+
+    void remeasureRow(int row)
+    {
+        RowWidths& widths = _rowWidths.at(static_cast<std::size_t>(row));
+        forget(widths);
+        widths = measure(row);
+    }
+
+    void measureAll()
+    {
+        for (std::map<int, int>& counts : _widthCounts)
+            counts.clear();
+        _rowWidths.clear();
+        if (model() && model()->rowCount() > 0)
+            measureRows(0, model()->rowCount() - 1);
+    }
+
+    std::array<std::map<int, int>, 5> _widthCounts; // per column: a width and how many cells have it
+    std::vector<RowWidths> _rowWidths;              // per line, to forget it when it goes
+    std::array<QHash<QString, int>, 5> _textWidths; // per column: the width of each text measured
+    bool _addedBelowSight = false;                  // since the last layout: lines added below the rows in sight ...
+    bool _movedInSight = false;                     // ... and nothing else that moves the rows in sight
 };
 
 } // namespace
@@ -111,9 +250,10 @@ CombinationCard::CombinationCard(CalculatorController& controller, QWidget* pare
     _inputs->weightRow()->addWidget(_add, 1, 2, Qt::AlignBottom);
 
     _linesModel = new ComboLinesModel(this);
-    _lines = new LinesView(content);
+    auto* linesView = new LinesView(content);
+    _lines = linesView;
     _lines->setObjectName(QStringLiteral("cc-lines"));
-    _lines->setModel(_linesModel);
+    linesView->follow(_linesModel);
     _lines->setSelectionMode(QAbstractItemView::NoSelection);
     // Takes the keyboard: Up and Down choose a line, Delete removes the chosen one.
     _lines->setFocusPolicy(Qt::StrongFocus);
