@@ -28,10 +28,12 @@ set -e
 [[ $err == *'unknown option "--no-such-option"'* ]] || fail "an unknown option said: $err"
 
 # A private home and runtime folder: the check must not touch the user's settings or meet a
-# running copy.
+# running copy. Under the sanitizers the check looks for memory errors but not for what the
+# whole program leaves at exit: that is what this test is not about, and the program's parts
+# have their own leak-checked tests.
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
-out=$(cd "$work" && HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+out=$(cd "$work" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
   XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen timeout 60 "$program" --check) ||
   fail "--check exited $?: $out"
 echo "$out"
