@@ -16,6 +16,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2 openssl
   clang libclang-rt-14-dev locales
   desktop-file-utils appstream
+  qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
 )
 if [ "${1:-}" = "package" ]; then
   packages+=(dpkg-dev fakeroot lintian file)
