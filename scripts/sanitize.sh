@@ -8,8 +8,9 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build_dir=${ORLIX_ASAN_BUILD_DIR:-build-asan}
 # Same server addresses as the test build: a closed port on this machine. Warnings are the
-# test build's business; GCC warns differently with the checkers compiled in.
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLIX_BUILD_TESTS=ON \
+# test build's business; GCC warns differently with the checkers compiled in. The benchmarks
+# and review renderers run no test, so this build leaves them out.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLIX_BUILD_TESTS=ON -DORLIX_BUILD_BENCH=OFF \
   -DORLIX_SANITIZE=address,undefined \
   -DORLIX_FEED_BASE_URL=https://127.0.0.1:9 -DORLIX_CATALOGUE_BASE_URL=https://127.0.0.1:9 \
   -DORLIX_UPDATE_HOST=127.0.0.1:9 >/dev/null
