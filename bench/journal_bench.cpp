@@ -41,9 +41,11 @@ struct Journal {
             document.prepare(QStringLiteral(
                 "INSERT INTO documents (number, kind, created_at, language, customer_name, customer_folded, "
                 "customer_address, customer_email, customer_phone, id_number, birthdate, items_from, total_usd, "
-                "currency, total_text, destination, shop_number, delivery, delivered_at, file_name, pdf) VALUES "
+                "currency, total_text, destination, shop_number, delivery, delivered_at, file_name) VALUES "
                 "(?, ?, ?, 'en', ?, ?, '1 Main St', 'c@example.com', '555-0100', ?, '01/02/1980', 'Inherited', "
-                "?, 'USD', ?, 'device', '', 'kept', NULL, ?, ?)"));
+                "?, 'USD', ?, 'device', '', 'kept', NULL, ?)"));
+            QSqlQuery pdfs(db);
+            pdfs.prepare(QStringLiteral("INSERT INTO pdfs VALUES (?, ?)"));
             QSqlQuery item(db);
             item.prepare(QStringLiteral("INSERT INTO items VALUES (?, 0, 'Gold', '14k', 10, 'grams', ?, ?, '')"));
             const QByteArray pdf(2000, 'p');
@@ -55,9 +57,13 @@ struct Journal {
                          QString::number(100000 + n), n % 3 ? QStringLiteral("invoice") : QStringLiteral("pawn"),
                          firstDay.addSecs(115 * n).toMSecsSinceEpoch(), name, name.toCaseFolded(),
                          QStringLiteral("DL%1").arg(n), total, QStringLiteral("$%1.00").arg(total),
-                         QStringLiteral("Invoice-%1.pdf").arg(100000 + n), pdf})
+                         QStringLiteral("Invoice-%1.pdf").arg(100000 + n)})
                     document.addBindValue(value);
                 if (!document.exec())
+                    std::abort();
+                pdfs.addBindValue(document.lastInsertId());
+                pdfs.addBindValue(pdf);
+                if (!pdfs.exec())
                     std::abort();
                 item.addBindValue(document.lastInsertId());
                 item.addBindValue(total);

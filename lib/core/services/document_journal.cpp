@@ -49,7 +49,10 @@ const std::vector<std::vector<const char*>> migrations {
         " shop_number TEXT NOT NULL,"
         " delivery TEXT NOT NULL,"
         " delivered_at INTEGER,"
-        " file_name TEXT NOT NULL,"
+        " file_name TEXT NOT NULL)",
+        // The PDFs apart, so that a search or a total reads only the small rows above.
+        "CREATE TABLE pdfs ("
+        " document_id INTEGER PRIMARY KEY REFERENCES documents(id) ON DELETE CASCADE,"
         " pdf BLOB NOT NULL)",
         "CREATE TABLE items ("
         " document_id INTEGER NOT NULL REFERENCES documents(id) ON DELETE CASCADE,"
@@ -63,7 +66,8 @@ const std::vector<std::vector<const char*>> migrations {
         " weighted TEXT NOT NULL,"
         " PRIMARY KEY (document_id, position))",
         "CREATE INDEX documents_number ON documents(number)",
-        "CREATE INDEX documents_created ON documents(created_at)",
+        // With the total, so that the total of a range of days is read from the index alone.
+        "CREATE INDEX documents_created ON documents(created_at, total_usd)",
         "CREATE INDEX documents_customer ON documents(customer_folded)",
         "CREATE INDEX documents_id_number ON documents(id_number)",
     },
@@ -137,7 +141,10 @@ Condition condition(const JournalFilter& filter)
         pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
             .replace(QLatin1Char('%'), QStringLiteral("\\%"))
             .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        parts << QStringLiteral("(customer_folded LIKE ? ESCAPE '\\' OR number = ? OR id_number = ?)");
+        // Three questions, each answered by its own index, rather than one OR that reads every row.
+        parts << QStringLiteral("id IN (SELECT id FROM documents WHERE customer_folded LIKE ? ESCAPE '\\' "
+                                "UNION ALL SELECT id FROM documents WHERE number = ? "
+                                "UNION ALL SELECT id FROM documents WHERE id_number = ?)");
         result.values << QStringLiteral("%") + pattern + QStringLiteral("%") << text(filter.text) << text(filter.text);
     }
     if (filter.from) {
@@ -292,10 +299,9 @@ QString SqliteJournal::add(JournalDocument& document)
     };
     query.prepare(QStringLiteral(
         "INSERT INTO documents (number, kind, created_at, language, customer_name, customer_folded, customer_address, "
-        "customer_email, "
-        "customer_phone, id_number, birthdate, items_from, total_usd, currency, total_text, destination, shop_number, "
-        "delivery, delivered_at, file_name, pdf) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?)"));
+        "customer_email, customer_phone, id_number, birthdate, items_from, total_usd, currency, total_text, "
+        "destination, shop_number, delivery, delivered_at, file_name) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const QVariant& value :
          QVariantList {text(document.number),
                        QString::fromLatin1(documentKindInfo(document.kind).code),
@@ -317,12 +323,17 @@ QString SqliteJournal::add(JournalDocument& document)
                        QString::fromLatin1(journalDeliveryValue(document.delivery)),
                        document.deliveredAt.isValid() ? QVariant(document.deliveredAt.toMSecsSinceEpoch())
                                                       : QVariant(QMetaType(QMetaType::LongLong)),
-                       text(document.fileName),
-                       QVariant(document.pdf.isNull() ? QByteArray("") : document.pdf)})
+                       text(document.fileName)})
         query.addBindValue(value);
     if (!query.exec())
         return fail(query.lastError());
     const qint64 id = query.lastInsertId().toLongLong();
+    QSqlQuery pdf(db);
+    pdf.prepare(QStringLiteral("INSERT INTO pdfs (document_id, pdf) VALUES (?, ?)"));
+    pdf.addBindValue(id);
+    pdf.addBindValue(document.pdf.isNull() ? QByteArray("") : document.pdf);
+    if (!pdf.exec())
+        return fail(pdf.lastError());
     QSqlQuery item(db);
     item.prepare(QStringLiteral("INSERT INTO items (document_id, position, metal, purity, weight, unit, value_usd, "
                                 "value_text, weighted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -424,7 +435,7 @@ JournalResult<QByteArray> SqliteJournal::pdf(qint64 id)
     if (result.error = open(); !result.ok())
         return result;
     QSqlQuery query(QSqlDatabase::database(_connection, false));
-    query.prepare(QStringLiteral("SELECT pdf FROM documents WHERE id = ?"));
+    query.prepare(QStringLiteral("SELECT pdf FROM pdfs WHERE document_id = ?"));
     query.addBindValue(id);
     if (!query.exec())
         result.error = failure(QStringLiteral("The journal cannot be read"), query.lastError());
