@@ -181,6 +181,8 @@ DocumentsView::DocumentsView(Setup setup, QWidget* parent)
     _to->setAccessibleName(t("docsTo"));
     for (QLineEdit* day : {_from, _to}) {
         day->setPlaceholderText(day->accessibleName() + QStringLiteral(": YYYY-MM-DD"));
+        // Wide enough for its hint, so that the clerk sees which day and how to write it.
+        day->setMinimumWidth(day->fontMetrics().horizontalAdvance(day->placeholderText()) + 24);
         day->setMaxLength(10);
         filters->addWidget(day, 1);
     }
