@@ -26,6 +26,11 @@ const QStringList qtOptionsWithValue {
     QStringLiteral("visual"),
     QStringLiteral("qmljsdebugger"),
 };
+const QStringList taskOptions {
+    QStringLiteral("--export-day"),
+    QStringLiteral("--format"),
+    QStringLiteral("--out"),
+};
 const QStringList qtFlags {
     QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
     QStringLiteral("dograb"),  QStringLiteral("sync"),        QStringLiteral("testability"),
@@ -44,6 +49,8 @@ CommandLine readCommandLine(const QStringList& arguments)
 {
     using Action = CommandLine::Action;
     CommandLine line;
+    bool task = false;
+    QString taskDetail; // an option that only a task takes
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == QLatin1String("--version") || argument == QLatin1String("-v"))
@@ -52,6 +59,17 @@ CommandLine readCommandLine(const QStringList& arguments)
             return {Action::ShowHelp, {}};
         if (argument == QLatin1String("--check")) {
             line.action = Action::Check;
+            continue;
+        }
+        // The application's tasks without a window; it reads their values itself.
+        if (taskOptions.contains(argument)) {
+            if (i + 1 >= arguments.size())
+                return {Action::Refuse, QStringLiteral("the option \"%1\" needs a value").arg(argument)};
+            ++i;
+            if (argument == QLatin1String("--export-day"))
+                task = true;
+            else
+                taskDetail = argument;
             continue;
         }
         // Everything after "--", and every argument that is not an option, is the application's
@@ -77,6 +95,10 @@ CommandLine readCommandLine(const QStringList& arguments)
         }
         return {Action::Refuse, QStringLiteral("unknown option \"%1\"").arg(argument)};
     }
+    if (task)
+        line.action = Action::Task;
+    else if (!taskDetail.isEmpty())
+        return {Action::Refuse, QStringLiteral("the option \"%1\" goes with --export-day").arg(taskDetail)};
     return line;
 }
 
@@ -96,6 +118,10 @@ QString helpText(const QString& program)
                           "      --check       Start, load the application library and every module,\n"
                           "                    say where they were found, and exit after the first\n"
                           "                    frame: 0 when all loaded, 1 when not.\n"
+                          "      --export-day YYYY-MM-DD [--format csv] [--out FILE]\n"
+                          "                    Write that day's documents from the journal as CSV\n"
+                          "                    (one row per item) to FILE or the standard output,\n"
+                          "                    without opening a window: 0 when written.\n"
                           "\n"
                           "Qt's own options are accepted as well, among them:\n"
                           "  -platform NAME    The window system plug-in (xcb, wayland, offscreen).\n"
@@ -113,7 +139,8 @@ int answerCommandLine(const CommandLine& line, const QString& program, const QSt
         print(stderr, QStringLiteral("%1: %2\nTry \"%1 --help\" for the options.\n").arg(program, line.refusal));
         return 2;
     case CommandLine::Action::Run:
-    case CommandLine::Action::Check: break;
+    case CommandLine::Action::Check:
+    case CommandLine::Action::Task: break;
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The program's command line, read before the window system is reached: --version and --help
 // answer on a terminal without a display. Qt's own options (-platform, -style, …) pass
-// through to the QApplication; anything else is refused.
+// through to the QApplication; the day's export (--export-day) is a task the application runs
+// without a window; anything else is refused.
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,7 @@
 namespace orlix::host {
 
 struct CommandLine {
-    enum class Action { Run, Check, ShowVersion, ShowHelp, Refuse };
+    enum class Action { Run, Check, ShowVersion, ShowHelp, Refuse, Task };
     Action action = Action::Run;
     QString refusal; // for Refuse: what was wrong, one line
 };

@@ -28,6 +28,13 @@ int main(int argc, char** argv)
     const QString program = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QStringLiteral("orlix");
     const orlix::host::CommandLine line = orlix::host::readCommandLine(arguments);
     const bool check = line.action == orlix::host::CommandLine::Action::Check;
+    if (line.action == orlix::host::CommandLine::Action::Task) {
+        // No window system: a scheduled job runs it on a computer nobody is logged in to.
+        QCoreApplication application(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("Brackenlow"));
+        QCoreApplication::setApplicationName(QStringLiteral("Orlix"));
+        return orlix::host::runTask(orlix::host::applicationLibraryPath());
+    }
     if (line.action != orlix::host::CommandLine::Action::Run && !check)
         return orlix::host::answerCommandLine(line, program, QStringLiteral(ORLIX_VERSION),
                                               QString::fromLatin1(orlix::host::buildName));

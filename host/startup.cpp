@@ -52,6 +52,16 @@ QString applicationLibraryPath()
     return engineFiles().library;
 }
 
+int runTask(const QString& libraryPath)
+{
+    LoadedEngine loaded = loadEngine(libraryPath, programArguments());
+    if (!loaded.engine) {
+        reportError(loaded.error);
+        return 1;
+    }
+    return loaded.engine->runTask();
+}
+
 int runHost(const QString& libraryPath, const std::vector<PluginModule>& modules, bool quitAfterFirstFrame)
 {
     // Destroyed in reverse order: the engine first, then the window that holds its view, then

@@ -29,4 +29,8 @@ QString applicationLibraryPath();
 // check).
 int runHost(const QString& libraryPath, const std::vector<PluginModule>& modules, bool quitAfterFirstFrame = false);
 
+// Runs the task the command line asks for in the application library, without a window, with
+// only a core application made. Returns the task's exit code; 1 when the library cannot start.
+int runTask(const QString& libraryPath);
+
 } // namespace orlix::host

@@ -5,6 +5,8 @@
 #include "screens/calculator_screen.h"
 #include "screens/splash_screen.h"
 #include "services/api_log.h"
+#include "services/document_journal.h"
+#include "services/journal_export.h"
 #include "services/numismatic_service.h"
 #include "services/orlix_api.h"
 #include "services/update_service.h"
@@ -17,6 +19,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QFileInfo>
+
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -30,6 +35,7 @@ struct AppRoot::Services {
     NumismaticService numismatic {apiLog}; // the build settings' catalogue server
     std::shared_ptr<const OrlixApi> orlixApi = std::make_shared<const OrlixApi>(); // the build settings' feed
     std::unique_ptr<AppUpdateService> updates; // the build settings' update host; opens downloads in the browser
+    SqliteJournal journal;                     // the user's data folder; opened when the first document is made
 };
 
 AppRoot::AppRoot(platform::Platform& platform, QWidget* parent, const QString& logoPath)
@@ -71,6 +77,7 @@ void AppRoot::buildCalculator()
     CalculatorServices services {_services->clock, _services->apiLog, _services->numismatic, _services->orlixApi,
                                  _services->updates.get()};
     services.shop.secretStore = _platform.secretStore; // the user's store and the build's trust otherwise
+    services.journal = &_services->journal;
     _calculator = new CalculatorScreen(_platform, std::move(services), this);
     _stack->addWidget(_calculator);
     // Lay out and polish it now, while the splash is up.
@@ -190,6 +197,36 @@ public:
     }
 
     const std::vector<std::string>& arguments() const override { return _arguments; }
+
+    int runTask() override
+    {
+        const auto print = [](FILE* stream, const QByteArray& bytes) {
+            std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+            std::fflush(stream);
+        };
+        const DayExportRequest asked = dayExportFromArguments(_arguments);
+        if (!asked.request) {
+            print(stderr,
+                  (asked.refusal.isEmpty() ? QStringLiteral("no task was asked for") : asked.refusal).toUtf8() + '\n');
+            return 2;
+        }
+        // A scheduled job on a computer that never made a document finds no journal: said,
+        // never answered with an empty day from a journal made for the purpose.
+        const QString path = SqliteJournal::defaultPath();
+        if (!QFileInfo::exists(path)) {
+            print(stderr, QStringLiteral("There is no journal of documents at %1.\n").arg(path).toUtf8());
+            return 1;
+        }
+        SqliteJournal journal(path);
+        QByteArray output;
+        const QString error = writeDayExport(journal, *asked.request, output);
+        if (!error.isEmpty()) {
+            print(stderr, error.toUtf8() + '\n');
+            return 1;
+        }
+        print(stdout, output);
+        return 0;
+    }
 
 private:
     QObject _context; // timers of this engine end with it

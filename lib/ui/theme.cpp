@@ -83,6 +83,14 @@ QPushButton#math-close { background: #D32F2F; color: white; border: none; border
     min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px; }
 QPushButton#math-close:focus { border: 2px solid white; }
 QLabel#math-empty { color: #9E9E9E; font-size: 13px; }
+QFrame#documents-view { background: #F0F0F5; border-radius: 12px; }
+QWidget#documents-header { background: #1A1A2E; border-top-left-radius: 12px; border-top-right-radius: 12px; }
+QLabel#documents-title { color: #E0C068; font-size: 16px; font-weight: bold; }
+QPushButton#documents-close { background: #D32F2F; color: white; border: none; border-radius: 14px;
+    min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px; }
+QPushButton#documents-close:focus { border: 2px solid white; }
+QLabel#docs-summary { color: #1A1A2E; font-weight: bold; }
+QLabel#docs-status { color: #D32F2F; }
 QScrollArea#math-scroll, QScrollArea#math-scroll > QWidget > QWidget { background: transparent; }
 QScrollArea#math-scroll QScrollBar:vertical { background: #23233A; width: 8px; margin: 2px 2px 12px 0px; border: none; }
 QScrollArea#math-scroll QScrollBar::handle:vertical { background: #5A5A7A; border-radius: 3px; min-height: 24px; }

@@ -43,6 +43,11 @@ TEST(CommandLine, OursAnsweredQtsPassedTheRestRefused)
         {{"Zürich", "--", "--verbose", "--version"}, Action::Run, ""},
         {{"--", "x", "--bogus"}, Action::Run, ""},
         {{"Zürich", "--bogus", "--"}, Action::Refuse, "unknown option \"--bogus\""},
+        // The day's export runs as a task without a window; its values are the application's.
+        {{"--export-day", "2026-12-15"}, Action::Task, ""},
+        {{"--format", "csv", "--export-day", "x", "--out", "day.csv"}, Action::Task, ""},
+        {{"--export-day"}, Action::Refuse, "the option \"--export-day\" needs a value"},
+        {{"--out", "day.csv"}, Action::Refuse, "the option \"--out\" goes with --export-day"},
     };
     for (const LineCase& c : cases) {
         const CommandLine line = orlix::host::readCommandLine(c.arguments);
@@ -57,7 +62,7 @@ TEST(CommandLine, VersionNamesTheBuildAndHelpListsTheOptions)
     EXPECT_EQ(orlix::host::versionText("1.2.3", {}), "Orlix 1.2.3 (build unknown)");
     const QString help = orlix::host::helpText("orlix");
     EXPECT_TRUE(help.startsWith("Usage: orlix [options]\n"));
-    for (const char* option : {"--help", "--version", "--check", "-platform"})
+    for (const char* option : {"--help", "--version", "--check", "--export-day", "-platform"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
 }
 

@@ -79,6 +79,8 @@ protected:
             return RenderedDocument {QByteArray("%PDF-") + QByteArray::fromStdString(doc.title()), QString()};
         };
         services.fits = fits;
+        services.journal = journal.get();
+        services.clock = &clock;
         auto workflow = std::make_unique<InvoiceWorkflow>(std::move(inputs), std::move(services));
         QSignalSpy loaded(workflow.get(), &InvoiceWorkflow::formChanged);
         workflow->start();
@@ -114,6 +116,7 @@ protected:
     std::unique_ptr<OrlixShopClient> client;
     std::vector<InvoiceDoc> drawn;
     std::function<bool(const InvoiceDoc&)> fits; // none: the fit is not checked
+    std::unique_ptr<SqliteJournal> journal;      // none: documents are not kept
 };
 
 // Unpaired, documents go by e-mail and the local counter numbers them.
@@ -144,6 +147,86 @@ TEST_F(InvoiceWorkflowTest, WithoutAShopTheDocumentIsNumberedHereAndEMailed)
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].customerEmail, "zoe@example.com");
     EXPECT_EQ(drawn[0].kind, DocumentKind::invoice);
+}
+
+// Each document made lands in the journal with what its page shows, its PDF and where it went.
+TEST_F(InvoiceWorkflowTest, EveryDocumentMadeIsKeptInTheJournalWithHowItWent)
+{
+    journal = std::make_unique<SqliteJournal>(dir.filePath(QStringLiteral("journal.sqlite")));
+    // Unpaired and e-mailed, numbered here.
+    auto mailed = open();
+    QSignalSpy mailedDelivery(mailed.get(), &InvoiceWorkflow::deliver);
+    mailed->next();
+    ASSERT_TRUE(ORLIX_WAIT_FOR(mailedDelivery.count() == 1, waitMs));
+    auto found = journal->find({}, 0, 10, true);
+    ASSERT_EQ(found.value.size(), 1u) << found.error.toStdString();
+    EXPECT_EQ(found.value[0].delivery, JournalDelivery::pending); // written before it is handed over
+    mailed->delivered(QString());
+    // Paired: the shop numbers it and it is shown.
+    pair();
+    auto posted = open(DocumentKind::pawnTicket);
+    QSignalSpy postedDelivery(posted.get(), &InvoiceWorkflow::deliver);
+    posted->next();
+    ASSERT_TRUE(ORLIX_WAIT_FOR(postedDelivery.count() == 1, waitMs));
+    posted->delivered(QStringLiteral("no printer"));
+
+    found = journal->find({}, 0, 10, true);
+    ASSERT_EQ(found.value.size(), 2u);
+    const JournalDocument& pawn = found.value[0];
+    const JournalDocument& invoice = found.value[1];
+    EXPECT_EQ(invoice.number, "1001");
+    EXPECT_EQ(invoice.kind, DocumentKind::invoice);
+    EXPECT_EQ(invoice.createdAt, clock.now()); // the time as the workflow's clock gives it
+    EXPECT_EQ(invoice.customerName, "Zoë Ægir");
+    EXPECT_EQ(invoice.customerEmail, "zoe@example.com"); // trimmed, as printed
+    EXPECT_EQ(invoice.birthdate, "01/02/1980");
+    const std::string money = "$" + std::to_string(345.5); // as the test's formatter writes it
+    EXPECT_EQ(invoice.items, (std::vector<JournalItem> {{"Gold", "14k", 10.0, "grams", 345.5, money, ""}}));
+    EXPECT_EQ(invoice.totalText, money);
+    EXPECT_EQ(invoice.destination, InvoiceDestination::email);
+    EXPECT_EQ(invoice.delivery, JournalDelivery::emailed);
+    EXPECT_EQ(invoice.shopNumber, "");
+    EXPECT_EQ(journal->pdf(invoice.id).value, mailedDelivery.at(0).at(0).value<DocumentDelivery>().pdf);
+    EXPECT_EQ(pawn.kind, DocumentKind::pawnTicket);
+    EXPECT_EQ(pawn.destination, InvoiceDestination::orlixShop);
+    EXPECT_EQ(pawn.shopNumber, pawn.number);
+    EXPECT_EQ(pawn.fileName, "Pawn-Ticket-" + pawn.number + ".pdf");
+    EXPECT_EQ(pawn.delivery, JournalDelivery::failed);
+    EXPECT_EQ(journal->pdf(pawn.id).value, postedDelivery.at(0).at(0).value<DocumentDelivery>().pdf);
+}
+
+// A journal that cannot be written makes nothing: the alert says why in the buyer's
+// language, the form keeps everything, and the number is never given to another document.
+TEST_F(InvoiceWorkflowTest, AJournalThatCannotBeWrittenKeepsTheForm)
+{
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    journal = std::make_unique<SqliteJournal>(dir.filePath(QStringLiteral("blocker/journal.sqlite")));
+    auto workflow = open(DocumentKind::invoice, "de");
+    QSignalSpy alerts(workflow.get(), &InvoiceWorkflow::alert);
+    QSignalSpy delivered(workflow.get(), &InvoiceWorkflow::deliver);
+    QSignalSpy finished(workflow.get(), &InvoiceWorkflow::finished);
+    workflow->next();
+    ASSERT_TRUE(ORLIX_WAIT_FOR(alerts.count() == 1, waitMs));
+    EXPECT_EQ(alerts.at(0).at(0).toString(), QStringLiteral("Dokumentenjournal"));
+    const QString message = alerts.at(0).at(1).toString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Das Dokument (Rechnung) konnte nicht ins Dokumentenjournal")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("blocker"))) << message.toStdString();
+    EXPECT_EQ(workflow->step(), Step::Form);
+    EXPECT_FALSE(workflow->isFinished());
+    EXPECT_EQ(workflow->form().name, "Zoë Ægir");
+    EXPECT_EQ(delivered.count(), 0);
+    EXPECT_EQ(finished.count(), 0);
+
+    journal = std::make_unique<SqliteJournal>(dir.filePath(QStringLiteral("journal.sqlite")));
+    auto again = open();
+    QSignalSpy next(again.get(), &InvoiceWorkflow::deliver);
+    again->next();
+    ASSERT_TRUE(ORLIX_WAIT_FOR(next.count() == 1, waitMs));
+    EXPECT_EQ(next.at(0).at(0).value<DocumentDelivery>().number, "1002");
+    EXPECT_EQ(journal->find({}, 0, 10).value.at(0).number, "1002");
 }
 
 // The form's first fault is named with its field, and nothing is numbered or drawn.

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     if (!config.isValid())
         return 2;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // The journal of documents and other data files stay in the test's folder too.
+    qputenv("XDG_DATA_HOME", config.filePath(QStringLiteral("data")).toLocal8Bit());
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

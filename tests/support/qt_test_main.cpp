@@ -26,6 +26,8 @@ int main(int argc, char** argv)
         return 2;
     folders.close();
     qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    // The journal of documents and other data files stay in the test's folder too.
+    qputenv("XDG_DATA_HOME", config.filePath(QStringLiteral("data")).toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -55,7 +55,9 @@ protected:
         ShopClientConfig config = shop;
         if (!config.secretStore) // as the application does: the platform's store
             config.secretStore = platform.secretStore;
-        screen = new CalculatorScreen(platform, services.forScreen(prefs(), std::move(config)), &window);
+        CalculatorServices made = services.forScreen(prefs(), std::move(config));
+        made.journal = journal; // none unless the test keeps one
+        screen = new CalculatorScreen(platform, std::move(made), &window);
         screen->resize(window.size());
     }
     // Shows the window and waits until it is drawn, or with active until it has the keyboard.
@@ -115,7 +117,8 @@ protected:
     QTemporaryDir dir;
     ScreenServices services;
     platform::Platform platform;
-    ShopClientConfig shop; // what the screen's shop clients are made with, set before makeScreen
+    ShopClientConfig shop;              // what the screen's shop clients are made with, set before makeScreen
+    DocumentJournal* journal = nullptr; // the journal of documents, set before makeScreen
     QWidget window;
     CalculatorScreen* screen = nullptr;
 };

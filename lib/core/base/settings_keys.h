@@ -72,6 +72,7 @@ inline constexpr SettingKey settingTable[] = {
     numberSetting("pawnExtensionPct", 0),
     objectSetting("payFactors", defaultPayFactors),
     objectSetting("goldDiscountFactors", defaultGoldDiscountFactors),
+    numberSetting("keepDocumentsDays", 0), // how long the journal keeps documents; 0: always
     textSetting("activeTemplateLabel", ""),
 };
 

@@ -69,6 +69,7 @@ constexpr StateNumber stateNumberSettings[] = {
     {"pad", &CalculatorState::pad},
     {"retailDiscount", &CalculatorState::retailDiscount},
     {"pawnExtensionPct", &CalculatorState::pawnExtensionPct},
+    {"keepDocumentsDays", &CalculatorState::keepDocumentsDays},
 };
 
 // Every key above is a key of the settings table, of the same type.
@@ -117,6 +118,7 @@ CalculatorController::CalculatorController(CalculatorServices services, QObject*
     , _updates(services.updates)
     , _preferences(std::move(services.preferences))
     , _shop(std::move(services.shop))
+    , _journal(services.journal)
 {
     // Every client made for the shop shares one manager: the second document of the day
     // reuses the connection the first one opened.
@@ -404,6 +406,7 @@ void CalculatorController::setViewOpen(CalculatorView view, bool open)
     case CalculatorView::Invoice: flag = &_state.showInvoice; break;
     case CalculatorView::Query: flag = &_state.showQuery; break;
     case CalculatorView::Other: flag = &_state.showOther; break;
+    case CalculatorView::Documents: flag = &_state.showDocuments; break;
     case CalculatorView::CoinPicker:
         if (!open)
             closeNumPicker();

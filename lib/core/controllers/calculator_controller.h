@@ -7,6 +7,7 @@
 
 #include "base/clock.h"
 #include "services/api_log.h"
+#include "services/document_journal.h"
 #include "services/numismatic_service.h"
 #include "services/preferences.h"
 #include "services/settings_service.h"
@@ -39,6 +40,7 @@ struct CalculatorServices {
     // What each shop client is made with (the secret store, whom it trusts, its network);
     // its store and clock are always the two above.
     ShopClientConfig shop {};
+    DocumentJournal* journal = nullptr; // every document made is kept here; none: not kept
 };
 
 class CalculatorController : public QObject {
@@ -146,6 +148,8 @@ public:
     NumismaticService& numismatic() const { return *_numismatic; }
     // The update checker the banner and the setup tile show; null when there is none.
     AppUpdateService* updates() const { return _updates; }
+    // The journal of documents; null when documents are not kept.
+    DocumentJournal* journal() const { return _journal; }
     // The catalogue the coins come from; a test may put its own here before initState.
     void setNumismatic(NumismaticService& numismatic);
     // Waits for the catalogue load (started at start-up) and then says so.
@@ -206,6 +210,7 @@ private:
     AppUpdateService* _updates;
     Preferences _preferences;
     ShopClientConfig _shop;
+    DocumentJournal* _journal;
     bool _started = false;
     int _refreshesInFlight = 0;
 };

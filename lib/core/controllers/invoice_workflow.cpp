@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <nlohmann/json.hpp>
+
 namespace orlix {
 
 InvoiceWorkflow::InvoiceWorkflow(InvoiceInputs inputs, InvoiceWorkflowServices services, QObject* parent)
@@ -242,6 +244,8 @@ void InvoiceWorkflow::numberAndDeliver(const std::string& number, InvoiceDestina
             delivery.recipients =
                 qtTexts(emailRecipients(self->_recipients, self->_settings.ownerEmail, self->_form.email));
         }
+        if (!self->journal(doc, delivery, destination))
+            return;
         self->_delivery = delivery;
         Q_EMIT self->deliver(delivery);
     };
@@ -286,6 +290,8 @@ void InvoiceWorkflow::delivered(const DeliveryReport& report)
             return;
         }
         _delivery.reset();
+        journalDelivery(InvoiceDestination::email,
+                        report.mailError.isEmpty() ? JournalDelivery::emailed : JournalDelivery::shared);
         if (!report.mailError.isEmpty()) {
             // The page says the document is e-mailed: the clerk learns that it was not.
             const QString where = report.sharedTo.isEmpty()
@@ -299,9 +305,13 @@ void InvoiceWorkflow::delivered(const DeliveryReport& report)
     const DocumentDelivery done = *_delivery;
     _delivery.reset();
     if (!done.keep) {
+        journalDelivery(InvoiceDestination::orlixShop,
+                        report.error.isEmpty() ? JournalDelivery::shown : JournalDelivery::failed);
         finish(report.error);
         return;
     }
+    journalDelivery(InvoiceDestination::device,
+                    report.keptAt.isEmpty() ? JournalDelivery::failed : JournalDelivery::kept);
     if (report.keptAt.isEmpty()) {
         QString failure = text("keepFailed", {{"doc", doc}, {"error", report.keepError.toStdString()}});
         if (!_mailError.isEmpty())
@@ -317,6 +327,78 @@ void InvoiceWorkflow::delivered(const DeliveryReport& report)
     else if (!report.error.isEmpty() || QFileInfo(report.keptAt).fileName() != done.fileName)
         Q_EMIT told(text("keptTitle"), keptAt); // not shown, or under another name than its own
     finish();
+}
+
+QDateTime InvoiceWorkflow::now() const
+{
+    return _services.clock ? _services.clock->now() : QDateTime::currentDateTime();
+}
+
+bool InvoiceWorkflow::journal(const InvoiceDoc& doc, const DocumentDelivery& delivery, InvoiceDestination destination)
+{
+    if (!_services.journal)
+        return true;
+    JournalDocument entry;
+    entry.number = doc.number;
+    entry.kind = doc.kind;
+    entry.createdAt = now();
+    entry.language = doc.language;
+    entry.customerName = doc.customerName;
+    entry.customerAddress = doc.customerAddress;
+    entry.customerEmail = doc.customerEmail;
+    entry.customerPhone = doc.customerPhone;
+    entry.idNumber = doc.idNumber;
+    entry.birthdate = doc.birthdate;
+    entry.itemsFrom = doc.itemsFrom;
+    for (const ComboItem& item : doc.items) {
+        JournalItem line {item.metal, item.purity, item.weight, item.unit, item.valueUsd, {}, {}};
+        if (doc.formatMoney)
+            line.valueText = doc.formatMoney(item.valueUsd);
+        if (item.weighted) {
+            nlohmann::ordered_json details {{"style", item.weighted->style},
+                                            {"share", item.weighted->share},
+                                            {"pieces", item.weighted->pieces},
+                                            {"shell", item.weighted->shell},
+                                            {"grossWeight", item.weighted->grossWeight}};
+            line.weighted = details.dump();
+        }
+        entry.items.push_back(std::move(line));
+    }
+    entry.totalUsd = doc.total;
+    entry.currency = _inputs.currency;
+    if (doc.formatMoney)
+        entry.totalText = doc.formatMoney(doc.total);
+    entry.destination = destination;
+    if (destination == InvoiceDestination::orlixShop)
+        entry.shopNumber = doc.number; // the shop website gave it
+    entry.fileName = delivery.fileName.toStdString();
+    entry.pdf = delivery.pdf;
+    const QString error = _services.journal->add(entry);
+    if (error.isEmpty()) {
+        _journalId = entry.id;
+        return true;
+    }
+    // Not made: the form keeps everything, and the number is never given to another document.
+    _busy = false;
+    setStep(Step::Form);
+    Q_EMIT alert(
+        text("journalFailTitle"),
+        text("journalFailed",
+             {{"doc", docWord(_inputs.language, kind())}, {"number", doc.number}, {"error", error.toStdString()}}),
+        std::nullopt);
+    return false;
+}
+
+void InvoiceWorkflow::journalDelivery(InvoiceDestination destination, JournalDelivery delivery)
+{
+    if (!_services.journal || _journalId == 0)
+        return;
+    const QString error = _services.journal->setDelivery(_journalId, destination, delivery, now());
+    if (!error.isEmpty()) {
+        Q_EMIT told(
+            text("journalFailTitle"),
+            text("journalNotUpdated", {{"doc", docWord(_inputs.language, kind())}, {"error", error.toStdString()}}));
+    }
 }
 
 void InvoiceWorkflow::finish(const QString& failure)

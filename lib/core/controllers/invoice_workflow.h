@@ -5,9 +5,11 @@
 // cannot be reached, drawing the document and choosing where it goes. A view draws the step
 // it is told and hands presses in; a document is made exactly once per workflow.
 
+#include "base/clock.h"
 #include "base/i18n.h"
 #include "models/invoice_form.h"
 #include "models/invoice_texts.h"
+#include "services/document_journal.h"
 #include "services/invoice_settings.h"
 #include "services/preferences.h"
 #include "shop/shop_protocol.h"
@@ -39,6 +41,9 @@ struct InvoiceWorkflowServices {
     // Whether a document fits its one page, by the rule render applies; a picture's box
     // counts wherever the record holds a picture, whatever its bytes. Null: not checked.
     std::function<bool(const InvoiceDoc&)> fits;
+    // Every document is written here once drawn, before it is handed over; null: not kept.
+    DocumentJournal* journal = nullptr;
+    const Clock* clock = nullptr; // the journal's times; null: the machine's clock
 };
 
 // A finished document and where it goes: e-mailed (with its draft's texts), else shown for
@@ -142,6 +147,11 @@ private:
     void postToShop();
     void numberAndDeliver(const std::string& number, InvoiceDestination destination);
     void finish(const QString& failure = QString());
+    // Writes the drawn document to the journal; false (and the form back) when it cannot be.
+    bool journal(const InvoiceDoc& doc, const DocumentDelivery& delivery, InvoiceDestination destination);
+    // Notes in the journal how the document was handed over.
+    void journalDelivery(InvoiceDestination destination, JournalDelivery delivery);
+    QDateTime now() const;
 
     InvoiceInputs _inputs;
     InvoiceWorkflowServices _services;
@@ -154,6 +164,7 @@ private:
     std::optional<QByteArray> _photo;
     std::optional<DocumentDelivery> _delivery; // while it is being handed over
     QString _mailError;                        // why the e-mail was not sent, once it was not
+    qint64 _journalId = 0;                     // the document's entry in the journal
     Step _step = Step::Form;
     bool _busy = false;
     bool _finished = false;

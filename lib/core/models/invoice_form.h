@@ -48,6 +48,7 @@ struct InvoiceInputs {
     std::string disclaimer;
     std::string language = "en";
     std::function<std::string(double usd)> formatMoney;
+    std::string currency = "USD"; // the display currency formatMoney writes, for the journal
 };
 
 // The kind of document the form makes.

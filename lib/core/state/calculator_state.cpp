@@ -35,6 +35,7 @@ bool CalculatorState::isOpen(CalculatorView view) const
     case CalculatorView::Invoice: return showInvoice;
     case CalculatorView::Query: return showQuery;
     case CalculatorView::Other: return showOther;
+    case CalculatorView::Documents: return showDocuments;
     case CalculatorView::CoinPicker: break;
     }
     return numPickerFor.has_value();

@@ -23,8 +23,8 @@ namespace orlix {
 enum class ItemSection { Melt, Combo };
 
 // The views drawn over the calculator, bottom to top.
-enum class CalculatorView { Setup, Help, Math, Trends, Invoice, Query, Other, CoinPicker };
-inline constexpr int calculatorViewCount = 8;
+enum class CalculatorView { Setup, Help, Math, Trends, Invoice, Query, Other, CoinPicker, Documents };
+inline constexpr int calculatorViewCount = 9;
 
 // The texts typed into the calculator's fields.
 enum class CalculatorField { MvWeight, CcWeight, UcValue, QueryOffer, OtherName, OtherPurity, OtherValue, NumSearch };
@@ -49,6 +49,7 @@ struct CalculatorState {
     std::string businessType = defaultText("businessType");
     std::string templateDoc = defaultText("templateDoc");
     double pawnExtensionPct = defaultNumber("pawnExtensionPct");
+    double keepDocumentsDays = defaultNumber("keepDocumentsDays");
     std::string activeTemplateLabel = defaultText("activeTemplateLabel");
     FactorMap payFactors = defaultFactorMap("payFactors");
     FactorMap goldDiscountFactors = defaultFactorMap("goldDiscountFactors");
@@ -106,6 +107,7 @@ struct CalculatorState {
     bool showQuery = false;
     bool showOther = false;
     bool showInvoice = false;
+    bool showDocuments = false;
 
     // A section's own inputs.
     const std::string& metal(ItemSection section) const { return section == ItemSection::Melt ? mvMetal : ccMetal; }

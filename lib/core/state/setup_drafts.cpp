@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace orlix {
@@ -39,6 +40,7 @@ void fillDrafts(SetupDrafts& drafts, const CalculatorState& s)
     drafts.pad = shortestDecimal(s.pad);
     drafts.retail = shortestDecimal(s.retailDiscount);
     drafts.pawnExt = shortestDecimal(s.pawnExtensionPct);
+    drafts.keepDocs = std::to_string(static_cast<long long>(s.keepDocumentsDays));
 
     drafts.currency = s.currency;
     drafts.language = s.language;
@@ -123,6 +125,8 @@ SettingsMap SetupDrafts::buildData() const
     for (const auto& [karat, fallback] : defaultGoldDiscounts())
         discounts[karat] = clampedNumber(textOf(gdfCtrls, karat), fallback, 0, 200);
     m["goldDiscountFactors"] = std::move(discounts);
+    // Whole days; an empty or unreadable field keeps documents, as before there was a limit.
+    m["keepDocumentsDays"] = std::round(clampedNumber(keepDocs, defaultNumber("keepDocumentsDays"), 0, 36500));
     return m;
 }
 

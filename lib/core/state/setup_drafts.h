@@ -39,6 +39,7 @@ struct SetupDrafts {
     std::string pad;
     std::string retail;
     std::string pawnExt;
+    std::string keepDocs; // days the journal keeps documents; "0": always
     std::string templateDoc;
     DraftFields factorCtrls; // the 14 metal choices in picker order
     DraftFields gdfCtrls;    // the gold karats "6k" to "24k" in karat order

@@ -89,6 +89,7 @@ void applyTemplate(SetupDrafts& drafts, std::string_view name, const SettingsMap
     takeNumber(map, "pad", drafts.pad);
     takeNumber(map, "retailDiscount", drafts.retail);
     takeNumber(map, "pawnExtensionPct", drafts.pawnExt);
+    takeNumber(map, "keepDocumentsDays", drafts.keepDocs);
     takeText(map, "currency", drafts.currency);
     takeText(map, "language", drafts.language);
     // Unlike every other key, a missing business type resets the draft.

@@ -101,6 +101,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     wireSetup();       // the setup view
     wireHelp();        // the help view
     wireInvoice();     // the invoice view
+    wireDocuments();   // the journal's documents view
 
     // What the controller reports: a failure as an alert, and a field it changed.
     connect(_controller, &CalculatorController::alert, this, &CalculatorScreen::showAlert);
@@ -175,6 +176,9 @@ void CalculatorScreen::buildAppHeader()
     auto* line = plainLabel(QString::fromUtf8(headerLine), header);
     line->setObjectName(QStringLiteral("header-line"));
     row->addWidget(line, 1);
+    _documentsButton = headerBtn(header, QString(), [this] { _controller->setViewOpen(View::Documents, true); });
+    _documentsButton->setObjectName(QStringLiteral("header-documents"));
+    row->addWidget(_documentsButton);
     _setupButton = headerBtn(header, QString(), [this] { _controller->setViewOpen(View::Setup, true); });
     _setupButton->setObjectName(QStringLiteral("header-setup"));
     row->addWidget(_setupButton);
@@ -321,6 +325,9 @@ void CalculatorScreen::syncHeader()
     _exitButton->setAccessibleName(uiText("exitTitle"));
     _scroll->setAccessibleName(uiText("a11yCalculator"));
     _setupButton->setEnabled(_viewStack->hasBuilder(View::Setup));
+    _documentsButton->setText(uiText("documentsTitle"));
+    // Shown where documents are kept: a calculator without a journal has nothing to list.
+    _documentsButton->setVisible(_viewStack->hasBuilder(View::Documents));
     _helpButton->setEnabled(_viewStack->hasBuilder(View::Help));
     _spotPrices->setTrendsAvailable(_viewStack->hasBuilder(View::Trends));
 }

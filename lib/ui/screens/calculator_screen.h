@@ -127,6 +127,8 @@ private:
     void wireHelp();
     // Invoice view (calculator_screen_invoice.cpp).
     void wireInvoice();
+    // The journal's documents view (calculator_screen_documents.cpp).
+    void wireDocuments();
     // The update banner under the header (calculator_screen_updates.cpp).
     void wireUpdateBanner();
     // Coin picker (calculator_screen_coins.cpp).
@@ -149,6 +151,7 @@ private:
     QScrollArea* _scroll = nullptr;
     QPushButton* _setupButton = nullptr;
     QPushButton* _helpButton = nullptr;
+    QPushButton* _documentsButton = nullptr;
     QPushButton* _exitButton = nullptr;
     SpotPricesCard* _spotPrices = nullptr;
     MeltValueCard* _meltValue = nullptr;

@@ -27,9 +27,12 @@ void CalculatorScreen::wireInvoice()
         inputs.formatMoney = [controller = _controller](double usd) {
             return controller->displayMoney(usd).toStdString();
         };
+        inputs.currency = state.currency;
         InvoiceEnvironment environment;
         environment.platform = &_platform;
         environment.services.preferences = _controller->preferences();
+        environment.services.journal = _controller->journal();
+        environment.services.clock = &_controller->clock();
         environment.dialog = [this](const QString& title, const QString& message, std::vector<DialogButton> buttons,
                                     int cancelButton) {
             // The button Escape presses is also the one Enter presses, so that neither key

@@ -7,6 +7,7 @@
 #include "state/setup_templates.h"
 #include "views/invoice_destination_section.h"
 #include "views/setup_rows.h"
+#include "widgets/buttons.h"
 #include "widgets/flow_layout.h"
 #include "widgets/plain_label.h"
 #include "widgets/update_tile.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <string_view>
 
 namespace orlix {
@@ -335,7 +337,85 @@ void SetupView::buildCompany(QWidget* content, QBoxLayout* column)
     _invoiceSection->setObjectName(QStringLiteral("setup-invoice-destination"));
     _texts.push_back([this] { _invoiceSection->retranslate(); });
     column->addWidget(_invoiceSection);
+    buildRetention(content, column);
     addSeparator(content, column);
+}
+
+void SetupView::buildRetention(QWidget* content, QBoxLayout* column)
+{
+    if (!_controller.journal())
+        return; // documents are not kept: nothing to keep or remove
+    QLabel* caption = keyedLabel(content, "setupKeepDocs");
+    column->addWidget(caption);
+    auto* row = new QWidget(content);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    QLineEdit* days = setupInput(row, QStringLiteral("0"));
+    caption->setBuddy(days);
+    days->setObjectName(QStringLiteral("setup-keep-docs"));
+    days->setFixedWidth(80);
+    bind(days, _drafts.keepDocs);
+    line->addWidget(days);
+    _removeOld = smallButton(row, t("setupRemoveOld"));
+    _removeOld->setObjectName(QStringLiteral("setup-remove-old"));
+    _texts.push_back([this] {
+        if (!_removeBefore)
+            _removeOld->setText(t("setupRemoveOld"));
+    });
+    connect(_removeOld, &QPushButton::clicked, this, &SetupView::removeOldDocuments);
+    line->addWidget(_removeOld);
+    line->addStretch(1);
+    column->addWidget(row);
+    _removeStatus = setupHint(content, QString());
+    _removeStatus->setObjectName(QStringLiteral("setup-remove-status"));
+    _removeStatus->hide();
+    column->addWidget(_removeStatus);
+    // Another number of days asks for a new count before anything is removed.
+    connect(days, &QLineEdit::textChanged, this, [this] {
+        _removeBefore.reset();
+        _removeOld->setText(t("setupRemoveOld"));
+        _removeStatus->hide();
+    });
+}
+
+void SetupView::removeOldDocuments()
+{
+    DocumentJournal& journal = *_controller.journal();
+    const auto say = [this](const QString& text) {
+        _removeStatus->setText(text);
+        _removeStatus->show();
+    };
+    if (_removeBefore) {
+        // The second press: the documents counted are removed, and how many it were is said.
+        const auto removed = journal.removeOlderThan(*_removeBefore);
+        _removeBefore.reset();
+        _removeOld->setText(t("setupRemoveOld"));
+        if (!removed.ok()) {
+            say(removed.error);
+            return;
+        }
+        say(qtText(orlix::tr(_drafts.language, "setupRemoved", {{"count", std::to_string(removed.value)}})));
+        return;
+    }
+    const long long days = std::llround(_drafts.buildData().at("keepDocumentsDays").get<double>());
+    if (days <= 0) {
+        say(t("setupRemoveKeepAll"));
+        return;
+    }
+    const QDateTime before = _controller.clock().now().addDays(-days);
+    const auto counted = journal.countOlderThan(before);
+    if (!counted.ok()) {
+        say(counted.error);
+        return;
+    }
+    const TextArgs args {{"count", std::to_string(counted.value)}, {"days", std::to_string(days)}};
+    if (counted.value == 0) {
+        say(qtText(orlix::tr(_drafts.language, "setupRemoveNone", args)));
+        return;
+    }
+    _removeBefore = before;
+    _removeOld->setText(qtText(orlix::tr(_drafts.language, "setupRemoveConfirm", args)));
+    say(qtText(orlix::tr(_drafts.language, "setupRemoveCount", args)));
 }
 
 void SetupView::buildChoices(QWidget* content, QBoxLayout* column)

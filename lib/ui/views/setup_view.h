@@ -8,14 +8,17 @@
 
 #include "controllers/setup_workflow.h"
 
+#include <QDateTime>
 #include <QFrame>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QBoxLayout;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QScrollArea;
 
@@ -84,6 +87,10 @@ private:
     void buildPercentages(QWidget* content, QBoxLayout* column);
     void buildPayFactors(QWidget* content, QBoxLayout* column);
     void buildGoldDiscounts(QWidget* content, QBoxLayout* column);
+    // How long the journal keeps documents, and the removal of older ones: counted first,
+    // removed on the second press.
+    void buildRetention(QWidget* content, QBoxLayout* column);
+    void removeOldDocuments();
 
     CalculatorController& _controller;
     std::function<void()> _onClose;
@@ -95,6 +102,9 @@ private:
     std::vector<std::function<void()>> _refill; // show the drafts in the fields
     QScrollArea* _scroll = nullptr;
     QWidget* _content = nullptr;
+    QPushButton* _removeOld = nullptr;
+    QLabel* _removeStatus = nullptr;
+    std::optional<QDateTime> _removeBefore; // counted, waiting for the second press
     QLabel* _templateLabel = nullptr;
     ChipRow* _currencyChips = nullptr;
     ChipRow* _languageChips = nullptr;

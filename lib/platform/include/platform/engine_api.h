@@ -28,6 +28,10 @@ public:
     virtual void requestFrame() = 0;
     // The entry-point arguments as handed over, UTF-8, in order.
     virtual const std::vector<std::string>& arguments() const = 0;
+    // Runs the task the arguments ask for without a window (the day's export), called instead
+    // of createView with only a core application; writes to the standard output and error and
+    // returns the program's exit code.
+    virtual int runTask() { return 2; }
 };
 
 } // namespace orlix::engine
