@@ -48,6 +48,8 @@ struct InvoiceInputs {
     std::string disclaimer;
     std::string language = "en";
     std::function<std::string(double usd)> formatMoney;
+    // Printed under the table and sent to the shop only when the shop asks for it.
+    std::optional<SpotPricesUsed> spotPrices;
 };
 
 // The kind of document the form makes.

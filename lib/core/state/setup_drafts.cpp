@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace orlix {
@@ -43,6 +44,9 @@ void fillDrafts(SetupDrafts& drafts, const CalculatorState& s)
     drafts.currency = s.currency;
     drafts.language = s.language;
     drafts.businessType = s.businessType;
+    drafts.staleAfter = shortestDecimal(s.staleAfterMinutes);
+    drafts.autoRefresh = shortestDecimal(s.autoRefreshMinutes);
+    drafts.printSpotPrices = s.printSpotPrices;
 
     drafts.factorCtrls.clear();
     for (const std::string& choice : metalChoices()) {
@@ -123,6 +127,11 @@ SettingsMap SetupDrafts::buildData() const
     for (const auto& [karat, fallback] : defaultGoldDiscounts())
         discounts[karat] = clampedNumber(textOf(gdfCtrls, karat), fallback, 0, 200);
     m["goldDiscountFactors"] = std::move(discounts);
+    // Whole minutes: the screen counts the prices' age in minutes. A day at most, and old
+    // prices need at least a minute.
+    m["staleAfterMinutes"] = std::round(clampedNumber(staleAfter, defaultNumber("staleAfterMinutes"), 1, 1440));
+    m["autoRefreshMinutes"] = std::round(clampedNumber(autoRefresh, defaultNumber("autoRefreshMinutes"), 0, 1440));
+    m["printSpotPrices"] = printSpotPrices;
     return m;
 }
 

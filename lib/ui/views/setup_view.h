@@ -84,6 +84,7 @@ private:
     void buildPercentages(QWidget* content, QBoxLayout* column);
     void buildPayFactors(QWidget* content, QBoxLayout* column);
     void buildGoldDiscounts(QWidget* content, QBoxLayout* column);
+    void buildPrices(QWidget* content, QBoxLayout* column);
 
     CalculatorController& _controller;
     std::function<void()> _onClose;
