@@ -3,6 +3,7 @@
 // that cannot be reached is asked about, retried with the same key, or left for e-mail or
 // this device. The document is "drawn" by a recording writer, so the test sees the record.
 
+#include "base/conversions.h"
 #include "controllers/invoice_workflow.h"
 #include "sample_server_process.h"
 #include "shop/orlix_shop_client.h"
@@ -73,7 +74,7 @@ protected:
         inputs.items = {ComboItem {"Gold", "14k", 10.0, "grams", 345.5, {}, {}}};
         inputs.total = 345.5;
         inputs.companyName = "Main Street Gold";
-        inputs.formatMoney = [](double usd) { return "$" + std::to_string(usd); };
+        inputs.formatMoney = [](double usd) { return formatCurrency("$", usd); }; // as the calculator, in any locale
         InvoiceWorkflowServices services;
         services.preferences = preferences();
         services.shopClient = [this] { return shop(); };
@@ -257,7 +258,7 @@ TEST_F(InvoiceWorkflowTest, TheSpotPricesUsedGoToTheShopOnlyWhenPrinted)
             continue;
         }
         EXPECT_EQ(drawn.back().spotPrices,
-                  "Verwendete Spotpreise, 12/16/2026 10:42 AM: Gold $2250.814000 · Silver $28.800000 je ozt");
+                  "Verwendete Spotpreise, 12/16/2026 10:42 AM: Gold $2250.81 · Silver $28.80 je ozt");
         EXPECT_EQ(stored["spot_prices"].dump(),
                   R"({"at":"2026-12-16T10:42:00-05:00","unit":"ozt","currency":"USD","gold":2250.81,"silver":28.8})");
     }
