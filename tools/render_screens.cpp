@@ -1,6 +1,6 @@
 // Renders the application's screens to PNG files without a display, so that they can be
 // looked at in review: render_screens [--out DIR] [--lang CODE|all] [--trends]
-// [--setup] [--views]
+// [--setup] [--views] [--stale]
 #include "base/i18n.h"
 #include "base/qt_strings.h"
 #include "main.h"
@@ -275,6 +275,41 @@ bool renderInvoice(const QString& out, const QStringList& languages, platform::P
     return ok;
 }
 
+// Old prices and a result whose inputs changed: the calculator with prices received 42
+// minutes ago, a melt result whose weight was changed after Calculate, a combination line,
+// then the question a document asks first; in each language asked for.
+bool renderStale(const QString& out, const QStringList& languages, platform::Platform& platform,
+                 const CalculatorServices& services)
+{
+    bool ok = true;
+    for (const QString& language : languages) {
+        QTemporaryDir store;
+        CalculatorServices withStore = services;
+        withStore.preferences = Preferences(store.filePath(QStringLiteral("Orlix.conf")));
+        CalculatorScreen screen(platform, withStore);
+        CalculatorController& controller = screen.controller();
+        controller.applySettings({{"language", language.toStdString()}});
+        controller.applyPrices({{"Gold", 2650.4}, {"Silver", 31.27}, {"Platinum", 948.1}, {"Palladium", 1012.55}},
+                               std::nullopt, std::optional<std::string>("2026-12-15 08:48:00.000"),
+                               services.clock.now().addSecs(-42 * 60));
+        controller.setFieldText(CalculatorField::MvWeight, "2");
+        controller.calcMeltValue();
+        controller.setFieldText(CalculatorField::MvWeight, "3");
+        controller.setFieldText(CalculatorField::CcWeight, "10");
+        controller.addComboItem();
+        ok &= save(screen, out + QStringLiteral("/calculator_stale_%1.png").arg(language));
+        screen.resize(1280, 720);
+        screen.show();
+        controller.openDocument(DocumentKind::invoice);
+        QTest::qWait(50);
+        ok &= saveView(screen, out + QStringLiteral("/refresh_first_%1.png").arg(language));
+        if (DialogLayer* dialog = screen.openDialog())
+            delete dialog;
+        screen.hide();
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -295,6 +330,9 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("views"),
                       QStringLiteral("Also render the math, query, trends and coin views and long combination "
                                      "lines, at 1280x720 and 1024x700, in each language.")});
+    parser.addOption({QStringLiteral("stale"),
+                      QStringLiteral("Also render old prices, an outdated result and the question before a "
+                                     "document, in each language.")});
     parser.process(app);
     const QString out = parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -334,6 +372,8 @@ int main(int argc, char** argv)
         ok &= renderSetup(out, languages, platform, {clock, apiLog, numismatic, orlixApi});
     if (parser.isSet(QStringLiteral("invoice")))
         ok &= renderInvoice(out, languages, platform, {clock, apiLog, numismatic, orlixApi});
+    if (parser.isSet(QStringLiteral("stale")))
+        ok &= renderStale(out, languages, platform, {clock, apiLog, numismatic, orlixApi});
     if (parser.isSet(QStringLiteral("views")))
         ok &= renderViews(out, platform, {clock, apiLog, numismatic, orlixApi}, languages);
     return ok ? 0 : 1;

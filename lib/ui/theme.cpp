@@ -271,6 +271,11 @@ QLabel#query-item { color: %6; font-size: 13px; }
 QLabel#query-result { color: %7; font-size: 16px; font-weight: bold; }
 )css")
             .arg(focusRing.name(), green.name(), rule.name(), muted.name(), gold.name(), grey.name(), purple.name());
+    // Prices older than the shop allows and the values made from them; a result whose inputs
+    // changed since it was worked out.
+    sheet += QStringLiteral("QLabel[tone=\"stale\"] { color: %1; }\n"
+                            "QLabel[tone=\"outdated\"] { color: %2; }\n")
+                 .arg(stale.name(), outdated.name());
     return sheet;
 }
 
@@ -358,6 +363,13 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value)
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();
+}
+
+void setTone(QWidget* widget, const QString& tone)
+{
+    if (tone.isEmpty() && !widget->property("tone").isValid())
+        return;
+    setStyleProperty(widget, "tone", tone);
 }
 
 } // namespace orlix::theme

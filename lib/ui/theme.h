@@ -48,6 +48,8 @@ inline const QColor focusRing {0x0B, 0x3D, 0x91};
 inline const QColor rule {0xDA, 0xDA, 0xE2};
 inline const QColor muted = placeholder; // the empty list's note
 inline const QColor chosenLine {0xE3, 0xF2, 0xFD};
+inline const QColor stale {0xB2, 0x4B, 0x00}; // old prices and what was worked out from them
+inline const QColor outdated = muted;         // a result whose inputs changed since
 
 // Sets the palette and the style sheet on the application. Done once, before any
 // widget exists: a sheet set later makes every existing widget re-polish.
@@ -60,5 +62,8 @@ QString buttonTone(const QColor& colour);
 // Sets a property the style sheet's selectors read ("chosen", "tone", ...) and has the
 // widget styled again when it changed.
 void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
+// Sets the "tone" property ("stale", "outdated", ...); an empty tone on a widget that never
+// had one leaves it untouched, so that a label that was never marked is never restyled.
+void setTone(QWidget* widget, const QString& tone);
 
 } // namespace orlix::theme

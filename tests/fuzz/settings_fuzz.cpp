@@ -33,6 +33,7 @@ bool hasTableType(const SettingsMap& map, const SettingKey& key)
     case SettingType::Text: return found->is_string();
     case SettingType::Number: return found->is_number();
     case SettingType::Object: return found->is_object();
+    case SettingType::Flag: return found->is_boolean();
     }
     return false;
 }

@@ -3,6 +3,7 @@
 // that cannot be reached is asked about, retried with the same key, or left for e-mail or
 // this device. The document is "drawn" by a recording writer, so the test sees the record.
 
+#include "base/conversions.h"
 #include "controllers/invoice_workflow.h"
 #include "sample_server_process.h"
 #include "shop/orlix_shop_client.h"
@@ -13,6 +14,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -62,15 +64,17 @@ protected:
     }
 
     // A workflow for one document of kind, with a filled form; started and its settings read.
-    std::unique_ptr<InvoiceWorkflow> open(DocumentKind kind = DocumentKind::invoice, const std::string& language = "en")
+    std::unique_ptr<InvoiceWorkflow> open(DocumentKind kind = DocumentKind::invoice, const std::string& language = "en",
+                                          std::optional<SpotPricesUsed> spotPrices = std::nullopt)
     {
         InvoiceInputs inputs;
+        inputs.spotPrices = std::move(spotPrices);
         inputs.kind = kind;
         inputs.language = language;
         inputs.items = {ComboItem {"Gold", "14k", 10.0, "grams", 345.5, {}, {}}};
         inputs.total = 345.5;
         inputs.companyName = "Main Street Gold";
-        inputs.formatMoney = [](double usd) { return "$" + std::to_string(usd); };
+        inputs.formatMoney = [](double usd) { return formatCurrency("$", usd); }; // as the calculator, in any locale
         InvoiceWorkflowServices services;
         services.preferences = preferences();
         services.shopClient = [this] { return shop(); };
@@ -314,6 +318,33 @@ TEST_F(InvoiceWorkflowTest, ThePairedShopNumbersTheDocument)
     EXPECT_EQ(payload["idem"], workflow->idem());
     EXPECT_EQ(payload["doc"], "pawn");
     EXPECT_EQ(payload["customer"]["dob"], "01/02/1980");
+}
+
+// The spot prices go with the document (printed and sent) only when the shop prints them.
+TEST_F(InvoiceWorkflowTest, TheSpotPricesUsedGoToTheShopOnlyWhenPrinted)
+{
+    pair();
+    const SpotPricesUsed used {QDateTime(QDate(2026, 12, 16), QTime(10, 42), QTimeZone(-5 * 3600)),
+                               {{BaseMetal::Gold, 2250.814}, {BaseMetal::Silver, 28.8}}};
+    for (const bool printed : {true, false}) {
+        SCOPED_TRACE(printed);
+        auto workflow = open(DocumentKind::invoice, "de", printed ? std::optional(used) : std::nullopt);
+        QSignalSpy delivered(workflow.get(), &InvoiceWorkflow::deliver);
+        workflow->next();
+        ASSERT_TRUE(ORLIX_WAIT_FOR(delivered.count() == 1, waitMs));
+        ASSERT_FALSE(drawn.empty());
+        const auto stored = testing::sampleShopState(server, waitMs)["documents"].back();
+        if (!printed) {
+            EXPECT_EQ(drawn.back().spotPrices, "");
+            EXPECT_TRUE(stored["spot_prices"].is_null()) << stored.dump();
+            EXPECT_FALSE(stored["payload"].contains("spot_prices"));
+            continue;
+        }
+        EXPECT_EQ(drawn.back().spotPrices,
+                  "Verwendete Spotpreise, 12/16/2026 10:42 AM: Gold $2250.81 · Silver $28.80 je ozt");
+        EXPECT_EQ(stored["spot_prices"].dump(),
+                  R"({"at":"2026-12-16T10:42:00-05:00","unit":"ozt","currency":"USD","gold":2250.81,"silver":28.8})");
+    }
 }
 
 // The shop refuses every attempt: the buyer is asked, a retry carries the same body (and so

@@ -4,8 +4,10 @@
 
 #include "price_history.h"
 #include "support/fake_network.h"
+#include "theme.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -268,4 +270,103 @@ TEST(PricesCredentials, AreSentButNeverLogged)
         EXPECT_EQ(entry.message.find("s3cret"), std::string::npos) << entry.tag;
         EXPECT_EQ(entry.message.find("shop7"), std::string::npos) << entry.tag;
     }
+}
+
+// Prices fetched long enough ago are marked on the prices, the melt result, the auction value
+// and the total, each in the stale colour with a word; the words follow the clock, and the
+// first document after that asks whether to refresh. A changed weight greys the result.
+TEST_F(PricesScreenTest, OldPricesAreMarkedAndTheDocumentAsksToRefreshFirst)
+{
+    const auto toneOf = [this](const char* name) { return find<QLabel>(screen, name)->property("tone").toString(); };
+    services.clock.set(QDateTime(QDate(2026, 12, 16), QTime(10, 42, 30)));
+    refresh();
+    EXPECT_EQ(textOf(screen, "spot-price-age"), QStringLiteral("· just now"));
+    EXPECT_TRUE(find<QLabel>(screen, "spot-price-age")->isVisibleTo(screen));
+    EXPECT_EQ(toneOf("spot-gold"), QString());
+
+    QTest::keyClicks(find<QLineEdit>(screen, "mv-weight"), QStringLiteral("2"));
+    QTest::mouseClick(find<QPushButton>(screen, "mv-calculate"), Qt::LeftButton);
+    ASSERT_TRUE(screen->state().mvMeltText);
+    QTest::keyClicks(find<QLineEdit>(screen, "cc-weight"), QStringLiteral("1"));
+    QTest::mouseClick(find<QPushButton>(screen, "cc-add"), Qt::LeftButton);
+    ASSERT_EQ(screen->state().comboItems.size(), 1u);
+    const QString melt = textOf(screen, "mv-melt");
+    EXPECT_FALSE(find<QLabel>(screen, "mv-result-note")->isVisibleTo(screen));
+    EXPECT_FALSE(find<QLabel>(screen, "cc-total-note")->isVisibleTo(screen));
+
+    // 14 minutes later the words moved on, nothing is marked yet; at 15 everything is.
+    services.clock.advance(std::chrono::minutes(14));
+    screen->controller().tickPriceAge(); // what the age timer does
+    EXPECT_EQ(textOf(screen, "spot-price-age"), QStringLiteral("· 14 min ago"));
+    EXPECT_EQ(toneOf("mv-melt"), QString());
+    services.clock.advance(std::chrono::minutes(1));
+    screen->controller().tickPriceAge();
+    for (const char* name : {"spot-gold", "spot-palladium", "spot-price-age", "mv-melt", "mv-auction", "mv-result-note",
+                             "cc-total", "cc-total-note"})
+        EXPECT_EQ(toneOf(name), QStringLiteral("stale")) << name;
+    EXPECT_EQ(textOf(screen, "spot-price-age"), QStringLiteral("· prices 15 min old"));
+    EXPECT_EQ(textOf(screen, "mv-result-note"), QStringLiteral("prices 15 min old"));
+    EXPECT_EQ(textOf(screen, "cc-total-note"), QStringLiteral("prices 15 min old"));
+    EXPECT_EQ(textOf(screen, "mv-melt"), melt) << "marked, not recomputed";
+
+    // A changed weight: the result is greyed and says why, until Calculate.
+    QTest::keyClicks(find<QLineEdit>(screen, "mv-weight"), QStringLiteral("5"));
+    EXPECT_EQ(toneOf("mv-melt"), QStringLiteral("outdated"));
+    EXPECT_EQ(toneOf("mv-auction"), QStringLiteral("outdated"));
+    EXPECT_EQ(textOf(screen, "mv-result-note"), QStringLiteral("outdated – press Calculate · prices 15 min old"));
+    EXPECT_EQ(toneOf("cc-total"), QStringLiteral("stale")) << "the combination keeps its own mark";
+
+    // The document asks first; Continue opens it at once, once per opening.
+    QTest::mouseClick(find<QPushButton>(screen, "cc-invoice"), Qt::LeftButton);
+    ASSERT_NE(screen->openDialog(), nullptr);
+    EXPECT_EQ(screen->openDialog()->objectName(), QStringLiteral("refresh-first-dialog"));
+    EXPECT_EQ(screen->openDialog()->title(), QStringLiteral("Refresh prices first?"));
+    EXPECT_EQ(screen->openDialog()->message(),
+              QStringLiteral("The spot prices are 15 min old. Refresh them before creating the document?"));
+    EXPECT_FALSE(screen->isViewOpen(CalculatorView::Invoice));
+    ASSERT_EQ(screen->openDialog()->button(0)->objectName(), QStringLiteral("refresh-first-continue"));
+    QTest::mouseClick(screen->openDialog()->button(0), Qt::LeftButton);
+    ASSERT_EVENTUALLY(screen->isViewOpen(CalculatorView::Invoice));
+    EXPECT_EQ(screen->openDialog(), nullptr);
+    screen->controller().setViewOpen(CalculatorView::Invoice, false);
+
+    // Refresh fetches first: new prices, nothing old any more; the result stays outdated.
+    clearLogs();
+    QTest::mouseClick(find<QPushButton>(screen, "cc-invoice"), Qt::LeftButton);
+    ASSERT_NE(screen->openDialog(), nullptr);
+    ASSERT_EQ(screen->openDialog()->button(1)->objectName(), QStringLiteral("refresh-first-refresh"));
+    QTest::mouseClick(screen->openDialog()->button(1), Qt::LeftButton);
+    ASSERT_EVENTUALLY(screen->isViewOpen(CalculatorView::Invoice));
+    ASSERT_EVENTUALLY_WITHIN(!tags().empty() && tags().back() == "PARSED_OK", 10000);
+    EXPECT_EQ(textOf(screen, "spot-price-age"), QStringLiteral("· just now"));
+    for (const char* name : {"spot-gold", "spot-price-age", "cc-total"})
+        EXPECT_EQ(toneOf(name), QString()) << name;
+    EXPECT_EQ(toneOf("mv-melt"), QStringLiteral("outdated"));
+    EXPECT_FALSE(find<QLabel>(screen, "cc-total-note")->isVisibleTo(screen));
+    screen->controller().setViewOpen(CalculatorView::Invoice, false);
+    QTest::mouseClick(find<QPushButton>(screen, "mv-calculate"), Qt::LeftButton);
+    EXPECT_EQ(toneOf("mv-melt"), QString());
+    EXPECT_FALSE(find<QLabel>(screen, "mv-result-note")->isVisibleTo(screen));
+}
+
+// The words are drawn in each language, and the stale ones in the theme's stale colour.
+TEST_F(PricesScreenTest, TheAgeIsInTheScreensLanguageAndColour)
+{
+    theme::apply(*qApp); // the colours come from the application's sheet
+    services.clock.set(QDateTime(QDate(2026, 12, 16), QTime(10, 42, 30)));
+    refresh();
+    services.clock.advance(std::chrono::minutes(42));
+    const std::pair<const char*, const char*> cases[] = {{"en", "· prices 42 min old"},
+                                                         {"de", "· Preise 42 Min. alt"},
+                                                         {"fr", "· prix vieux de 42 min"},
+                                                         {"es", "· precios de hace 42 min"}};
+    for (const auto& [language, expected] : cases) {
+        screen->controller().applySettings({{"language", language}});
+        EXPECT_EQ(textOf(screen, "spot-price-age"), QString::fromUtf8(expected)) << language;
+    }
+    QLabel* age = find<QLabel>(screen, "spot-price-age");
+    EXPECT_EQ(age->palette().color(QPalette::WindowText), theme::stale);
+    screen->controller().applySettings({{"staleAfterMinutes", 60.0}, {"language", "en"}});
+    EXPECT_EQ(textOf(screen, "spot-price-age"), QStringLiteral("· 42 min ago"));
+    EXPECT_NE(age->palette().color(QPalette::WindowText), theme::stale);
 }

@@ -43,6 +43,8 @@ std::string& field(SetupDrafts& drafts, const std::string& name)
         {"language", &SetupDrafts::language},
         {"businessType", &SetupDrafts::businessType},
         {"templateLabel", &SetupDrafts::templateLabel},
+        {"staleAfter", &SetupDrafts::staleAfter},
+        {"autoRefresh", &SetupDrafts::autoRefresh},
     };
     std::string* text = nullptr;
     if (name.starts_with("factor:"))
@@ -98,6 +100,8 @@ TEST(SetupDrafts, OpeningOnTheDefaultsShowsEveryNumberWithADecimal)
         {"company", ""},
         {"desc", ""},
         {"templateLabel", ""},
+        {"staleAfter", "15.0"},
+        {"autoRefresh", "0.0"},
     };
     SetupDrafts drafts = openedOnDefaults();
     for (const auto& [name, text] : shown)
@@ -171,6 +175,14 @@ TEST(SetupDrafts, TypedTextsAreReadDefaultedAndClamped)
         {"desc", " Winter prices ", "/templateDesc", "Winter prices"},
         {"templateDoc", "  doc \n", "/templateDoc", "  doc \n"},
         {"language", "de", "/language", "de"},
+        {"staleAfter", "", "/staleAfterMinutes", 15.0},
+        {"staleAfter", "0", "/staleAfterMinutes", 1.0},
+        {"staleAfter", "7.6", "/staleAfterMinutes", 8.0},
+        {"staleAfter", "5000", "/staleAfterMinutes", 1440.0},
+        {"autoRefresh", "abc", "/autoRefreshMinutes", 0.0},
+        {"autoRefresh", "-3", "/autoRefreshMinutes", 0.0},
+        {"autoRefresh", " 10 ", "/autoRefreshMinutes", 10.0},
+        {"autoRefresh", "2.4", "/autoRefreshMinutes", 2.0},
     };
     for (const Case& c : cases) {
         SetupDrafts drafts = openedOnDefaults();

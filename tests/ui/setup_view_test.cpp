@@ -10,6 +10,7 @@
 #include "views/setup_view.h"
 #include "widgets/view_layer.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,6 +187,10 @@ TEST_F(SetupViewTest, ExitPutsTheTypedDraftsInForceAndSavesThem)
          "Main St 1\nTown", [](const CalculatorState& s) { return SettingsMap(s.companyAddress); }},
         {"setup-template-doc", QStringLiteral("<p>[Customer]</p> "), SettingsMap::json_pointer("/templateDoc"),
          "<p>[Customer]</p> ", [](const CalculatorState& s) { return SettingsMap(s.templateDoc); }},
+        {"setup-stale-after", QStringLiteral("30"), SettingsMap::json_pointer("/staleAfterMinutes"), 30.0,
+         [](const CalculatorState& s) { return SettingsMap(s.staleAfterMinutes); }},
+        {"setup-auto-refresh", QStringLiteral("x"), SettingsMap::json_pointer("/autoRefreshMinutes"), 0.0,
+         [](const CalculatorState& s) { return SettingsMap(s.autoRefreshMinutes); }},
         {nullptr, QString(), SettingsMap::json_pointer("/pad"), 0.0,
          [](const CalculatorState& s) { return SettingsMap(s.pad); }},
     };
@@ -229,6 +234,28 @@ TEST_F(SetupViewTest, PawnExtensionRowFollowsTheBusinessType)
     EXPECT_EQ(state().businessType, "MetalsDealer");
     EXPECT_EQ(state().pawnExtensionPct, 12.5);
     EXPECT_EQ(stored().at("pawnExtensionPct"), 12.5);
+}
+
+// Printing the spot prices on documents is off until the box is ticked; ticked, it is saved
+// and put in force, and the view opens ticked again.
+TEST_F(SetupViewTest, PrintingTheSpotPricesIsAChoiceOffByDefault)
+{
+    SetupView* view = open();
+    ASSERT_NE(view, nullptr);
+    auto* box = find<QCheckBox>(view, "setup-print-spot-prices");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(box->text(), QStringLiteral("Print the spot prices on documents"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(10, box->height() / 2));
+    exitView(view);
+    EXPECT_TRUE(state().printSpotPrices);
+    EXPECT_EQ(stored().at("printSpotPrices"), true);
+    view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(find<QCheckBox>(view, "setup-print-spot-prices")->isChecked());
+    choose(view, "setup-language-fr");
+    EXPECT_EQ(find<QCheckBox>(view, "setup-print-spot-prices")->text(),
+              QStringLiteral("Imprimer les cours spot sur les documents"));
 }
 
 // A language chip turns the view's texts at once, the calculator's on leaving the view,

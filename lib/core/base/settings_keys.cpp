@@ -57,6 +57,7 @@ SettingsMap defaultSettingsMap()
         case SettingType::Text: map[entry.key] = entry.text; break;
         case SettingType::Number: map[entry.key] = entry.number; break;
         case SettingType::Object: map[entry.key] = entry.object(); break;
+        case SettingType::Flag: map[entry.key] = entry.flag; break;
         }
     }
     return map;
@@ -74,6 +75,7 @@ bool hasSettingType(const SettingsMap& map, std::string_view key)
     case SettingType::Text: return found->is_string();
     case SettingType::Number: return found->is_number();
     case SettingType::Object: return found->is_object();
+    case SettingType::Flag: return found->is_boolean();
     }
     return false;
 }

@@ -18,7 +18,7 @@ namespace orlix {
 
 using SettingsMap = nlohmann::ordered_json;
 
-enum class SettingType { Text, Number, Object };
+enum class SettingType { Text, Number, Object, Flag };
 
 // A key of the settings map, its type and the value the calculator holds before any map is
 // applied. An object key's default is made by `object`: the pay and gold-discount factors
@@ -29,6 +29,7 @@ struct SettingKey {
     const char* text = nullptr;
     double number = 0;
     SettingsMap (*object)() = nullptr;
+    bool flag = false;
 };
 
 SettingsMap defaultPayFactors();
@@ -41,6 +42,10 @@ constexpr SettingKey textSetting(const char* key, const char* value)
 constexpr SettingKey numberSetting(const char* key, double value)
 {
     return {key, SettingType::Number, nullptr, value};
+}
+constexpr SettingKey flagSetting(const char* key, bool value)
+{
+    return {key, SettingType::Flag, nullptr, 0, nullptr, value};
 }
 constexpr SettingKey objectSetting(const char* key, SettingsMap (*make)())
 {
@@ -74,6 +79,11 @@ inline constexpr SettingKey settingTable[] = {
     objectSetting("goldDiscountFactors", defaultGoldDiscountFactors),
     numberSetting("keepDocumentsDays", 0), // how long the journal keeps documents; 0: always
     textSetting("activeTemplateLabel", ""),
+    // The prices' age: old after this many minutes; fetched again every so many minutes
+    // (0: only when asked); their values printed under a document's table.
+    numberSetting("staleAfterMinutes", 15),
+    numberSetting("autoRefreshMinutes", 0),
+    flagSetting("printSpotPrices", false),
 };
 
 std::span<const SettingKey> settingKeys();
@@ -88,6 +98,14 @@ consteval double defaultNumber(std::string_view key)
             return entry.number;
     }
     throw "not a number key of settingTable";
+}
+consteval bool defaultFlag(std::string_view key)
+{
+    for (const SettingKey& entry : settingTable) {
+        if (entry.type == SettingType::Flag && key == entry.key)
+            return entry.flag;
+    }
+    throw "not a flag key of settingTable";
 }
 consteval const char* defaultText(std::string_view key)
 {

@@ -10,8 +10,11 @@
 #include <QDate>
 #include <QLocale>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace orlix {
@@ -38,6 +41,18 @@ void takeNumber(const SettingsMap& map, const char* key, double& field)
 {
     if (const SettingsMap* value = settingOf(map, key); value && value->is_number())
         field = value->get<double>();
+}
+
+void takeFlag(const SettingsMap& map, const char* key, bool& field)
+{
+    if (const SettingsMap* value = settingOf(map, key); value && value->is_boolean())
+        field = value->get<bool>();
+}
+
+// A number of minutes as the age is counted: whole, and never below low.
+int wholeMinutes(double minutes, int low)
+{
+    return std::max(low, static_cast<int>(std::lround(std::clamp(minutes, -1e6, 1e6))));
 }
 
 // The settings the state holds as they are, key by key; the weighted shares and the
@@ -70,6 +85,8 @@ constexpr StateNumber stateNumberSettings[] = {
     {"retailDiscount", &CalculatorState::retailDiscount},
     {"pawnExtensionPct", &CalculatorState::pawnExtensionPct},
     {"keepDocumentsDays", &CalculatorState::keepDocumentsDays},
+    {"staleAfterMinutes", &CalculatorState::staleAfterMinutes},
+    {"autoRefreshMinutes", &CalculatorState::autoRefreshMinutes},
 };
 
 // Every key above is a key of the settings table, of the same type.
@@ -119,7 +136,11 @@ CalculatorController::CalculatorController(CalculatorServices services, QObject*
     , _preferences(std::move(services.preferences))
     , _shop(std::move(services.shop))
     , _journal(services.journal)
+    , _ageTimer(new QTimer(this))
 {
+    _ageTimer->setSingleShot(true);
+    _ageTimer->setTimerType(Qt::PreciseTimer); // a coarse one may wake before the words change
+    connect(_ageTimer, &QTimer::timeout, this, &CalculatorController::tickPriceAge);
     // Every client made for the shop shares one manager: the second document of the day
     // reuses the connection the first one opened.
     if (!_shop.network)
@@ -230,6 +251,7 @@ void CalculatorController::setFieldText(CalculatorField field, const std::string
         }
         break;
     case CalculatorField::UcValue: recalcUnitConverter(); break;
+    case CalculatorField::MvWeight: markMeltResultOutdated(); break;
     case CalculatorField::NumSearch: Q_EMIT numismaticChanged(); break;
     default: break;
     }
@@ -280,6 +302,8 @@ void CalculatorController::applySettings(const SettingsMap& map)
         for (const auto& [karat, percent] : defaultGoldDiscounts())
             takeNumber(*factors, karat.c_str(), s.goldDiscountFactors[karat]);
     }
+    takeFlag(map, "printSpotPrices", s.printSpotPrices);
+    armPriceAgeTimer(); // the threshold or the interval may have changed
     Q_EMIT settingsChanged();
 }
 
@@ -302,19 +326,26 @@ void CalculatorController::saveSettings(const SettingsMap& map)
 
 void CalculatorController::refreshPrices()
 {
+    fetchPrices(false);
+}
+
+void CalculatorController::fetchPrices(bool quiet)
+{
     _apiLog.add("REQUEST", "POST " + _orlixApi->feedUrl().toStdString());
     if (_refreshesInFlight++ == 0)
         Q_EMIT refreshingChanged(true);
     // The controller is the request's context: once it has gone, the request is abandoned
     // and nothing of its answer is logged or applied.
-    _orlixApi->postFeed(this, [this](const Outcome<FeedReply>& outcome) {
+    _orlixApi->postFeed(this, [this, quiet](const Outcome<FeedReply>& outcome) {
         const auto finished = [this] {
             if (--_refreshesInFlight == 0)
                 Q_EMIT refreshingChanged(false);
         };
-        const auto report = [this, &finished](const FeedError& failure) {
+        const auto report = [this, &finished, quiet](const FeedError& failure) {
             _apiLog.add("ERROR", failure.what());
             finished();
+            if (quiet)
+                return; // the program's own background work fails quietly, into the log
             Q_EMIT alert(uiText("alertNetworkError"),
                          failure.kind() == FeedError::Kind::Offline
                              ? uiText("alertOffline")
@@ -351,13 +382,14 @@ void CalculatorController::refreshPrices()
             const std::optional<BaseMetal> metal = baseMetal(choice);
             prices[choice] = metal ? read.prices[baseMetalIndex(*metal)] : 0.0;
         }
-        applyPrices(std::move(prices), std::move(read.currencyRates), read.lastUpdated);
+        applyPrices(std::move(prices), std::move(read.currencyRates), read.lastUpdated, _clock.now());
         finished();
     });
 }
 
 void CalculatorController::applyPrices(FactorMap prices, std::optional<RateMap> rates,
-                                       std::optional<std::optional<std::string>> lastUpdated)
+                                       std::optional<std::optional<std::string>> lastUpdated,
+                                       std::optional<QDateTime> fetchedAt)
 {
     for (auto& [choice, price] : prices)
         _state.spotPrices[choice] = price;
@@ -365,7 +397,83 @@ void CalculatorController::applyPrices(FactorMap prices, std::optional<RateMap> 
         _state.currencyRates = std::move(*rates);
     if (lastUpdated)
         _state.lastUpdated = std::move(*lastUpdated);
+    if (fetchedAt)
+        _state.pricesFetchedAt = std::move(*fetchedAt);
+    armPriceAgeTimer();
     Q_EMIT pricesChanged();
+}
+
+// ---- The prices' age -----------------------------------------------------------------------
+
+std::optional<Age> CalculatorController::priceAge() const
+{
+    if (!_state.pricesFetchedAt)
+        return std::nullopt;
+    return Age(_state.pricesFetchedAt->msecsTo(_clock.now()));
+}
+
+bool CalculatorController::pricesStale() const
+{
+    const std::optional<Age> age = priceAge();
+    return age && orlix::pricesStale(*age, wholeMinutes(_state.staleAfterMinutes, 1));
+}
+
+QString CalculatorController::priceAgeWords() const
+{
+    const std::optional<Age> age = priceAge();
+    return age ? qtText(priceAgeText(_state.language, *age)) : QString();
+}
+
+QString CalculatorController::staleWords() const
+{
+    return pricesStale() ? qtText(staleText(_state.language, *priceAge())) : QString();
+}
+
+void CalculatorController::tickPriceAge()
+{
+    const std::optional<Age> age = priceAge();
+    const int every = wholeMinutes(_state.autoRefreshMinutes, 0);
+    if (age && every > 0 && *age >= std::chrono::minutes(every) && _refreshesInFlight == 0)
+        fetchPrices(true);
+    armPriceAgeTimer();
+    Q_EMIT priceAgeChanged();
+}
+
+std::optional<SpotPricesUsed> CalculatorController::spotPricesUsed() const
+{
+    if (!_state.pricesFetchedAt)
+        return std::nullopt;
+    SpotPricesUsed used {*_state.pricesFetchedAt, {}};
+    for (const BaseMetal metal : baseMetals) {
+        // A metal's own price is kept under the metal choice of its name; 0 is unknown.
+        const auto found = _state.spotPrices.find(std::string(baseMetalInfo(metal).name));
+        if (found != _state.spotPrices.end() && found->second > 0)
+            used.usdPerOzt.emplace_back(metal, found->second);
+    }
+    if (used.usdPerOzt.empty())
+        return std::nullopt;
+    return used;
+}
+
+std::optional<Age> CalculatorController::nextPriceAgeTick() const
+{
+    if (!_ageTimer->isActive())
+        return std::nullopt;
+    return Age(_ageTimer->remainingTime());
+}
+
+void CalculatorController::armPriceAgeTimer()
+{
+    // One timer, woken only when the words (or being old, or the automatic refresh) change:
+    // at most once a minute while nothing else happens.
+    const std::optional<Age> age = priceAge();
+    if (!age) {
+        _ageTimer->stop();
+        return;
+    }
+    const Age next = untilNextPriceAgeTick(*age, wholeMinutes(_state.staleAfterMinutes, 1),
+                                           wholeMinutes(_state.autoRefreshMinutes, 0));
+    _ageTimer->start(static_cast<int>(std::min<Age::rep>(next.count(), std::numeric_limits<int>::max())));
 }
 
 // ---- Unit converter ------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 // which the screen shows as a dialog.
 
 #include "base/clock.h"
+#include "models/invoice_doc.h"
+#include "models/price_age.h"
 #include "services/api_log.h"
 #include "services/document_journal.h"
 #include "services/numismatic_service.h"
@@ -22,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QTimer;
 
 namespace orlix {
 
@@ -94,9 +98,27 @@ public:
     void refreshPrices();
     // Puts prices in force (the feed's answer, or a test's): the choices given take their
     // new price, given rates replace the table; absent rates and time of update leave the
-    // ones in force.
+    // ones in force. fetchedAt (by this program's clock) starts the prices' age; absent
+    // leaves it as it is.
     void applyPrices(FactorMap prices, std::optional<RateMap> rates = std::nullopt,
-                     std::optional<std::optional<std::string>> lastUpdated = std::nullopt);
+                     std::optional<std::optional<std::string>> lastUpdated = std::nullopt,
+                     std::optional<QDateTime> fetchedAt = std::nullopt);
+    // How long ago the prices in force were received; absent when that is not known.
+    std::optional<Age> priceAge() const;
+    // Whether the prices in force are older than the shop allows ("staleAfterMinutes").
+    bool pricesStale() const;
+    // "2 min ago" beside the time of update; empty while the age is not known.
+    QString priceAgeWords() const;
+    // "prices 42 min old" on the prices and the values made from them; empty while fresh.
+    QString staleWords() const;
+    // What the age timer runs: says that the age changed, fetches prices when the automatic
+    // refresh is due, and sets the timer for the next change of the words.
+    void tickPriceAge();
+    // The prices a document made now is made at: absent without a time of receipt or any
+    // known price.
+    std::optional<SpotPricesUsed> spotPricesUsed() const;
+    // When the age timer next fires; absent while it is not running (no age known).
+    std::optional<Age> nextPriceAgeTick() const;
     // The price-feed service of the refresh and the trends view; a request already sent
     // finishes on the service it was sent with.
     const std::shared_ptr<const OrlixApi>& orlixApi() const { return _orlixApi; }
@@ -134,7 +156,11 @@ public:
     void selectComboLine(int index);
     // Puts lines in place of the list (a stored combination, a test's).
     void setComboItems(std::vector<ComboItem> items);
+    // Opens the document view; with old prices it first asks (refreshFirst) whether to
+    // refresh them, and the answer continues with continueDocument.
     void openDocument(DocumentKind kind);
+    // The answer to refreshFirst: refresh (or not), then open the document view.
+    void continueDocument(DocumentKind kind, bool refresh);
 
     // ---- Unit converter ----------------------------------------------------------------
     void setConverterUnits(const std::string& from, const std::string& to);
@@ -179,6 +205,10 @@ Q_SIGNALS:
     void fieldTextChanged(CalculatorField field);
     void settingsChanged();
     void pricesChanged();
+    // The prices' age in words, or whether they are old, may read differently.
+    void priceAgeChanged();
+    // The prices are old: ask whether to refresh them before the document of kind.
+    void refreshFirst(DocumentKind kind, const QString& age);
     void refreshingChanged(bool refreshing);
     void itemInputsChanged(ItemSection section);
     void meltResultChanged();
@@ -199,6 +229,10 @@ private:
     std::string& fieldRef(CalculatorField field);
     void clearField(CalculatorField field);
     void appendLine(ComboItem line);
+    void markMeltResultOutdated();
+    // Asks the feed for prices; quiet (the automatic refresh) logs a failure without an alert.
+    void fetchPrices(bool quiet);
+    void armPriceAgeTimer();
     // An alert from the text table; field names the typed field that caused it.
     void say(const char* titleKey, const char* messageKey, std::optional<CalculatorField> field = std::nullopt);
 
@@ -213,6 +247,7 @@ private:
     DocumentJournal* _journal;
     bool _started = false;
     int _refreshesInFlight = 0;
+    QTimer* _ageTimer; // single shot, at the next change of the prices' age
 };
 
 } // namespace orlix

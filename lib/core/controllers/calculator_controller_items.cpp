@@ -31,12 +31,16 @@ void CalculatorController::setMetal(ItemSection section, const std::string& choi
         _state.mvWeightedNote.reset();
         Q_EMIT meltResultChanged();
     }
+    if (!combo)
+        markMeltResultOutdated();
     Q_EMIT itemInputsChanged(section);
 }
 
 void CalculatorController::setPurity(ItemSection section, const std::string& purity)
 {
     notePurity(section, purity);
+    if (section == ItemSection::Melt)
+        markMeltResultOutdated();
     Q_EMIT itemInputsChanged(section);
 }
 
@@ -48,7 +52,18 @@ void CalculatorController::notePurity(ItemSection section, const std::string& pu
 void CalculatorController::setUnit(ItemSection section, const std::string& unit)
 {
     (section == ItemSection::Melt ? _state.mvUnit : _state.ccUnit) = unit;
+    if (section == ItemSection::Melt)
+        markMeltResultOutdated();
     Q_EMIT itemInputsChanged(section);
+}
+
+void CalculatorController::markMeltResultOutdated()
+{
+    // Only a result on screen can stop matching its inputs; the next Calculate makes it match.
+    if (_state.mvResultOutdated || (!_state.mvMeltText && !_state.mvAuctionText))
+        return;
+    _state.mvResultOutdated = true;
+    Q_EMIT meltResultChanged();
 }
 
 void CalculatorController::setWatchStyle(ItemSection section, const WatchStyle& style)
@@ -107,6 +122,7 @@ void CalculatorController::calcMeltValue()
     const std::optional<std::string> bidText = bid ? std::optional<std::string>(fc(*bid)) : std::nullopt;
     s.mvMeltText = meltText;
     s.mvAuctionText = bidText;
+    s.mvResultOutdated = false;
     s.mvWeightedNote = explained.weightedNote;
     MathDetails details;
     details.time = QLocale(QLocale::English, QLocale::UnitedStates)
@@ -321,6 +337,18 @@ void CalculatorController::openDocument(DocumentKind kind)
         say("alertNoItemsTitle", "alertNoItemsForDocument");
         return;
     }
+    if (pricesStale()) {
+        Q_EMIT refreshFirst(kind, qtText(ageSpan(_state.language, *priceAge())));
+        return;
+    }
+    continueDocument(kind, false);
+}
+
+void CalculatorController::continueDocument(DocumentKind kind, bool refresh)
+{
+    // The lines keep their values; the fresh prices are the ones the document can print.
+    if (refresh)
+        refreshPrices();
     _state.documentKind = kind;
     setViewOpen(CalculatorView::Invoice, true);
 }

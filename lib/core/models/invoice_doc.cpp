@@ -3,6 +3,8 @@
 #include "base/conversions.h"
 #include "base/i18n.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace orlix {
@@ -54,6 +56,22 @@ std::optional<std::string> weightedNote(const ComboItem& item)
 std::string pdfFooter(const std::string& language)
 {
     return tr(language, "pdfFooter", {{"version", "V" ORLIX_VERSION}});
+}
+
+std::string spotPricesLine(const SpotPricesUsed& used, const std::string& language,
+                           const std::function<std::string(double usd)>& formatMoney)
+{
+    std::string prices;
+    for (const auto& [metal, usd] : used.usdPerOzt) {
+        if (!prices.empty())
+            prices += " · ";
+        prices += std::string(baseMetalInfo(metal).name) + " " + formatMoney(usd);
+    }
+    // The same form as the page's date, whatever the language.
+    const std::string time = QLocale(QLocale::English, QLocale::UnitedStates)
+                                 .toString(used.at, QStringLiteral("MM/dd/yyyy hh:mm AP"))
+                                 .toStdString();
+    return tr(language, "pdfSpotPricesUsed", {{"time", time}, {"prices", prices}});
 }
 
 } // namespace orlix

@@ -3,6 +3,7 @@
 // invoice form fills, and the texts derived from it (document type, title, file name, the
 // boxes' labels, weights as printed).
 
+#include "base/base_metal.h"
 #include "models/combo_item.h"
 #include "models/document_kind.h"
 
@@ -13,8 +14,17 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QDateTime>
 
 namespace orlix {
+
+// The spot prices a document is made at, when the shop prints them: when this program
+// received them and each known base metal's price in US dollars per troy ounce, in the
+// metals' order.
+struct SpotPricesUsed {
+    QDateTime at;
+    std::vector<std::pair<BaseMetal, double>> usdPerOzt;
+};
 
 struct InvoiceDoc {
     DocumentKind kind = DocumentKind::invoice;
@@ -36,7 +46,8 @@ struct InvoiceDoc {
     std::function<std::string(double usd)> formatMoney;
     std::optional<QByteArray> signaturePng;
     std::optional<QByteArray> photo;
-    std::string notice; // where the document goes; may be empty
+    std::string notice;     // where the document goes; may be empty
+    std::string spotPrices; // the line under the table ("Spot prices used, …"); empty: none
 
     // The PDF's file name: the type's prefix and the number without any character outside
     // A-Z, a-z, 0-9, "_" and "-" ("Invoice-1001.pdf", or "Invoice.pdf" when nothing is left).
@@ -56,6 +67,11 @@ std::string fmtWeight(double weight);
 // How a weighted line's weight is printed ("gross 24 ozt, est. sterling 2.40 ozt", or
 // "shell 3.10 ozt" when the filler was removed); absent for other lines.
 std::optional<std::string> weightedNote(const ComboItem& item);
+
+// "Spot prices used, 12/16/2026 10:42 AM: Gold $2250.81 · Silver $28.80 per ozt": the time in
+// the page's own US-English form, the words in language, the prices through formatMoney.
+std::string spotPricesLine(const SpotPricesUsed& used, const std::string& language,
+                           const std::function<std::string(double usd)>& formatMoney);
 
 // The footer line in the document's language, with the program's version.
 std::string pdfFooter(const std::string& language);

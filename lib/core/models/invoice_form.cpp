@@ -63,6 +63,8 @@ InvoiceDoc invoiceDoc(const InvoiceInputs& inputs, const InvoiceForm& form, cons
     doc.signaturePng = signature;
     doc.photo = photo;
     doc.notice = notice;
+    if (inputs.spotPrices && inputs.formatMoney)
+        doc.spotPrices = spotPricesLine(*inputs.spotPrices, inputs.language, inputs.formatMoney);
     return doc;
 }
 

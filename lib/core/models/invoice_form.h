@@ -49,6 +49,8 @@ struct InvoiceInputs {
     std::string language = "en";
     std::function<std::string(double usd)> formatMoney;
     std::string currency = "USD"; // the display currency formatMoney writes, for the journal
+    // Printed under the table and sent to the shop only when the shop asks for it.
+    std::optional<SpotPricesUsed> spotPrices;
 };
 
 // The kind of document the form makes.

@@ -84,6 +84,19 @@ AnswerJson shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const 
         body["signature"] = "data:image/png;base64," + signature->toBase64().toStdString();
     if (photo)
         body["photo"] = photo->toBase64().toStdString();
+    // Only when the shop prints them: the prices the document was made at, in US dollars
+    // per troy ounce like the total, and when this program received them.
+    if (inputs.spotPrices) {
+        AnswerJson prices = AnswerJson::object();
+        prices["at"] = inputs.spotPrices->at.toOffsetFromUtc(inputs.spotPrices->at.offsetFromUtc())
+                           .toString(Qt::ISODate)
+                           .toStdString();
+        prices["unit"] = "ozt";
+        prices["currency"] = "USD";
+        for (const auto& [metal, usd] : inputs.spotPrices->usdPerOzt)
+            prices[std::string(baseMetalInfo(metal).feedKey)] = roundedTo(usd, 2);
+        body["spot_prices"] = prices;
+    }
     return body;
 }
 

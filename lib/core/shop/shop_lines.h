@@ -21,7 +21,8 @@ AnswerJson invoiceRequest(const AnswerJson& body);
 
 // The body the paired shop website receives for the document, in its key order: the
 // idempotency key, the type, the customer, the lines, the total in US dollars, and the
-// purchase order's origin, signature and photo where there are any.
+// purchase order's origin, signature and photo where there are any, and the spot prices
+// used when the shop prints them ("spot_prices").
 AnswerJson shopBody(const InvoiceInputs& inputs, const InvoiceForm& form, const std::string& idem,
                     const std::optional<QByteArray>& signature, const std::optional<QByteArray>& photo);
 

@@ -13,6 +13,8 @@
 #include "models/weighted.h"
 #include "state/math_details.h"
 
+#include <QDateTime>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,11 +55,17 @@ struct CalculatorState {
     std::string activeTemplateLabel = defaultText("activeTemplateLabel");
     FactorMap payFactors = defaultFactorMap("payFactors");
     FactorMap goldDiscountFactors = defaultFactorMap("goldDiscountFactors");
+    double staleAfterMinutes = defaultNumber("staleAfterMinutes");
+    double autoRefreshMinutes = defaultNumber("autoRefreshMinutes"); // 0: no automatic refresh
+    bool printSpotPrices = defaultFlag("printSpotPrices");
 
     // ---- Prices ----------------------------------------------------------------------
     FactorMap spotPrices; // US dollars per troy ounce for each of the 14 choices, 0 while unknown
     std::optional<std::string> lastUpdated;
     RateMap currencyRates;
+    // When this program last received prices, by its own clock: their age is counted from
+    // here. Absent until then (and for prices put in force without a time).
+    std::optional<QDateTime> pricesFetchedAt;
 
     // ---- Melt value and query ----------------------------------------------------------
     std::string mvMetal = metalChoices().front();
@@ -69,6 +77,8 @@ struct CalculatorState {
     NumSel mvNum;
     std::optional<std::string> mvMeltText;
     std::optional<std::string> mvAuctionText;
+    // A weight, metal, purity or unit changed since the result was worked out.
+    bool mvResultOutdated = false;
     std::optional<std::string> mvWeightedNote;
     std::optional<MathDetails> mathDetails;
     std::string queryOffer; // as typed

@@ -45,6 +45,9 @@ void fillDrafts(SetupDrafts& drafts, const CalculatorState& s)
     drafts.currency = s.currency;
     drafts.language = s.language;
     drafts.businessType = s.businessType;
+    drafts.staleAfter = shortestDecimal(s.staleAfterMinutes);
+    drafts.autoRefresh = shortestDecimal(s.autoRefreshMinutes);
+    drafts.printSpotPrices = s.printSpotPrices;
 
     drafts.factorCtrls.clear();
     for (const std::string& choice : metalChoices()) {
@@ -127,6 +130,11 @@ SettingsMap SetupDrafts::buildData() const
     m["goldDiscountFactors"] = std::move(discounts);
     // Whole days; an empty or unreadable field keeps documents, as before there was a limit.
     m["keepDocumentsDays"] = std::round(clampedNumber(keepDocs, defaultNumber("keepDocumentsDays"), 0, 36500));
+    // Whole minutes: the screen counts the prices' age in minutes. A day at most, and old
+    // prices need at least a minute.
+    m["staleAfterMinutes"] = std::round(clampedNumber(staleAfter, defaultNumber("staleAfterMinutes"), 1, 1440));
+    m["autoRefreshMinutes"] = std::round(clampedNumber(autoRefresh, defaultNumber("autoRefreshMinutes"), 0, 1440));
+    m["printSpotPrices"] = printSpotPrices;
     return m;
 }
 

@@ -47,6 +47,9 @@ struct SetupDrafts {
     std::string language;
     std::string businessType;
     std::string templateLabel; // the template in force, empty until one is saved or loaded
+    std::string staleAfter;    // minutes
+    std::string autoRefresh;   // minutes, 0 for none
+    bool printSpotPrices = false;
 
     // The drafts of a view just made: the settings in force, no description, no template.
     void initControllers(const CalculatorState& state);

@@ -287,6 +287,11 @@ CombinationCard::CombinationCard(CalculatorController& controller, QWidget* pare
     footer->addWidget(_remove);
     footer->addWidget(_clearAll);
     footer->addStretch(1);
+    _totalNote = plainLabel(content);
+    _totalNote->setObjectName(QStringLiteral("cc-total-note"));
+    _totalNote->setProperty("role", "small");
+    _totalNote->hide();
+    footer->addWidget(_totalNote);
     _total = plainLabel(content);
     _total->setObjectName(QStringLiteral("cc-total"));
     _total->setProperty("role", "result");
@@ -295,6 +300,7 @@ CombinationCard::CombinationCard(CalculatorController& controller, QWidget* pare
     connect(&_controller, &CalculatorController::settingsChanged, this, &CombinationCard::sync);
     connect(&_controller, &CalculatorController::pricesChanged, this,
             &CombinationCard::sync); // the lines' values in the display currency
+    connect(&_controller, &CalculatorController::priceAgeChanged, this, &CombinationCard::syncFooter);
     connect(&_controller, &CalculatorController::comboLineAdded, this, &CombinationCard::insertLine);
     connect(&_controller, &CalculatorController::comboLineRemoved, this, &CombinationCard::removeLine);
     connect(&_controller, &CalculatorController::comboCleared, this, &CombinationCard::sync);
@@ -386,6 +392,13 @@ void CombinationCard::syncFooter()
     _lines->setFixedHeight(s.comboItems.empty() ? headerHeight + frame : std::min(240 + frame, rowsHeight));
     setTextIfChanged(_total,
                      _controller.uiText("total") + QLatin1Char(' ') + _controller.displayMoney(_controller.total()));
+    // The total is marked while the prices are old; its lines keep their own values.
+    const QString staleWords = s.comboItems.empty() ? QString() : _controller.staleWords();
+    const QString tone = staleWords.isEmpty() ? QString() : QStringLiteral("stale");
+    theme::setTone(_total, tone);
+    theme::setTone(_totalNote, tone);
+    setTextIfChanged(_totalNote, staleWords);
+    _totalNote->setVisible(!staleWords.isEmpty());
 }
 
 void CombinationCard::insertLine(int index)

@@ -48,6 +48,7 @@ private:
     QLabel* _empty;
     QPushButton* _remove;
     QPushButton* _clearAll;
+    QLabel* _totalNote; // that the prices are old; hidden otherwise
     QLabel* _total;
 };
 

@@ -61,6 +61,12 @@ MeltValueCard::MeltValueCard(CalculatorController& controller, QWidget* parent)
     _melt->setTextInteractionFlags(Qt::TextSelectableByMouse);
     results->addWidget(_auction);
     results->addWidget(_melt);
+    _resultNote = plainLabel(content);
+    _resultNote->setObjectName(QStringLiteral("mv-result-note"));
+    _resultNote->setProperty("role", "small");
+    _resultNote->setAlignment(Qt::AlignRight);
+    _resultNote->hide();
+    results->addWidget(_resultNote);
 
     connect(&_controller, &CalculatorController::meltResultChanged, this, &MeltValueCard::sync);
     connect(&_controller, &CalculatorController::itemInputsChanged, this, [this](ItemSection section) {
@@ -68,6 +74,8 @@ MeltValueCard::MeltValueCard(CalculatorController& controller, QWidget* parent)
             sync(); // the weighted note belongs to weighted metals only
     });
     connect(&_controller, &CalculatorController::settingsChanged, this, &MeltValueCard::sync);
+    connect(&_controller, &CalculatorController::pricesChanged, this, &MeltValueCard::sync);
+    connect(&_controller, &CalculatorController::priceAgeChanged, this, &MeltValueCard::sync);
     sync();
 }
 
@@ -89,6 +97,25 @@ void MeltValueCard::sync()
     setTextIfChanged(_melt,
                      _controller.uiText("melt") + QLatin1Char(' ') +
                          (s.mvMeltText ? qtText(*s.mvMeltText) : QStringLiteral("—")));
+
+    // A result whose inputs changed is greyed until Calculate; one made from prices that are
+    // now old is marked like them. The note under it says which.
+    const bool shown = s.mvMeltText || s.mvAuctionText;
+    const bool outdated = shown && s.mvResultOutdated;
+    const QString staleWords = shown ? _controller.staleWords() : QString();
+    QStringList notes;
+    if (outdated)
+        notes << _controller.uiText("resultOutdated");
+    if (!staleWords.isEmpty())
+        notes << staleWords;
+    const QString tone = outdated ? QStringLiteral("outdated")
+        : !staleWords.isEmpty()   ? QStringLiteral("stale")
+                                  : QString();
+    theme::setTone(_melt, tone);
+    theme::setTone(_auction, tone);
+    theme::setTone(_resultNote, tone);
+    setTextIfChanged(_resultNote, notes.join(QStringLiteral(" · ")));
+    _resultNote->setVisible(!notes.isEmpty());
 }
 
 } // namespace orlix

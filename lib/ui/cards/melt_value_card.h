@@ -33,6 +33,7 @@ private:
     QPushButton* _query;
     QLabel* _auction;
     QLabel* _melt;
+    QLabel* _resultNote; // why the result is marked (outdated, old prices); hidden otherwise
 };
 
 } // namespace orlix

@@ -6,6 +6,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/plain_label.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,10 +38,20 @@ SpotPricesCard::SpotPricesCard(CalculatorController& controller, QWidget* parent
         _cells.push_back(cell);
     }
     column->addWidget(cells);
+    auto* updated = new QHBoxLayout;
+    updated->setContentsMargins(0, 0, 0, 0);
+    updated->setSpacing(8);
+    column->addLayout(updated);
     _lastUpdated = plainLabel(content);
     _lastUpdated->setObjectName(QStringLiteral("spot-last-updated"));
     _lastUpdated->setProperty("role", "small");
-    column->addWidget(_lastUpdated);
+    updated->addWidget(_lastUpdated);
+    _age = plainLabel(content);
+    _age->setObjectName(QStringLiteral("spot-price-age"));
+    _age->setProperty("role", "small");
+    _age->hide();
+    updated->addWidget(_age);
+    updated->addStretch(1);
     _refresh = new QPushButton(content);
     _refresh->setObjectName(QStringLiteral("refresh-prices"));
     _refresh->setProperty("role", "primary");
@@ -63,6 +74,7 @@ SpotPricesCard::SpotPricesCard(CalculatorController& controller, QWidget* parent
     });
     connect(&_controller, &CalculatorController::pricesChanged, this, &SpotPricesCard::sync);
     connect(&_controller, &CalculatorController::settingsChanged, this, &SpotPricesCard::sync);
+    connect(&_controller, &CalculatorController::priceAgeChanged, this, &SpotPricesCard::sync);
     sync();
 }
 
@@ -83,6 +95,15 @@ void SpotPricesCard::sync()
         const QString shown = price > 0 ? _controller.displayMoney(price) : QStringLiteral("—");
         setTextIfChanged(_cells[i], metalName(metal) + QStringLiteral(": ") + shown);
     }
+    // Old prices: each price and the age in the stale colour, the age saying how old.
+    const bool stale = _controller.pricesStale();
+    const QString tone = stale ? QStringLiteral("stale") : QString();
+    for (QLabel* cell : _cells)
+        theme::setTone(cell, tone);
+    const QString age = stale ? _controller.staleWords() : _controller.priceAgeWords();
+    setTextIfChanged(_age, age.isEmpty() ? QString() : QStringLiteral("· ") + age);
+    theme::setTone(_age, tone);
+    _age->setVisible(!age.isEmpty());
     setTextIfChanged(_lastUpdated,
                      _controller.uiText("lastUpdated") + QLatin1Char(' ') +
                          (s.lastUpdated ? qtText(*s.lastUpdated) : QStringLiteral("—")));

@@ -1,7 +1,7 @@
 #pragma once
 // The spot prices: the base metals' prices in the display currency, when they were last
-// updated, the refresh button and, in the title bar, the button that opens the trends view.
-// The card follows the controller's prices and settings.
+// updated and how long ago (marked once they count as old), the refresh button and, in the title bar, the button that
+// opens the trends view. The card follows the controller's prices and settings.
 
 #include "controllers/calculator_controller.h"
 #include "widgets/section_widget.h"
@@ -28,6 +28,7 @@ private:
     CalculatorController& _controller;
     std::vector<QLabel*> _cells;
     QLabel* _lastUpdated;
+    QLabel* _age; // how long ago, or that the prices are old; hidden while not known
     QPushButton* _refresh;
     bool _refreshing = false; // a refresh is on its way
     QPushButton* _trends;

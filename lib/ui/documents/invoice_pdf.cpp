@@ -93,6 +93,11 @@ private:
         _top.push_back(partyBoxes());
         _top.push_back(gap(12));
         _top.push_back(itemTable());
+        if (!_doc.spotPrices.empty()) {
+            // The prices the document was made at, when the shop prints them.
+            _top.push_back(gap(6));
+            _top.push_back(textBlock({qtText(_doc.spotPrices), pageFont(9), noteGrey}));
+        }
         _top.push_back(gap(14));
         if (documentKindInfo(_doc.kind).identifiesCustomer && !_doc.disclaimer.empty()) {
             _top.push_back(textBlock({qtText(_doc.disclaimer), pageFont(9), noteGrey}));

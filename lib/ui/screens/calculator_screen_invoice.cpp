@@ -1,7 +1,10 @@
 // The invoice view over the calculator: the combination's lines turned into one document.
 #include "screens/calculator_screen.h"
 
+#include "base/i18n.h"
+#include "qt_text.h"
 #include "shop/orlix_shop_client.h"
+#include "theme.h"
 #include "views/invoice_view.h"
 #include "widgets/view_layer.h"
 
@@ -14,6 +17,20 @@ namespace orlix {
 
 void CalculatorScreen::wireInvoice()
 {
+    // Old prices: asked once for each document, before its view opens.
+    connect(_controller, &CalculatorController::refreshFirst, this, [this](DocumentKind kind, const QString& age) {
+        const QString message = qtText(orlix::tr(state().language, "refreshFirstMsg", {{"age", age.toStdString()}}));
+        auto* dialog = new DialogLayer(
+            this, uiText("refreshFirstTitle"), message,
+            {{uiText("refreshFirstContinue"), theme::grey, [this, kind] { _controller->continueDocument(kind, false); },
+              QStringLiteral("refresh-first-continue")},
+             {uiText("refreshFirstRefresh"), theme::blue, [this, kind] { _controller->continueDocument(kind, true); },
+              QStringLiteral("refresh-first-refresh")}},
+            1, -1);
+        dialog->setObjectName(QStringLiteral("refresh-first-dialog"));
+        _viewStack->showDialog(dialog);
+    });
+
     _viewStack->setBuilder(View::Invoice, [this]() -> QWidget* {
         const CalculatorState& state = _controller->state();
         InvoiceInputs inputs;
@@ -28,6 +45,8 @@ void CalculatorScreen::wireInvoice()
             return controller->displayMoney(usd).toStdString();
         };
         inputs.currency = state.currency;
+        if (state.printSpotPrices)
+            inputs.spotPrices = _controller->spotPricesUsed();
         InvoiceEnvironment environment;
         environment.platform = &_platform;
         environment.services.preferences = _controller->preferences();

@@ -13,6 +13,7 @@
 #include "widgets/update_tile.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,6 +90,7 @@ SetupView::SetupView(CalculatorController& controller, std::function<void()> onC
     buildPercentages(_content, body);
     buildPayFactors(_content, body);
     buildGoldDiscounts(_content, body);
+    buildPrices(_content, body);
     body->addStretch(1);
     _scroll->setWidget(_content);
     column->addWidget(_scroll, 1);
@@ -530,6 +532,27 @@ void SetupView::buildGoldDiscounts(QWidget* content, QBoxLayout* column)
         });
     }
     addSeparator(content, column);
+}
+
+void SetupView::buildPrices(QWidget* content, QBoxLayout* column)
+{
+    keyed(addFactorRow(content, column, t("setupStaleAfter"), QStringLiteral("setup-stale-after"), _drafts.staleAfter),
+          "setupStaleAfter");
+    keyed(
+        addFactorRow(content, column, t("setupAutoRefresh"), QStringLiteral("setup-auto-refresh"), _drafts.autoRefresh),
+        "setupAutoRefresh");
+    auto* print = new QCheckBox(t("setupPrintSpotPrices"), content);
+    print->setObjectName(QStringLiteral("setup-print-spot-prices"));
+    print->setCursor(Qt::PointingHandCursor);
+    print->setChecked(_drafts.printSpotPrices);
+    connect(print, &QCheckBox::toggled, this, [this](bool on) { _drafts.printSpotPrices = on; });
+    _refill.push_back([this, print] { print->setChecked(_drafts.printSpotPrices); });
+    _texts.push_back([this, print] {
+        if (print->text() != t("setupPrintSpotPrices"))
+            print->setText(t("setupPrintSpotPrices"));
+    });
+    column->addSpacing(6);
+    column->addWidget(print);
 }
 
 // ---- Templates and notices ----------------------------------------------------------

@@ -91,6 +91,7 @@ private:
     // removed on the second press.
     void buildRetention(QWidget* content, QBoxLayout* column);
     void removeOldDocuments();
+    void buildPrices(QWidget* content, QBoxLayout* column);
 
     CalculatorController& _controller;
     std::function<void()> _onClose;
