@@ -72,6 +72,14 @@ inline constexpr SettingKey settingTable[] = {
     numberSetting("pawnExtensionPct", 0),
     objectSetting("payFactors", defaultPayFactors),
     objectSetting("goldDiscountFactors", defaultGoldDiscountFactors),
+    // The counter scale: no port, no scale buttons.
+    textSetting("scalePort", ""),
+    textSetting("scaleProtocol", "auto"),
+    numberSetting("scaleBaud", 9600),
+    numberSetting("scaleDataBits", 8),
+    textSetting("scaleParity", "none"),
+    numberSetting("scaleStopBits", 1),
+    numberSetting("scaleWait", 5),
     textSetting("activeTemplateLabel", ""),
 };
 

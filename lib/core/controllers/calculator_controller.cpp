@@ -60,6 +60,9 @@ constexpr StateText stateTextSettings[] = {
     {"businessType", &CalculatorState::businessType},
     {"templateDoc", &CalculatorState::templateDoc},
     {"activeTemplateLabel", &CalculatorState::activeTemplateLabel},
+    {"scalePort", &CalculatorState::scalePort},
+    {"scaleProtocol", &CalculatorState::scaleProtocol},
+    {"scaleParity", &CalculatorState::scaleParity},
 };
 constexpr StateNumber stateNumberSettings[] = {
     {"auctionPremium", &CalculatorState::auctionPremium},
@@ -69,6 +72,10 @@ constexpr StateNumber stateNumberSettings[] = {
     {"pad", &CalculatorState::pad},
     {"retailDiscount", &CalculatorState::retailDiscount},
     {"pawnExtensionPct", &CalculatorState::pawnExtensionPct},
+    {"scaleBaud", &CalculatorState::scaleBaud},
+    {"scaleDataBits", &CalculatorState::scaleDataBits},
+    {"scaleStopBits", &CalculatorState::scaleStopBits},
+    {"scaleWait", &CalculatorState::scaleWait},
 };
 
 // Every key above is a key of the settings table, of the same type.

@@ -46,6 +46,14 @@ struct SetupDrafts {
     std::string language;
     std::string businessType;
     std::string templateLabel; // the template in force, empty until one is saved or loaded
+    // The counter scale: the port as typed or picked, the protocol's name, whole numbers as text.
+    std::string scalePort;
+    std::string scaleProtocol;
+    std::string scaleBaud;
+    std::string scaleDataBits;
+    std::string scaleParity;
+    std::string scaleStopBits;
+    std::string scaleWait;
 
     // The drafts of a view just made: the settings in force, no description, no template.
     void initControllers(const CalculatorState& state);
