@@ -4,6 +4,7 @@
 #include "qt_text.h"
 #include "widgets/picker_widget.h"
 #include "widgets/plain_label.h"
+#include "widgets/scale_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,11 @@ UnitConverterCard::UnitConverterCard(CalculatorController& controller, QWidget* 
     _value->setPlaceholderText(QStringLiteral("0.00"));
     _value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _valueCaption->setBuddy(_value);
-    valueColumn->addWidget(_value);
+    auto* fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(4);
+    fieldRow->addWidget(_value, 1);
+    fieldRow->addWidget(scaleButton(_controller, CalculatorField::UcValue, QStringLiteral("uc-scale"), content));
+    valueColumn->addLayout(fieldRow);
     valueColumn->addStretch(1);
     connect(_value, &QLineEdit::textChanged, this,
             [this](const QString& text) { _controller.setFieldText(CalculatorField::UcValue, text.toStdString()); });

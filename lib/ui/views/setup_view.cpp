@@ -87,6 +87,7 @@ SetupView::SetupView(CalculatorController& controller, std::function<void()> onC
     buildPercentages(_content, body);
     buildPayFactors(_content, body);
     buildGoldDiscounts(_content, body);
+    buildScale(_content, body);
     body->addStretch(1);
     _scroll->setWidget(_content);
     column->addWidget(_scroll, 1);

@@ -25,6 +25,7 @@ class CalculatorController;
 class ChipRow;
 class GrowingTextEdit;
 class InvoiceDestinationSection;
+class ScaleService;
 
 class SetupView : public QFrame {
     Q_OBJECT
@@ -84,6 +85,7 @@ private:
     void buildPercentages(QWidget* content, QBoxLayout* column);
     void buildPayFactors(QWidget* content, QBoxLayout* column);
     void buildGoldDiscounts(QWidget* content, QBoxLayout* column);
+    void buildScale(QWidget* content, QBoxLayout* column); // setup_scale.cpp
 
     CalculatorController& _controller;
     std::function<void()> _onClose;
@@ -102,6 +104,7 @@ private:
     QWidget* _pawnRow = nullptr;
     InvoiceDestinationSection* _invoiceSection = nullptr;
     QLabel* _toast = nullptr;
+    ScaleService* _scaleTest = nullptr; // the scale section's test
 };
 
 } // namespace orlix
