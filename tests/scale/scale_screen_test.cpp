@@ -38,18 +38,26 @@ protected:
     std::string words(const char* key, const TextArgs& args = {}) const { return orlix::tr("en", key, args); }
 };
 
-TEST_F(ScaleScreenTest, WithoutAScaleTheButtonsStayHidden)
+TEST_F(ScaleScreenTest, WithoutAScaleThereAreNoButtonsAndThenThereAre)
 {
-    for (const char* name : {"mv-scale", "cc-scale", "uc-scale"}) {
-        QPushButton* read = button(name);
-        ASSERT_NE(read, nullptr) << name;
-        EXPECT_FALSE(read->isVisible()) << name;
-    }
+    for (const char* name : {"mv-scale", "cc-scale", "uc-scale"})
+        EXPECT_EQ(button(name), nullptr) << name;
     // F2 in a weight field does nothing without a scale.
     field("mv-weight")->setFocus();
     QTest::keyClick(field("mv-weight"), Qt::Key_F2);
     EXPECT_FALSE(controller().scaleWaiting());
     EXPECT_EQ(screen->openDialog(), nullptr);
+
+    // A scale named in the settings brings the buttons; none named hides them again.
+    controller().applySettings({{"scalePort", "/dev/ttyUSB0"}});
+    for (const char* name : {"mv-scale", "cc-scale", "uc-scale"}) {
+        ASSERT_NE(button(name), nullptr) << name;
+        EXPECT_TRUE(button(name)->isVisible()) << name;
+        EXPECT_EQ(button(name)->accessibleName().toStdString(), words("scaleRead"));
+    }
+    controller().applySettings({{"scalePort", ""}});
+    for (const char* name : {"mv-scale", "cc-scale", "uc-scale"})
+        EXPECT_FALSE(button(name)->isVisible()) << name;
 }
 
 TEST_F(ScaleScreenTest, EachWeightFieldTakesASteadyWeightAndItsUnit)

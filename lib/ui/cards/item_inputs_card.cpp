@@ -91,14 +91,10 @@ ItemInputsCard::ItemInputsCard(CalculatorController& controller, ItemSection sec
     _weight->setPlaceholderText(QStringLiteral("0.00"));
     _weight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _weightCaption->setBuddy(_weight);
-    // The scale's button sits at the field's right end; hidden, it takes no room.
-    auto* fieldRow = new QHBoxLayout;
-    fieldRow->setSpacing(4);
-    fieldRow->addWidget(_weight, 1);
-    weightColumn->addLayout(fieldRow);
+    weightColumn->addWidget(_weight);
     _weightRow->addWidget(weightBox, 0, 0, 2, 1, Qt::AlignBottom);
     const CalculatorField field = combo ? CalculatorField::CcWeight : CalculatorField::MvWeight;
-    fieldRow->addWidget(scaleButton(_controller, field, _prefix + QStringLiteral("-scale"), weightBox));
+    attachScaleButton(_controller, field, _prefix + QStringLiteral("-scale"), _weight, weightColumn);
     connect(_weight, &QLineEdit::textChanged, this,
             [this, field](const QString& text) { _controller.setFieldText(field, text.toStdString()); });
     connect(&_controller, &CalculatorController::fieldTextChanged, this, [this, field](CalculatorField changed) {

@@ -37,11 +37,8 @@ UnitConverterCard::UnitConverterCard(CalculatorController& controller, QWidget* 
     _value->setPlaceholderText(QStringLiteral("0.00"));
     _value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _valueCaption->setBuddy(_value);
-    auto* fieldRow = new QHBoxLayout;
-    fieldRow->setSpacing(4);
-    fieldRow->addWidget(_value, 1);
-    fieldRow->addWidget(scaleButton(_controller, CalculatorField::UcValue, QStringLiteral("uc-scale"), content));
-    valueColumn->addLayout(fieldRow);
+    valueColumn->addWidget(_value);
+    attachScaleButton(_controller, CalculatorField::UcValue, QStringLiteral("uc-scale"), _value, valueColumn);
     valueColumn->addStretch(1);
     connect(_value, &QLineEdit::textChanged, this,
             [this](const QString& text) { _controller.setFieldText(CalculatorField::UcValue, text.toStdString()); });

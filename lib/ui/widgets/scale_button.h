@@ -1,14 +1,18 @@
 #pragma once
-// The small button beside a weight field that reads the weight from the counter scale. It
-// shows only while a scale is configured, so a shop without one sees the card unchanged.
+// The small button beside a weight field that reads the weight from the counter scale. It is
+// made only once a scale is configured, so a shop without one has the card exactly as it was.
 
 #include "controllers/calculator_controller.h"
 
-#include <QPushButton>
+class QBoxLayout;
+class QLineEdit;
 
 namespace orlix {
 
-// A button named name that reads a steady weight into field through the controller.
-QPushButton* scaleButton(CalculatorController& controller, CalculatorField field, const QString& name, QWidget* parent);
+// Puts a button named name at the right of edit (an item of column) as soon as the settings
+// name a scale, now or later; it reads a steady weight into field, and hides again while no
+// scale is configured.
+void attachScaleButton(CalculatorController& controller, CalculatorField field, const QString& name, QLineEdit* edit,
+                       QBoxLayout* column);
 
 } // namespace orlix
