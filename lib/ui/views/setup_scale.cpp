@@ -53,7 +53,11 @@ void SetupView::buildScale(QWidget* content, QBoxLayout* column)
     portRow->addWidget(portBox, 1);
     QPushButton* refresh = smallButton(content, QString());
     refresh->setObjectName(QStringLiteral("setup-scale-refresh"));
-    _texts.push_back([this, refresh] { refresh->setText(t("setupScaleRefresh")); });
+    _texts.push_back([this, refresh, port] {
+        refresh->setText(t("setupScaleRefresh"));
+        port->setAccessibleName(t("setupScalePort"));
+        port->lineEdit()->setAccessibleName(t("setupScalePort"));
+    });
     portRow->addWidget(refresh);
     column->addLayout(portRow);
     const auto listPorts = [this, port] {
