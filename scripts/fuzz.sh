@@ -33,7 +33,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppress
 
 # harness:seeds — the German-locale harness shares the seeds and dictionary of the plain one.
 harnesses=(feed:feed trends:trends catalogue:catalogue numbers:numbers numbers_de:numbers weighted:weighted
-  settings:settings update:update shop:shop stored:stored)
+  settings:settings update:update shop:shop stored:stored scale:scale)
 summary=()
 failed=0
 for entry in "${harnesses[@]}"; do

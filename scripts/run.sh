@@ -3,7 +3,8 @@
 #   bash scripts/run.sh           the real price feed when feed credentials are configured;
 #                                 otherwise the local sample servers, as --demo
 #   bash scripts/run.sh --demo    the local sample servers (prices, history, coin catalogue,
-#                                 update channel, a shop website to pair with)
+#                                 update channel, a shop website to pair with) and the
+#                                 sample counter scale (12.345 g, steady)
 #                                 started beside the application; the title says "sample prices"
 # Feed credentials are configured by exporting ORLIX_FEED_CREDENTIALS (form-encoded,
 # "name=value&...") before the first run, or in the build folder's CMake cache.
@@ -46,12 +47,17 @@ base="https://127.0.0.1:$port"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLIX_BUILD_TESTS=ON \
   -DORLIX_FEED_BASE_URL="$base" -DORLIX_CATALOGUE_BASE_URL="$base" -DORLIX_SAMPLE_PRICES=ON \
   -DORLIX_UPDATE_HOST="127.0.0.1:$port" \
-  -DORLIX_TRUSTED_CA_FILE="$PWD/$build_dir/tests/fixtures/pki/ca.pem" >/dev/null
-cmake --build "$build_dir" --target orlix_host app orlix_sample_server
+  -DORLIX_TRUSTED_CA_FILE="$PWD/$build_dir/tests/fixtures/pki/ca.pem" \
+  -DORLIX_DEMO_SCALE_PORT="$PWD/$build_dir/sample-scale" >/dev/null
+cmake --build "$build_dir" --target orlix_host app orlix_sample_server orlix_sample_scale
 # The sample shop website pairs with the demo's fixed code (README: pairing the demo).
 "$build_dir/tests/fixtures/orlix_sample_server" --port "$port" --shop-code "${ORLIX_DEMO_SHOP_CODE:-123456789}" >/dev/null &
 server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
+# The sample scale on a pseudo-terminal, under the fixed name the demo build reads from.
+"$build_dir/tests/fixtures/orlix_sample_scale" --protocol mtsics --weight 12.345 --unit g \
+  --link "$PWD/$build_dir/sample-scale" >/dev/null &
+scale=$!
+trap 'kill "$server" "$scale" 2>/dev/null || true; rm -f "$build_dir/sample-scale"' EXIT
 # The first price refresh comes right after start-up: let the server listen first.
 for _ in $(seq 50); do
   (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break

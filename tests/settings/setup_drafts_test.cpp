@@ -45,6 +45,13 @@ std::string& field(SetupDrafts& drafts, const std::string& name)
         {"templateLabel", &SetupDrafts::templateLabel},
         {"staleAfter", &SetupDrafts::staleAfter},
         {"autoRefresh", &SetupDrafts::autoRefresh},
+        {"scalePort", &SetupDrafts::scalePort},
+        {"scaleProtocol", &SetupDrafts::scaleProtocol},
+        {"scaleBaud", &SetupDrafts::scaleBaud},
+        {"scaleDataBits", &SetupDrafts::scaleDataBits},
+        {"scaleParity", &SetupDrafts::scaleParity},
+        {"scaleStopBits", &SetupDrafts::scaleStopBits},
+        {"scaleWait", &SetupDrafts::scaleWait},
     };
     std::string* text = nullptr;
     if (name.starts_with("factor:"))
@@ -102,6 +109,13 @@ TEST(SetupDrafts, OpeningOnTheDefaultsShowsEveryNumberWithADecimal)
         {"templateLabel", ""},
         {"staleAfter", "15.0"},
         {"autoRefresh", "0.0"},
+        {"scalePort", ""},
+        {"scaleProtocol", "auto"},
+        {"scaleBaud", "9600"},
+        {"scaleDataBits", "8"},
+        {"scaleParity", "none"},
+        {"scaleStopBits", "1"},
+        {"scaleWait", "5"},
     };
     SetupDrafts drafts = openedOnDefaults();
     for (const auto& [name, text] : shown)
@@ -183,6 +197,21 @@ TEST(SetupDrafts, TypedTextsAreReadDefaultedAndClamped)
         {"autoRefresh", "-3", "/autoRefreshMinutes", 0.0},
         {"autoRefresh", " 10 ", "/autoRefreshMinutes", 10.0},
         {"autoRefresh", "2.4", "/autoRefreshMinutes", 2.0},
+        {"scalePort", " /dev/ttyUSB0 ", "/scalePort", "/dev/ttyUSB0"},
+        {"scaleProtocol", "sma", "/scaleProtocol", "sma"},
+        {"scaleProtocol", "serial", "/scaleProtocol", "auto"},
+        {"scaleBaud", "19200", "/scaleBaud", 19200.0},
+        {"scaleBaud", "x", "/scaleBaud", 9600.0},
+        {"scaleBaud", "5", "/scaleBaud", 300.0},
+        {"scaleDataBits", "7", "/scaleDataBits", 7.0},
+        {"scaleDataBits", "9", "/scaleDataBits", 8.0},
+        {"scaleParity", "even", "/scaleParity", "even"},
+        {"scaleParity", "mark", "/scaleParity", "none"},
+        {"scaleStopBits", "2", "/scaleStopBits", 2.0},
+        {"scaleStopBits", "", "/scaleStopBits", 1.0},
+        {"scaleWait", "0", "/scaleWait", 1.0},
+        {"scaleWait", "600", "/scaleWait", 60.0},
+        {"scaleWait", "7.6", "/scaleWait", 8.0},
     };
     for (const Case& c : cases) {
         SetupDrafts drafts = openedOnDefaults();

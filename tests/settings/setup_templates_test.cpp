@@ -90,6 +90,11 @@ TEST(SetupTemplates, SavedTemplateLoadsBackToTheSameSettings)
     *draftText(drafts.factorCtrls, "Silver - Coinage") = "-1.25";
     *draftText(drafts.gdfCtrls, "14k") = "55";
     drafts.templateLabel = "(A)";
+    drafts.scalePort = "/dev/ttyACM0";
+    drafts.scaleProtocol = "ohaus";
+    drafts.scaleBaud = "2400";
+    drafts.scaleParity = "odd";
+    drafts.scaleWait = "12";
 
     const SettingsMap saved = templateToSave(drafts);
     EXPECT_FALSE(saved.contains("activeTemplateLabel"));
@@ -99,6 +104,8 @@ TEST(SetupTemplates, SavedTemplateLoadsBackToTheSameSettings)
     SetupDrafts loaded = draftsInForce();
     applyTemplate(loaded, "B", saved);
     EXPECT_EQ(loaded.templateLabel, "(B: Estate sales)");
+    EXPECT_EQ(loaded.scalePort, "/dev/ttyACM0");
+    EXPECT_EQ(loaded.scaleBaud, "2400");
     EXPECT_EQ(templateToSave(loaded), saved);
 }
 

@@ -84,7 +84,7 @@ TEST(Languages, EnglishFirstAndOneTextsFileForEachLanguage)
 TEST(TextFiles, EveryLanguageHasExactlyTheEnglishKeysEachOnce)
 {
     const std::vector<std::string> english = fileKeys("en");
-    EXPECT_EQ(english.size(), 298u);
+    EXPECT_EQ(english.size(), 332u);
     const std::set<std::string> englishSet(english.begin(), english.end());
     EXPECT_EQ(englishSet.size(), english.size()) << "a key twice in en";
     const auto keys = textKeys();

@@ -78,6 +78,14 @@ inline constexpr SettingKey settingTable[] = {
     objectSetting("payFactors", defaultPayFactors),
     objectSetting("goldDiscountFactors", defaultGoldDiscountFactors),
     numberSetting("keepDocumentsDays", 0), // how long the journal keeps documents; 0: always
+    // The counter scale: no port, no scale buttons.
+    textSetting("scalePort", ""),
+    textSetting("scaleProtocol", "auto"),
+    numberSetting("scaleBaud", 9600),
+    numberSetting("scaleDataBits", 8),
+    textSetting("scaleParity", "none"),
+    numberSetting("scaleStopBits", 1),
+    numberSetting("scaleWait", 5),
     textSetting("activeTemplateLabel", ""),
     // The prices' age: old after this many minutes; fetched again every so many minutes
     // (0: only when asked); their values printed under a document's table.

@@ -75,6 +75,9 @@ constexpr StateText stateTextSettings[] = {
     {"businessType", &CalculatorState::businessType},
     {"templateDoc", &CalculatorState::templateDoc},
     {"activeTemplateLabel", &CalculatorState::activeTemplateLabel},
+    {"scalePort", &CalculatorState::scalePort},
+    {"scaleProtocol", &CalculatorState::scaleProtocol},
+    {"scaleParity", &CalculatorState::scaleParity},
 };
 constexpr StateNumber stateNumberSettings[] = {
     {"auctionPremium", &CalculatorState::auctionPremium},
@@ -87,6 +90,10 @@ constexpr StateNumber stateNumberSettings[] = {
     {"keepDocumentsDays", &CalculatorState::keepDocumentsDays},
     {"staleAfterMinutes", &CalculatorState::staleAfterMinutes},
     {"autoRefreshMinutes", &CalculatorState::autoRefreshMinutes},
+    {"scaleBaud", &CalculatorState::scaleBaud},
+    {"scaleDataBits", &CalculatorState::scaleDataBits},
+    {"scaleStopBits", &CalculatorState::scaleStopBits},
+    {"scaleWait", &CalculatorState::scaleWait},
 };
 
 // Every key above is a key of the settings table, of the same type.

@@ -12,6 +12,7 @@
 #include "services/document_journal.h"
 #include "services/numismatic_service.h"
 #include "services/preferences.h"
+#include "services/scale_service.h"
 #include "services/settings_service.h"
 #include "shop/orlix_shop_client.h"
 #include "state/calculator_state.h"
@@ -166,6 +167,20 @@ public:
     void setConverterUnits(const std::string& from, const std::string& to);
     void recalcUnitConverter();
 
+    // ---- Counter scale -----------------------------------------------------------------
+    // A scale is configured when the settings name a port; the weight fields' scale buttons
+    // show only then.
+    bool scaleConfigured() const { return !_state.scalePort.empty(); }
+    ScaleSettings scaleSettings() const;
+    // Reads a steady weight into a weight field (the melt value's, the combination's or the
+    // converter's value) and sets its unit; a failure is an alert in words and the field
+    // stays as it was. Nothing while a read runs or without a scale.
+    void readScale(CalculatorField field);
+    void cancelScale();
+    bool scaleWaiting() const { return _scaleField.has_value(); }
+    // The service the reads go through (made on first use); a test may set its timings.
+    ScaleService& scale();
+
     // ---- Views -------------------------------------------------------------------------
     void setViewOpen(CalculatorView view, bool open);
     bool isViewOpen(CalculatorView view) const { return _state.isOpen(view); }
@@ -222,6 +237,8 @@ Q_SIGNALS:
     void viewsChanged();
     // The catalogue, a coin selection or the picker's search changed.
     void numismaticChanged();
+    // A scale read started or ended (with a weight, a failure or a cancel).
+    void scaleWaitingChanged(bool waiting);
 
 private:
     CalculatorState& mutableState() { return _state; }
@@ -248,6 +265,9 @@ private:
     bool _started = false;
     int _refreshesInFlight = 0;
     QTimer* _ageTimer; // single shot, at the next change of the prices' age
+    std::unique_ptr<ScaleService> _scale;
+    std::optional<CalculatorField> _scaleField; // the field a running read fills
+    void fillFromScale(CalculatorField field, const ScaleReading& reading);
 };
 
 } // namespace orlix

@@ -1,5 +1,7 @@
 #include "state/calculator_state.h"
 
+#include <string_view>
+
 namespace orlix {
 
 CalculatorState::CalculatorState()
@@ -8,6 +10,11 @@ CalculatorState::CalculatorState()
 {
     for (const std::string& choice : metalChoices())
         spotPrices[choice] = 0.0;
+    // A demo build reads the sample scale until the settings name another port (or none).
+    if (const std::string_view demoScale = ORLIX_DEMO_SCALE_PORT; !demoScale.empty()) {
+        scalePort = demoScale;
+        scaleProtocol = "mtsics";
+    }
 }
 
 const std::string& CalculatorState::text(CalculatorField field) const

@@ -58,6 +58,13 @@ struct CalculatorState {
     double staleAfterMinutes = defaultNumber("staleAfterMinutes");
     double autoRefreshMinutes = defaultNumber("autoRefreshMinutes"); // 0: no automatic refresh
     bool printSpotPrices = defaultFlag("printSpotPrices");
+    std::string scalePort = defaultText("scalePort");
+    std::string scaleProtocol = defaultText("scaleProtocol");
+    double scaleBaud = defaultNumber("scaleBaud");
+    double scaleDataBits = defaultNumber("scaleDataBits");
+    std::string scaleParity = defaultText("scaleParity");
+    double scaleStopBits = defaultNumber("scaleStopBits");
+    double scaleWait = defaultNumber("scaleWait"); // seconds a weight may take to settle
 
     // ---- Prices ----------------------------------------------------------------------
     FactorMap spotPrices; // US dollars per troy ounce for each of the 14 choices, 0 while unknown

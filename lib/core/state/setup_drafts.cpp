@@ -3,6 +3,7 @@
 #include "base/constants.h"
 #include "base/conversions.h"
 #include "base/qt_strings.h"
+#include "models/scale_reading.h"
 #include "models/weighted.h"
 
 #include <QString>
@@ -48,6 +49,14 @@ void fillDrafts(SetupDrafts& drafts, const CalculatorState& s)
     drafts.staleAfter = shortestDecimal(s.staleAfterMinutes);
     drafts.autoRefresh = shortestDecimal(s.autoRefreshMinutes);
     drafts.printSpotPrices = s.printSpotPrices;
+
+    drafts.scalePort = s.scalePort;
+    drafts.scaleProtocol = s.scaleProtocol;
+    drafts.scaleBaud = fixedDecimals(s.scaleBaud, 0);
+    drafts.scaleDataBits = fixedDecimals(s.scaleDataBits, 0);
+    drafts.scaleParity = s.scaleParity;
+    drafts.scaleStopBits = fixedDecimals(s.scaleStopBits, 0);
+    drafts.scaleWait = fixedDecimals(s.scaleWait, 0);
 
     drafts.factorCtrls.clear();
     for (const std::string& choice : metalChoices()) {
@@ -135,6 +144,14 @@ SettingsMap SetupDrafts::buildData() const
     m["staleAfterMinutes"] = std::round(clampedNumber(staleAfter, defaultNumber("staleAfterMinutes"), 1, 1440));
     m["autoRefreshMinutes"] = std::round(clampedNumber(autoRefresh, defaultNumber("autoRefreshMinutes"), 0, 1440));
     m["printSpotPrices"] = printSpotPrices;
+
+    m["scalePort"] = trimmedText(scalePort);
+    m["scaleProtocol"] = scaleProtocolFromName(scaleProtocol) ? scaleProtocol : defaultText("scaleProtocol");
+    m["scaleBaud"] = std::round(clampedNumber(scaleBaud, defaultNumber("scaleBaud"), 300, 921600));
+    m["scaleDataBits"] = clampedNumber(scaleDataBits, defaultNumber("scaleDataBits"), 7, 8) < 8 ? 7.0 : 8.0;
+    m["scaleParity"] = scaleParity == "even" || scaleParity == "odd" ? scaleParity : defaultText("scaleParity");
+    m["scaleStopBits"] = clampedNumber(scaleStopBits, defaultNumber("scaleStopBits"), 1, 2) > 1 ? 2.0 : 1.0;
+    m["scaleWait"] = std::round(clampedNumber(scaleWait, defaultNumber("scaleWait"), 1, 60));
     return m;
 }
 

@@ -50,6 +50,14 @@ struct SetupDrafts {
     std::string staleAfter;    // minutes
     std::string autoRefresh;   // minutes, 0 for none
     bool printSpotPrices = false;
+    // The counter scale: the port as typed or picked, the protocol's name, whole numbers as text.
+    std::string scalePort;
+    std::string scaleProtocol;
+    std::string scaleBaud;
+    std::string scaleDataBits;
+    std::string scaleParity;
+    std::string scaleStopBits;
+    std::string scaleWait;
 
     // The drafts of a view just made: the settings in force, no description, no template.
     void initControllers(const CalculatorState& state);

@@ -1,5 +1,6 @@
 #include "state/setup_templates.h"
 
+#include "base/conversions.h"
 #include "base/qt_strings.h"
 
 #include <utility>
@@ -28,6 +29,14 @@ void takeNumber(const SettingsMap& map, const char* key, std::string& draft)
     const auto found = map.find(key);
     if (found != map.end())
         takeNumber(*found, draft);
+}
+
+// A whole number ("9600", not "9600.0"): the scale's settings are picked from lists.
+void takeWhole(const SettingsMap& map, const char* key, std::string& draft)
+{
+    const auto found = map.find(key);
+    if (found != map.end() && found->is_number())
+        draft = fixedDecimals(found->get<double>(), 0);
 }
 
 // The fields of a keyed group whose key the stored object has.
@@ -97,6 +106,13 @@ void applyTemplate(SetupDrafts& drafts, std::string_view name, const SettingsMap
     takeText(map, "businessType", drafts.businessType);
     takeFields(map, "payFactors", drafts.factorCtrls);
     takeFields(map, "goldDiscountFactors", drafts.gdfCtrls);
+    takeText(map, "scalePort", drafts.scalePort);
+    takeText(map, "scaleProtocol", drafts.scaleProtocol);
+    takeWhole(map, "scaleBaud", drafts.scaleBaud);
+    takeWhole(map, "scaleDataBits", drafts.scaleDataBits);
+    takeText(map, "scaleParity", drafts.scaleParity);
+    takeWhole(map, "scaleStopBits", drafts.scaleStopBits);
+    takeWhole(map, "scaleWait", drafts.scaleWait);
 }
 
 } // namespace orlix

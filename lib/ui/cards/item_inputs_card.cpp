@@ -5,6 +5,7 @@
 #include "widgets/coin_controls.h"
 #include "widgets/picker_widget.h"
 #include "widgets/plain_label.h"
+#include "widgets/scale_button.h"
 #include "widgets/weighted_rows.h"
 
 #include <QGridLayout>
@@ -93,6 +94,7 @@ ItemInputsCard::ItemInputsCard(CalculatorController& controller, ItemSection sec
     weightColumn->addWidget(_weight);
     _weightRow->addWidget(weightBox, 0, 0, 2, 1, Qt::AlignBottom);
     const CalculatorField field = combo ? CalculatorField::CcWeight : CalculatorField::MvWeight;
+    attachScaleButton(_controller, field, _prefix + QStringLiteral("-scale"), _weight, weightColumn);
     connect(_weight, &QLineEdit::textChanged, this,
             [this, field](const QString& text) { _controller.setFieldText(field, text.toStdString()); });
     connect(&_controller, &CalculatorController::fieldTextChanged, this, [this, field](CalculatorField changed) {

@@ -4,6 +4,7 @@
 #include "qt_text.h"
 #include "widgets/picker_widget.h"
 #include "widgets/plain_label.h"
+#include "widgets/scale_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +38,7 @@ UnitConverterCard::UnitConverterCard(CalculatorController& controller, QWidget* 
     _value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _valueCaption->setBuddy(_value);
     valueColumn->addWidget(_value);
+    attachScaleButton(_controller, CalculatorField::UcValue, QStringLiteral("uc-scale"), _value, valueColumn);
     valueColumn->addStretch(1);
     connect(_value, &QLineEdit::textChanged, this,
             [this](const QString& text) { _controller.setFieldText(CalculatorField::UcValue, text.toStdString()); });

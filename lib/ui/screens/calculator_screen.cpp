@@ -102,6 +102,7 @@ CalculatorScreen::CalculatorScreen(platform::Platform& platform, CalculatorServi
     wireHelp();        // the help view
     wireInvoice();     // the invoice view
     wireDocuments();   // the journal's documents view
+    wireScale();       // the counter scale's key and waiting dialog
 
     // What the controller reports: a failure as an alert, and a field it changed.
     connect(_controller, &CalculatorController::alert, this, &CalculatorScreen::showAlert);

@@ -134,6 +134,8 @@ private:
     // Coin picker (calculator_screen_coins.cpp).
     void wireNumismatics();
     QWidget* buildNumCoinView();
+    // The counter scale: F2 and the waiting dialog (calculator_screen_scale.cpp).
+    void wireScale();
 
     platform::Platform& _platform;
     CalculatorController* _controller;
@@ -158,6 +160,7 @@ private:
     CombinationCard* _combination = nullptr;
     UnitConverterCard* _converter = nullptr;
     std::optional<std::string> _shownNumSearch; // the search the open picker's list was built for
+    QPointer<DialogLayer> _scaleWait;           // shown while the scale settles
 };
 
 } // namespace orlix

@@ -91,6 +91,7 @@ SetupView::SetupView(CalculatorController& controller, std::function<void()> onC
     buildPayFactors(_content, body);
     buildGoldDiscounts(_content, body);
     buildPrices(_content, body);
+    buildScale(_content, body);
     body->addStretch(1);
     _scroll->setWidget(_content);
     column->addWidget(_scroll, 1);

@@ -28,6 +28,7 @@ class CalculatorController;
 class ChipRow;
 class GrowingTextEdit;
 class InvoiceDestinationSection;
+class ScaleService;
 
 class SetupView : public QFrame {
     Q_OBJECT
@@ -92,6 +93,7 @@ private:
     void buildRetention(QWidget* content, QBoxLayout* column);
     void removeOldDocuments();
     void buildPrices(QWidget* content, QBoxLayout* column);
+    void buildScale(QWidget* content, QBoxLayout* column); // setup_scale.cpp
 
     CalculatorController& _controller;
     std::function<void()> _onClose;
@@ -113,6 +115,7 @@ private:
     QWidget* _pawnRow = nullptr;
     InvoiceDestinationSection* _invoiceSection = nullptr;
     QLabel* _toast = nullptr;
+    ScaleService* _scaleTest = nullptr; // the scale section's test
 };
 
 } // namespace orlix
