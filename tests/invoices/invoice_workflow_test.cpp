@@ -184,7 +184,7 @@ TEST_F(InvoiceWorkflowTest, EveryDocumentMadeIsKeptInTheJournalWithHowItWent)
     EXPECT_EQ(invoice.customerName, "Zoë Ægir");
     EXPECT_EQ(invoice.customerEmail, "zoe@example.com"); // trimmed, as printed
     EXPECT_EQ(invoice.birthdate, "01/02/1980");
-    const std::string money = "$" + std::to_string(345.5); // as the test's formatter writes it
+    const std::string money = formatCurrency("$", 345.5); // as the test's formatter writes it
     EXPECT_EQ(invoice.items, (std::vector<JournalItem> {{"Gold", "14k", 10.0, "grams", 345.5, money, ""}}));
     EXPECT_EQ(invoice.totalText, money);
     EXPECT_EQ(invoice.destination, InvoiceDestination::email);

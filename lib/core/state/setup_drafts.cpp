@@ -139,12 +139,6 @@ SettingsMap SetupDrafts::buildData() const
     m["goldDiscountFactors"] = std::move(discounts);
     // Whole days; an empty or unreadable field keeps documents, as before there was a limit.
     m["keepDocumentsDays"] = std::round(clampedNumber(keepDocs, defaultNumber("keepDocumentsDays"), 0, 36500));
-    // Whole minutes: the screen counts the prices' age in minutes. A day at most, and old
-    // prices need at least a minute.
-    m["staleAfterMinutes"] = std::round(clampedNumber(staleAfter, defaultNumber("staleAfterMinutes"), 1, 1440));
-    m["autoRefreshMinutes"] = std::round(clampedNumber(autoRefresh, defaultNumber("autoRefreshMinutes"), 0, 1440));
-    m["printSpotPrices"] = printSpotPrices;
-
     m["scalePort"] = trimmedText(scalePort);
     m["scaleProtocol"] = scaleProtocolFromName(scaleProtocol) ? scaleProtocol : defaultText("scaleProtocol");
     m["scaleBaud"] = std::round(clampedNumber(scaleBaud, defaultNumber("scaleBaud"), 300, 921600));
@@ -152,6 +146,11 @@ SettingsMap SetupDrafts::buildData() const
     m["scaleParity"] = scaleParity == "even" || scaleParity == "odd" ? scaleParity : defaultText("scaleParity");
     m["scaleStopBits"] = clampedNumber(scaleStopBits, defaultNumber("scaleStopBits"), 1, 2) > 1 ? 2.0 : 1.0;
     m["scaleWait"] = std::round(clampedNumber(scaleWait, defaultNumber("scaleWait"), 1, 60));
+    // Whole minutes: the screen counts the prices' age in minutes. A day at most, and old
+    // prices need at least a minute.
+    m["staleAfterMinutes"] = std::round(clampedNumber(staleAfter, defaultNumber("staleAfterMinutes"), 1, 1440));
+    m["autoRefreshMinutes"] = std::round(clampedNumber(autoRefresh, defaultNumber("autoRefreshMinutes"), 0, 1440));
+    m["printSpotPrices"] = printSpotPrices;
     return m;
 }
 
